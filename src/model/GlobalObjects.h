@@ -1,23 +1,160 @@
 // Process-wide values, texts and colours that many parts of the program share:
-// the device identity, the link defaults, the lock password and the curve
-// colours. The Qt objects built from them (fonts, brushes) live in the app.
+// the device identity, the link defaults, the lock password, the file kinds,
+// the settings names and the curve colours. The Qt objects built from them
+// (fonts, the dialog brush) live in the app. The link's own shared values
+// (device paths, network address and port, exchange status table) live with
+// the link in link/LinkFlags.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
+
+// --- Values that change at run time --------------------------------------
 
 struct GlobalObjectsState {
   // Device address byte of every frame the program sends.
   uint8_t deviceAddress = 1;
   // Output lock password; only its first six characters travel.
   std::string lockPassword;
+  // The password typed to unlock the output data.
+  std::string unlockText = "000000";
+  // Full path of the chosen firmware file (settings DspMcu\Name).
+  std::string firmwareFile;
+  // "Chinese" or "English" as kept in the settings (DspMcu\Language).
+  std::string languageSetting;
+  // Path chosen for the next all-presets save.
+  std::string allPresetsSavePath;
+  // The line setting kept in the settings (Line_Set); nothing live reads it.
+  int lineSetting = 1;
+  // Response-graph drawing mode.
+  int graphMode = 1;
 };
 
 inline GlobalObjectsState g_Globals;
 
 inline auto& g_DeviceAddress = g_Globals.deviceAddress;
 inline auto& g_LockPassword = g_Globals.lockPassword;
+inline auto& g_UnlockText = g_Globals.unlockText;
+inline auto& g_FirmwareFile = g_Globals.firmwareFile;
+inline auto& g_LanguageSetting = g_Globals.languageSetting;
+inline auto& g_AllPresetsSavePath = g_Globals.allPresetsSavePath;
+inline auto& g_LineSetting = g_Globals.lineSetting;
+inline auto& g_GraphMode = g_Globals.graphMode;
+
+// Back to the values of a fresh process.
+inline void ResetGlobalObjects() { g_Globals = GlobalObjectsState{}; }
+
+// --- Device identity and link defaults -----------------------------------
+
+inline constexpr uint16_t kUsbVendorId = 0x0483;
+inline constexpr uint16_t kUsbProductId = 0x5750;
+inline constexpr uint16_t kUsbVersionNumber = 0x0200;
+// The version text a supported device reports (11 characters).
+inline constexpr const char* g_ExpectedVersion = "MPZW-BV3.00";
+// Section names of a firmware file.
+inline constexpr const char* kFirmwareDspSection = "WDSP";
+inline constexpr const char* kFirmwareMcuSection = "WMCU";
+// Menu text of the network link.
+inline constexpr const char* kNetworkMenuText = "WIFI";
+
+// --- Texts ---------------------------------------------------------------
+
+namespace texts {
+inline constexpr const char* kAppTitle = "Quorvantelmix";
+inline constexpr const char* kProductName = "Quorvantelmix";
+inline constexpr const char* kSoftwareVersionZh = "软件版本 RUDO-VI3.03";
+inline constexpr const char* kSoftwareVersionEn = "Software version RUDO-VI3.03";
+
+inline constexpr const char* kUsbConnectFailZh =
+    "连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!";
+inline constexpr const char* kUsbConnectFailEn = "Connection failure!";
+inline constexpr const char* kNetConnectFailZh =
+    "连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!";
+inline constexpr const char* kNetConnectFailEn = "Connection failure!";
+
+inline constexpr const char* kRestoreAllEqZh = "是否恢复所有均衡?";
+inline constexpr const char* kRestoreAllEqEn = "Confirm restore all EQ?";
+inline constexpr const char* kBypassAllEqZh = "是否直通所有均衡?";
+inline constexpr const char* kBypassAllEqEn = "Confirm bypass all EQ?";
+inline constexpr const char* kResetAllEqZh = "是否重置所有均衡?";
+inline constexpr const char* kResetAllEqEn = "Confirm reset all EQ?";
+inline constexpr const char* kPeqToGeqZh = "是否把参量均衡模式转换为图示均衡模式?";
+inline constexpr const char* kPeqToGeqEn = "Whether the PEQ Mode convert to GEQ Mode?";
+inline constexpr const char* kGeqToPeqZh = "是否把图示均衡模式转换为参量均衡模式?";
+inline constexpr const char* kGeqToPeqEn = "Whether the GEQ Mode convert to PEQ Mode?";
+
+inline constexpr const char* kNotConnectedZh = "未连接设备";
+inline constexpr const char* kNotConnectedEn = "Not connected devices";
+inline constexpr const char* kConnectedZh = "已连接设备";
+inline constexpr const char* kConnectedEn = "Connected device";
+
+inline constexpr const char* kPromptCaptionZh = "提示";
+inline constexpr const char* kPromptCaptionEn = "Prompting";
+inline constexpr const char* kWarningCaptionZh = "警告";
+inline constexpr const char* kWarningCaptionEn = "Warning";
+
+inline constexpr const char* kWifiDefaultOkZh = "恢复WIFI出厂设置成功";
+inline constexpr const char* kWifiDefaultOkEn = "Load WIFI factory default success";
+inline constexpr const char* kWifiDefaultFailZh = "恢复WIFI出厂设置失败";
+inline constexpr const char* kWifiDefaultFailEn = "Load WIFI factory default failure";
+
+// Fixed password of the password-entry dialog.
+inline constexpr const char* kFixedPassword = "qe3174";
+
+// Chinese or English member of a text pair by the language flag.
+inline const char* Pick(int chinese, const char* zh, const char* en) { return chinese ? zh : en; }
+}  // namespace texts
+
+// --- PC file kinds ---------------------------------------------------------
+
+namespace pcfile {
+inline constexpr const char* kPresetExt = "zwas";
+inline constexpr const char* kPresetFilter = ".zwas|*.zwas||";
+inline constexpr const char* kAllPresetsExt = "zwaa";
+inline constexpr const char* kAllPresetsFilter = ".zwaa|*.zwaa||";
+inline constexpr const char* kOutputMapExt = "kzvc";
+inline constexpr const char* kOutputMapFilter = ".kzvc|*.kzvc||";
+inline constexpr const char* kFirmwareExt = "bin";
+inline constexpr const char* kFirmwareFilter = ".bin|*.bin||";
+
+inline constexpr const char* kPresetSignature = "Tarvex0_File_2.0";
+inline constexpr const char* kAllPresetsSignature = "Tarvex0_ALLFile_2.0";
+inline constexpr const char* kOutputMapSignature = "Tarvex0_Map";
+inline constexpr const char* kModeSignature = "Mode_File";
+}  // namespace pcfile
+
+// --- Settings names (keys under the current user's settings) --------------
+
+namespace settings {
+inline constexpr const char* kAppKey = "Software\\Quorvantelmix-AV1.00_GB2312.exe";
+inline constexpr const char* kPcFileKey = "Software\\Quorvantelmix-AV1.00_GB2312.exe\\PC_File";
+inline constexpr const char* kDspMcuKey = "Software\\Quorvantelmix-AV1.00_GB2312.exe\\DspMcu";
+inline constexpr const char* kLineSetKey = "Software\\Quorvantelmix-AV1.00_GB2312.exe\\Line_Set";
+inline constexpr const char* kUsbKey = "Software\\Quorvantelmix-AV1.00_GB2312.exe\\USB";
+
+inline constexpr const char* kFilePath = "File_Path";
+inline constexpr const char* kAllFilePath = "AllFile_Path";
+inline constexpr const char* kMapPath = "Map_Path";
+inline constexpr const char* kHex = "Hex";
+inline constexpr const char* kHexName = "Hex_Name";  // defined, never used
+inline constexpr const char* kName = "Name";
+inline constexpr const char* kPath = "Path";
+inline constexpr const char* kLanguage = "Language";
+inline constexpr const char* kLineSet = "Line_Set";
+// Data of a device claim value.
+inline constexpr const char* kClaimData = "0";
+
+// Longest value each reader takes, in bytes with the terminating zero.
+inline constexpr size_t kFolderReadLength = 260;
+inline constexpr size_t kFirmwareNameReadLength = 300;
+inline constexpr size_t kLanguageReadLength = 10;
+inline constexpr size_t kLineSetReadLength = 10;
+inline constexpr size_t kClaimReadLength = 255;
+}  // namespace settings
+
+// --- Colours ---------------------------------------------------------------
 
 // Curve colours as 0xAARRGGBB: outputs 0..11, music inputs 0..6, microphones
 // 0..1, the effect, the two response-graph pens and three spare values.
@@ -43,3 +180,19 @@ constexpr uint32_t kSpare[3] = {Argb(255, 153, 255, 0), Argb(255, 255, 153, 204)
 // Dialog background.
 constexpr uint32_t kDialogBackground = Argb(255, 227, 228, 238);
 }  // namespace colours
+
+// --- Small helpers -----------------------------------------------------------
+
+// The value in the given radix (2..36), upper-case; in radix 16 results of
+// one to three digits are padded with zeros to four. A negative value has a
+// sign in radix 10 and shows its 32-bit pattern in the others. A radix
+// outside 2..36 gives an empty text.
+std::string FormatNumberText(int value, int radix);
+
+// Ticks of the performance counter per second. Our counter is
+// std::chrono::steady_clock, counted in nanoseconds.
+inline constexpr long long g_PerfFreq = 1000000000LL;
+// Current value of the performance counter.
+long long PerfCounter();
+// "延时(秒)=%f " filled with ticks / g_PerfFreq seconds.
+std::string ShowElapsedTime(long long ticks);

@@ -33,6 +33,10 @@ struct SessionState {
   std::atomic<int> linkGroup[12]{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
   std::atomic<int> mapLocked{0};
   std::atomic<int> linkActive{0};
+  // Page shown on the main form, current input source and AUX mode.
+  std::atomic<int> curPage{0};
+  std::atomic<int> curSource{0};
+  std::atomic<int> auxMode{0};
 };
 
 inline SessionState g_Session;
@@ -52,6 +56,9 @@ inline auto& g_CurOutput = g_Session.curOutput;
 inline auto& g_LinkGroup = g_Session.linkGroup;
 inline auto& g_MapLocked = g_Session.mapLocked;
 inline auto& g_LinkActive = g_Session.linkActive;
+inline auto& g_CurPage = g_Session.curPage;
+inline auto& g_CurSource = g_Session.curSource;
+inline auto& g_AuxMode = g_Session.auxMode;
 
 // Guards the device image and the parameter tree between the UI thread and
 // the link worker. Held only for the copy or edit itself, never while one
@@ -85,4 +92,7 @@ inline void ResetSessionState() {
   for (int i = 0; i < 12; ++i) g_LinkGroup[i] = i;
   g_MapLocked = 0;
   g_LinkActive = 0;
+  g_CurPage = 0;
+  g_CurSource = 0;
+  g_AuxMode = 0;
 }

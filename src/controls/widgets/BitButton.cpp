@@ -1,0 +1,288 @@
+#include "controls/widgets/BitButton.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTimerEvent>
+
+#include "controls/widgets/HandCursor.h"
+#include "controls/widgets/WinDrawText.h"
+#include "res/SkinPainter.h"
+
+CBitButton::CBitButton(QWidget* parent) : QAbstractButton(parent) {
+  setMouseTracking(true);
+  setAttribute(Qt::WA_Hover, false);
+  LoadHandCursor(m_handCursor);
+  OnSetCursor();
+}
+
+CBitButton::~CBitButton() = default;
+
+void CBitButton::PreSubclassWindow(unsigned style) {
+  switch (style & 0x300) {
+    case BS_LEFT: m_textAlign = 0; break;
+    case BS_RIGHT: m_textAlign = 2; break;
+    default: m_textAlign = 1; break;
+  }
+  const unsigned s = style & 0xFF;
+  if ((s & 3) == 3)
+    m_drawMode = 2;
+  else if ((s & 9) == 9)
+    m_drawMode = 4;
+  else
+    m_drawMode = 0;
+  update();
+}
+
+void CBitButton::SetBitmaps(unsigned normal, unsigned hover, unsigned down, unsigned checkedNormal,
+                            unsigned checkedHover, unsigned checkedDown) {
+  m_unchecked.normal = normal;
+  m_unchecked.hover = hover;
+  m_unchecked.down = down;
+  m_checkedSet.normal = checkedNormal ? checkedNormal : normal;
+  m_checkedSet.hover = checkedHover ? checkedHover : hover;
+  m_checkedSet.down = checkedDown ? checkedDown : down;
+  FitToFace();
+}
+
+void CBitButton::SetCheckedBitmaps(unsigned id) {
+  m_checkedSet.normal = m_checkedSet.hover = m_checkedSet.down = id;
+  FitToFace();
+}
+
+void CBitButton::SetDisabledBitmaps(unsigned unchecked, unsigned checked) {
+  m_disabledUnchecked = unchecked;
+  m_disabledChecked = checked;
+  FitToFace();
+}
+
+void CBitButton::SetAltBitmaps(unsigned unchecked, unsigned checked) {
+  m_unchecked.alt = unchecked;
+  m_checkedSet.alt = checked;
+}
+
+void CBitButton::SetAltLook(bool on) {
+  if (m_altLook == on) return;
+  m_altLook = on;
+  FitToFace();
+}
+
+void CBitButton::SetTextColors(COLORREF normal, COLORREF hover, COLORREF down, COLORREF checkedNormal,
+                               COLORREF checkedHover, COLORREF checkedDown) {
+  m_unchecked.textNormal = normal;
+  m_unchecked.textHover = hover;
+  m_unchecked.textDown = down;
+  m_checkedSet.textNormal = checkedNormal;
+  m_checkedSet.textHover = checkedHover;
+  m_checkedSet.textDown = checkedDown;
+}
+
+void CBitButton::SetFonts(QFont* normal, QFont* hover, QFont* down, QFont* checkedNormal,
+                          QFont* checkedHover, QFont* checkedDown) {
+  m_unchecked.fontNormal = normal;
+  m_unchecked.fontHover = hover;
+  m_unchecked.fontDown = down;
+  m_checkedSet.fontNormal = checkedNormal ? checkedNormal : normal;
+  m_checkedSet.fontHover = checkedHover ? checkedHover : hover;
+  m_checkedSet.fontDown = checkedDown ? checkedDown : down;
+}
+
+void CBitButton::SetTextOffset(bool on, int pixels) {
+  m_textOffsetOn = on;
+  m_textOffset = pixels;
+}
+
+void CBitButton::SetCheck(bool checked) {
+  m_checked = checked;
+  PassHoverToPartners(checked);
+  FitToFace();
+}
+
+void CBitButton::SetHover(bool hover) {
+  m_hover = hover;
+  FitToFace();
+}
+
+void CBitButton::SetPartners(CBitButton* first, CBitButton* second) {
+  m_partner1 = first;
+  m_partner2 = second;
+}
+
+void CBitButton::PassHoverToPartners(bool hover) {
+  // A lit (checked) button keeps its partners as they are.
+  if (m_checked) return;
+  if (m_partner1) m_partner1->SetHover(hover);
+  if (m_partner2) m_partner2->SetHover(hover);
+}
+
+void CBitButton::ShowWindow(int nCmdShow) {
+  if (nCmdShow == SW_HIDE) {
+    m_partner1 = m_partner2 = nullptr;
+    m_hover = false;
+    m_pressed = false;
+  }
+  setVisible(nCmdShow != SW_HIDE);
+}
+
+unsigned CBitButton::CurrentFace() const {
+  if (!isEnabled()) return m_checked ? m_disabledChecked : m_disabledUnchecked;
+  const StateSet& s = m_checked ? m_checkedSet : m_unchecked;
+  if (!m_hover) return m_altLook ? s.alt : s.normal;
+  return m_pressed ? s.down : s.hover;
+}
+
+void CBitButton::FitToFace() {
+  // A button always takes the size of its current face, keeping its corner.
+  if (m_drawMode == 0) {
+    const QSize size = CSkinPainter::FaceSize(static_cast<int>(CurrentFace()));
+    if (size.isValid() && size != this->size()) resize(size);
+  }
+  update();
+}
+
+void CBitButton::paintEvent(QPaintEvent*) { OnPaint(); }
+
+void CBitButton::OnPaint() {
+  if (m_drawMode == 4) return;
+  if (m_drawMode == 2) {
+    // Left to the system's own button drawing.
+    QStylePainter sp(this);
+    QStyleOptionButton opt;
+    opt.initFrom(this);
+    opt.text = text();
+    opt.state |= m_checked ? QStyle::State_On : QStyle::State_Off;
+    if (m_pressed && m_hover) opt.state |= QStyle::State_Sunken;
+    sp.drawControl(QStyle::CE_PushButton, opt);
+    return;
+  }
+  QPainter p(this);
+  DrawItem(p);
+}
+
+void CBitButton::DrawItem(QPainter& p) {
+  const QRect r = rect();
+  const unsigned id = CurrentFace();
+  const QPixmap face = id ? CSkinPainter::Face(static_cast<int>(id)) : QPixmap();
+  if (face.isNull())
+    CSkinPainter::PaintSystemFace(p, r);
+  else
+    p.drawPixmap(r, face);
+
+  const QString caption = text();
+  if (!isEnabled()) {
+    if (m_disabledFont) p.setFont(*m_disabledFont);
+    p.setPen(ToQColor(m_disabledTextColor));
+    wintext::DrawText(p, r.adjusted(m_disabledTextIndent, 0, 0, 0), caption,
+                      m_disabledTextFormat | DT_VCENTER | DT_SINGLELINE);
+    return;
+  }
+  if (caption.isEmpty()) return;
+  const StateSet& s = m_checked ? m_checkedSet : m_unchecked;
+  QFont* font = s.fontNormal;
+  COLORREF colour = s.textNormal;
+  if (m_hover && m_pressed) {
+    font = s.fontDown;
+    colour = s.textDown;
+  } else if (m_hover) {
+    font = s.fontHover;
+    colour = s.textHover;
+  }
+  if (font) p.setFont(*font);
+  p.setPen(ToQColor(colour));
+  if (m_textOffsetOn)
+    wintext::DrawText(p, r.adjusted(0, m_textOffset, 0, 0), caption,
+                      static_cast<unsigned>(m_textAlign) | DT_CENTER | DT_VCENTER);
+  else
+    wintext::DrawText(p, r, caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void CBitButton::OnMouseMove(QPoint pos, unsigned keyFlags) {
+  if (!m_hover) {
+    m_hover = true;
+    PassHoverToPartners(true);
+    FitToFace();
+  }
+  if (m_hoverNotify && pos != m_lastNotified) {
+    m_lastNotified = pos;
+    emit hoverPosition(keyFlags, GetDlgCtrlID(this));
+  }
+}
+
+void CBitButton::OnMouseLeave() {
+  m_hover = false;
+  FitToFace();
+  PassHoverToPartners(false);
+}
+
+void CBitButton::OnLButtonDown() {
+  m_pressed = true;
+  FitToFace();
+}
+
+void CBitButton::OnLButtonUp() { m_pressed = false; FitToFace(); }
+
+void CBitButton::OnSetCursor() { ApplyHandCursor(this, m_handCursor, m_handCursorEnabled); }
+
+void CBitButton::PostLinkClick(int code) {
+  QMetaObject::invokeMethod(this, [this, code] { emit linkClick(code); }, Qt::QueuedConnection);
+}
+
+void CBitButton::OnTimer(int id) {
+  if (id != kLinkClickTimer) return;
+  if (m_clickTimer) killTimer(m_clickTimer);
+  m_clickTimer = 0;
+  PostLinkClick(513);
+}
+
+void CBitButton::enterEvent(QEnterEvent* e) {
+  OnSetCursor();
+  OnMouseMove(e->position().toPoint(), MouseKeyFlags(e->buttons(), e->modifiers()));
+  QAbstractButton::enterEvent(e);
+}
+
+void CBitButton::leaveEvent(QEvent* e) {
+  OnMouseLeave();
+  QAbstractButton::leaveEvent(e);
+}
+
+void CBitButton::mouseMoveEvent(QMouseEvent* e) {
+  OnMouseMove(e->position().toPoint(), MouseKeyFlags(e->buttons(), e->modifiers()));
+  QAbstractButton::mouseMoveEvent(e);
+}
+
+void CBitButton::mousePressEvent(QMouseEvent* e) {
+  if (LinkButton()) {
+    if (e->button() == Qt::RightButton) PostLinkClick(516);
+    if (e->button() == Qt::LeftButton) {
+      if (m_clickTimer) killTimer(m_clickTimer);
+      m_clickTimer = startTimer(200);
+    }
+  }
+  if (e->button() == Qt::LeftButton) OnLButtonDown();
+  QAbstractButton::mousePressEvent(e);
+}
+
+void CBitButton::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (LinkButton() && e->button() == Qt::LeftButton) {
+    PostLinkClick(515);
+    if (m_clickTimer) killTimer(m_clickTimer);
+    m_clickTimer = 0;
+  }
+  // The second press of a double click presses the button as a single one does.
+  if (e->button() == Qt::LeftButton) OnLButtonDown();
+  QAbstractButton::mousePressEvent(e);
+}
+
+void CBitButton::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) OnLButtonUp();
+  QAbstractButton::mouseReleaseEvent(e);
+}
+
+void CBitButton::timerEvent(QTimerEvent* e) {
+  if (e->timerId() == m_clickTimer)
+    OnTimer(kLinkClickTimer);
+  else
+    QAbstractButton::timerEvent(e);
+}

@@ -1,0 +1,220 @@
+#include "controls/widgets/XPButton.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimerEvent>
+
+#include "controls/widgets/FontStatic.h"
+#include "controls/widgets/HandCursor.h"
+#include "controls/widgets/WinDrawText.h"
+#include "res/SkinPainter.h"
+#include "res/WinFont.h"
+
+CXPButton::CXPButton(QWidget* parent) : QAbstractButton(parent) {
+  setMouseTracking(true);
+  m_captionFont = winfont::Arial(15, 700);
+  LoadHandCursor(m_handCursor);
+  OnSetCursor();
+}
+
+CXPButton::~CXPButton() = default;
+
+void CXPButton::SetBitmaps(unsigned selNormal, unsigned selHover, unsigned selDown, unsigned normal,
+                           unsigned hover, unsigned down) {
+  m_selectedSet[0] = selNormal;
+  m_selectedSet[1] = selHover;
+  m_selectedSet[2] = selDown;
+  m_normal[0] = normal;
+  m_normal[1] = hover;
+  m_normal[2] = down;
+  DrawItem();
+}
+
+void CXPButton::SetSelected(bool selected) {
+  m_selected = selected;
+  DrawItem();
+}
+
+void CXPButton::SetNormalTextColor(COLORREF c) { m_normalTextColor = c; DrawItem(); }
+void CXPButton::SetSecondTextColor(COLORREF c) { m_secondTextColor = c; DrawItem(); }
+void CXPButton::SetHoverTextColor(COLORREF c) { m_hoverTextColor = c; DrawItem(); }
+
+void CXPButton::SetHandCursor(bool on) {
+  m_handCursorEnabled = on;
+  OnSetCursor();
+}
+
+void CXPButton::SetSound(bool enabled, const char* name) {
+  m_soundEnabled = enabled;
+  m_soundName = name ? QString::fromUtf8(name) : QString();
+}
+
+void CXPButton::SetDisabledBitmaps(unsigned selectedSet, unsigned normalSet) {
+  m_disabledSelected = selectedSet;
+  m_disabledNormal = normalSet;
+}
+
+void CXPButton::SetDisabled(bool disabled) {
+  m_disabled = disabled;
+  DrawItem();
+  setEnabled(!disabled);
+}
+
+void CXPButton::SetCheckedBitmaps(unsigned selectedSet, unsigned normalSet) {
+  m_checkedSelected = selectedSet;
+  m_checkedNormal = normalSet;
+  DrawItem();
+}
+
+void CXPButton::SetCheck(bool checked) {
+  if (m_checked == checked) return;
+  m_checked = checked;
+  DrawItem();
+}
+
+void CXPButton::SetCaptionOverride(const QString& text, bool on) {
+  m_captionOverride = text;
+  m_captionOverrideOn = on;
+  DrawItem();
+}
+
+unsigned CXPButton::CurrentFace() const {
+  const unsigned* set = m_selected ? m_selectedSet : m_normal;
+  const unsigned checkedId = m_selected ? m_checkedSelected : m_checkedNormal;
+  if (m_disabled) return m_selected ? m_disabledSelected : m_disabledNormal;
+  if (m_hover) {
+    if (m_checked) return checkedId;
+    if (set[1] == 0) return 0;
+    return m_pressed ? set[2] : set[1];
+  }
+  return m_checked ? checkedId : set[0];
+}
+
+// Draws at once rather than waiting for the next paint, so a state change
+// shows before the handler that made it returns.
+void CXPButton::DrawItem() {
+  const unsigned id = CurrentFace();
+  if (id) {
+    const QSize size = CSkinPainter::FaceSize(static_cast<int>(id));
+    if (size.isValid() && size != this->size()) resize(size);
+  }
+  repaint();
+}
+
+void CXPButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  Draw(p);
+}
+
+void CXPButton::Draw(QPainter& p) {
+  ++m_drawCount;
+  const unsigned id = CurrentFace();
+  QPixmap picture;
+  if (id || m_disabled) {
+    picture = QPixmap(size());
+    QPainter pp(&picture);
+    const QPixmap face = id ? CSkinPainter::Face(static_cast<int>(id)) : QPixmap();
+    if (face.isNull())
+      CSkinPainter::PaintSystemFace(pp, picture.rect());
+    else
+      pp.drawPixmap(picture.rect(), face);
+    const QString caption = m_captionOverrideOn ? m_captionOverride : text();
+    if (!caption.isEmpty()) {
+      pp.setFont(m_captionFont);
+      pp.setPen(ToQColor(m_hover ? m_hoverTextColor : m_normalTextColor));
+      wintext::DrawText(pp, picture.rect(), caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    pp.end();
+    m_lastPicture = picture;
+  } else {
+    // A state without a face leaves the previous picture on screen.
+    picture = m_lastPicture;
+  }
+  if (!picture.isNull()) p.drawPixmap(0, 0, picture);
+  if (m_linkedLabel) m_linkedLabel->InvalidateArea();
+}
+
+void CXPButton::PlayHoverSound() {
+  if (!m_soundEnabled) return;
+  // No wave sound ships with the program: an empty name gives the standard beep.
+  if (m_soundName.isEmpty()) QApplication::beep();
+}
+
+void CXPButton::OnMouseMove(QPoint pos, unsigned keyFlags) {
+  if (m_hover) return;
+  m_hover = true;
+  DrawItem();
+  if (GetHoverSound()) PlayHoverSound();
+  if (m_hoverNotify && pos != m_lastNotified) {
+    m_lastNotified = pos;
+    emit hoverPosition(keyFlags, GetDlgCtrlID(this));
+  }
+}
+
+void CXPButton::OnMouseLeave() {
+  m_hover = false;
+  DrawItem();
+}
+
+void CXPButton::OnLButtonDown() {
+  m_pressed = true;
+  if (m_autoRepeat) {
+    m_repeatCount = 0;
+    if (m_repeatTimer) killTimer(m_repeatTimer);
+    m_repeatTimer = startTimer(80);
+  }
+  DrawItem();
+}
+
+void CXPButton::OnLButtonUp() {
+  m_pressed = false;
+  if (m_autoRepeat) {
+    if (m_repeatTimer) killTimer(m_repeatTimer);
+    m_repeatTimer = 0;
+    m_repeatCount = 0;
+  }
+  DrawItem();
+}
+
+void CXPButton::OnSetCursor() { ApplyHandCursor(this, m_handCursor, m_handCursorEnabled); }
+
+void CXPButton::OnTimer(int id) {
+  if (id != kRepeatTimer) return;
+  const int count = ++m_repeatCount;
+  const int ctrl = GetDlgCtrlID(this);
+  QMetaObject::invokeMethod(this, [this, ctrl, count] { emit repeatTick(ctrl, count); },
+                            Qt::QueuedConnection);
+}
+
+void CXPButton::enterEvent(QEnterEvent* e) {
+  OnSetCursor();
+  OnMouseMove(e->position().toPoint(), MouseKeyFlags(e->buttons(), e->modifiers()));
+  QAbstractButton::enterEvent(e);
+}
+
+void CXPButton::leaveEvent(QEvent* e) {
+  OnMouseLeave();
+  QAbstractButton::leaveEvent(e);
+}
+
+void CXPButton::mouseMoveEvent(QMouseEvent* e) {
+  OnMouseMove(e->position().toPoint(), MouseKeyFlags(e->buttons(), e->modifiers()));
+  QAbstractButton::mouseMoveEvent(e);
+}
+
+void CXPButton::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) OnLButtonDown();
+  QAbstractButton::mousePressEvent(e);
+}
+
+void CXPButton::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) OnLButtonUp();
+  QAbstractButton::mouseReleaseEvent(e);
+}
+
+void CXPButton::timerEvent(QTimerEvent* e) {
+  if (e->timerId() == m_repeatTimer) OnTimer(kRepeatTimer);
+  QAbstractButton::timerEvent(e);
+}

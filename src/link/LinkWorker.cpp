@@ -1,0 +1,282 @@
+#include "link/LinkWorker.h"
+
+#include "link/LinkFlags.h"
+#include "link/LinkSink.h"
+#include "link/LinkTiming.h"
+#include "link/Net_Socket.h"
+#include "link/UsbLink.h"
+#include "link/WindowMessages.h"
+#include "model/ProcessState.h"
+
+CLinkWorker::CLinkWorker(CKTVCommand& channel, ILinkSink* sink) : m_channel(channel), m_sink(sink) {}
+
+CLinkWorker::~CLinkWorker() { StopLinkWorker(1); }
+
+void CLinkWorker::Post(unsigned message, uintptr_t wParam, intptr_t lParam) {
+  if (m_sink) m_sink->PostViewMessage(message, wParam, lParam);
+}
+
+bool CLinkWorker::Sleep(int ms) { return !m_events.Wait(kQuit, ms > 0 ? ms : 0); }
+
+double CLinkWorker::Elapsed() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+}
+
+void CLinkWorker::CreateLinkWorker() {
+  m_events.ResetAll();
+  m_created = true;
+  m_alive = true;
+  m_resumed = false;
+}
+
+void CLinkWorker::ResumeLinkWorker() {
+  if (m_resumed || !m_created || m_thread.joinable()) return;
+  m_resumed = true;
+  m_thread = std::thread([this] { LinkWorkerLoop(); });
+}
+
+void CLinkWorker::StartLinkWorker() {
+  g_NeedFirmware = 0;
+  if (!Exists()) {
+    CreateLinkWorker();
+    m_events.Set(g_FirmwareMode ? kFirmware : kData);
+    ResumeLinkWorker();
+  }
+  g_LinkUp = 1;
+  m_connected = true;
+}
+
+int CLinkWorker::StopLinkWorker(int full) {
+  if (m_created && !m_thread.joinable()) ResumeLinkWorker();
+  if (m_thread.joinable()) {
+    m_events.Set(kQuit);
+    m_thread.join();
+  }
+  m_alive = false;
+  if (!full) return 0;
+  m_created = false;
+  m_resumed = true;
+  m_events.ResetAll();
+  g_LinkUp = 0;
+  m_connected = false;
+  return 1;
+}
+
+int CLinkWorker::LinkWorkerLoop() {
+  for (;;) {
+    m_alive = true;
+    m_resumed = true;
+    const int event = m_events.WaitAny(g_LinkTiming.workerWaitMs);
+    if (event == EventGroup::kTimeout) continue;
+    if (event == kQuit) break;
+    if (event == kSuspend) {
+      // Parked until the stop sets quit.
+      m_resumed = false;
+      m_events.Wait(kQuit, -1);
+      break;
+    }
+    if (event == kFirmware) {
+      if (g_FirmwareDone) {
+        m_events.Reset(kFirmware);
+        continue;
+      }
+      const int state = g_LinkState;
+      if (state == 1 && g_LinkUp && m_usbFirmwareStep) {
+        m_usbFirmwareStep();
+      } else if (state == 2 && g_NetConnected && m_netFirmwareStep) {
+        m_netFirmwareStep();
+      } else {
+        // Nothing can run: without this pause the cycle would spin.
+        Sleep(g_LinkTiming.notConnectedSleepMs);
+      }
+      continue;
+    }
+    // Data.
+    if (g_FirmwareAbort || g_NeedFirmware) {
+      m_events.Reset(kData);
+      continue;
+    }
+    const int state = g_LinkState;
+    if (state == 1) {
+      UsbExchange();
+    } else if (state == 2 && g_NetConnected) {
+      NetworkExchange();
+    } else {
+      Sleep(g_LinkTiming.notConnectedSleepMs);
+    }
+    Sleep(g_LinkTiming.cyclePauseMs);
+  }
+  m_alive = false;
+  return kExitCode;
+}
+
+void CLinkWorker::PollForFrame() {
+  if (!m_poll) return;
+  if (auto record = m_poll()) m_channel.Enqueue(std::move(record));
+}
+
+bool CLinkWorker::AcceptRepeat() {
+  auto head = m_channel.GetHead();
+  if (head != m_repeatRecord.lock()) {
+    m_repeatRecord = head;
+    m_repeatCount = 0;
+  }
+  if (++m_repeatCount <= kMaxRepeats) {
+    // A resend the device asked for is not a failed attempt of ours.
+    if (head) head->SetRetries(0);
+    return true;
+  }
+  m_repeatRecord.reset();
+  m_repeatCount = 0;
+  if (g_LinkState == 2) g_NetConnected = 0;
+  Post(UM_TRANSFER_ERROR, 0, 0);
+  return false;
+}
+
+// ---- USB ----
+
+void CLinkWorker::UsbExchange() {
+  m_start = std::chrono::steady_clock::now();
+  if (UsbWrite() == 1 && UsbRead() == 1) ++m_exchanges;
+}
+
+int CLinkWorker::UsbWrite() {
+  if (!m_usb || !m_usb->IsOpen()) {
+    if (m_usbReopen && m_usbReopen()) {
+      m_channel.RewindHead();
+    } else {
+      Post(UM_TRANSFER_ERROR, 0, 0);
+    }
+    return 0;
+  }
+  if (!g_LinkUp) return 0;
+  auto head = m_channel.GetHead();
+  if (!head) {
+    PollForFrame();
+    return 0;
+  }
+  g_LastFirmwareStep = head->GetTag();
+  while (head->NextChunk(m_outReport)) {
+    // A report that did not go out is followed by the next all the same;
+    // the reply (or its absence) decides the exchange.
+    m_usb->WriteReport(m_outReport);
+    if (!g_LinkUp) return 0;
+  }
+  return 1;
+}
+
+int CLinkWorker::UsbRead() {
+  auto head = m_channel.GetHead();
+  const bool longWait = head && head->GetProgressFlag();
+  const int readWait = longWait ? g_LinkTiming.usbLongReadWaitMs : g_LinkTiming.usbReadWaitMs;
+  const double limit =
+      (longWait ? g_LinkTiming.usbLongExchangeLimitMs : g_LinkTiming.usbExchangeLimitMs) / 1000.0;
+  for (;;) {
+    if (!g_LinkUp || m_events.IsSet(kQuit)) return 0;
+    const int n = m_usb->ReadReport(m_inReport, readWait);
+    if (!g_LinkUp) return 0;
+    if (n > 0) {
+      const int handled = m_channel.OnHidReport(m_inReport, n + 1);
+      if (m_channel.TakeRepeatRequest()) return AcceptRepeat() ? 1 : 0;
+      if (handled) return 1;
+      if (Elapsed() > limit) {
+        Sleep(g_LinkTiming.usbFailSleepMs);
+        if (g_LinkUp) Post(UM_TRANSFER_ERROR, 0, 0);
+        return 0;
+      }
+      continue;
+    }
+    if (n == 0) {
+      m_usb->Purge();
+      if (g_LinkUp) Post(UM_TRANSFER_ERROR, 0, 0);
+      return 1;
+    }
+    // The device failed: report it once and end the exchange, rather than
+    // flooding the view while the read keeps failing.
+    Post(UM_TRANSFER_ERROR, 0, 0);
+    return 0;
+  }
+}
+
+// ---- Network ----
+
+void CLinkWorker::NetworkExchange() {
+  m_start = std::chrono::steady_clock::now();
+  if (NetworkSend() == 1 && NetworkReceive() == 1) ++m_exchanges;
+}
+
+void CLinkWorker::Reconnect() {
+  m_net->Close();
+  if (!Sleep(g_LinkTiming.netReconnectSleepMs)) return;
+  m_net->Connect();
+}
+
+int CLinkWorker::NetworkSend() {
+  if (!m_net) return 0;
+  auto head = m_channel.GetHead();
+  if (!head) {
+    PollForFrame();
+    return 0;
+  }
+  if (head->GetTag() != 0) return 0;
+  head->SetRetries(head->GetRetries() + 1);
+  if (head->GetRetries() > 2) {
+    if (head->GetRetries() == 3) {
+      g_NetConnected = 0;
+      Post(UM_TRANSFER_ERROR, 0, 0);
+    }
+    return 0;
+  }
+  head->Rewind();
+  g_LastFirmwareStep = head->GetTag();
+  if (!m_net->Send(head->GetData(), head->GetSize())) {
+    Reconnect();
+    return 0;
+  }
+  if (head->GetProgressFlag()) {
+    // The WIFI module resets itself instead of answering.
+    if (!Sleep(g_LinkTiming.netNoticeFirstSleepMs)) return 0;
+    g_TransferBusy = 0;
+    if (!Sleep(g_LinkTiming.netNoticeSecondSleepMs)) return 0;
+    Post(UM_WIFI_DEFAULT_RESULT, 0, 0);
+    // Its answer will never be read: do not send it a second time.
+    if (m_channel.GetHead() == head) m_channel.Dequeue();
+    return 0;
+  }
+  return 1;
+}
+
+int CLinkWorker::NetworkReceive() {
+  for (;;) {
+    if (m_events.IsSet(kQuit)) return 0;
+    int count = 0;
+    const int result = m_net->Receive(count);
+    if (result == CNet_Socket::kTimedOut || result == CNet_Socket::kConnReset ||
+        result == CNet_Socket::kConnAborted) {
+      // A closed or reset connection ends the exchange at once, like a
+      // silent one, instead of polling a dead socket until the limit.
+      if (m_net->IsOnLocalSubnet()) {
+        Reconnect();
+        return 0;
+      }
+      g_NetConnected = 0;
+      Post(UM_TRANSFER_ERROR, 0, 0);
+      return 1;
+    }
+    if (count > 0) {
+      const int handled = m_channel.OnNetData(m_net->RxBuf(), count);
+      if (m_channel.TakeRepeatRequest()) return AcceptRepeat() ? 1 : 0;
+      if (handled) return 1;
+    }
+    if (static_cast<int>(Elapsed() * 1000) >= g_LinkTiming.netExchangeLimitMs) {
+      if (!m_connected) return 0;
+      if (m_net->IsOnLocalSubnet()) {
+        Reconnect();
+      } else {
+        g_NetConnected = 0;
+        Post(UM_TRANSFER_ERROR, 0, 2);
+      }
+      return 0;
+    }
+  }
+}

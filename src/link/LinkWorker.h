@@ -1,0 +1,129 @@
+// The link worker: the one thread that talks to the device over USB and the
+// network. While the data event is set it runs exchange after exchange:
+// write one frame (the head of the send queue, or else the change poll's
+// frame, enqueued in one cycle and written in the next), then read until the
+// command channel has handled the device's reply. While the firmware event
+// is set it runs the firmware steps instead.
+//
+// The worker takes no model lock of its own and never waits for the UI
+// thread: every notice is posted through the sink. A repeat request from the
+// device resends the head in the next cycle, at most kMaxRepeats times, and
+// then abandons the exchange like a silent one.
+//
+// Threads: Create/Start/Stop/Resume run on the UI thread; everything else on
+// the worker thread (the exchange steps are public for tests that drive
+// them directly while no worker thread runs).
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "link/KTVCommand.h"
+#include "platform/EventGroup.h"
+
+class CUsbLink;
+class CNet_Socket;
+class ILinkSink;
+
+class CLinkWorker {
+ public:
+  enum Event { kQuit = 0, kSuspend = 1, kFirmware = 2, kData = 3 };
+  static constexpr int kMaxRepeats = 3;
+  static constexpr int kExitCode = 100;
+
+  using ChangePoll = std::function<std::unique_ptr<CSendData>()>;
+  using Step = std::function<void()>;
+  using Reopen = std::function<int()>;
+
+  CLinkWorker(CKTVCommand& channel, ILinkSink* sink);
+  ~CLinkWorker();
+  CLinkWorker(const CLinkWorker&) = delete;
+  CLinkWorker& operator=(const CLinkWorker&) = delete;
+
+  // Wiring, before the first start.
+  void SetUsbLink(CUsbLink* usb) { m_usb = usb; }
+  void SetNetLink(CNet_Socket* net) { m_net = net; }
+  // The frame to send when the queue is empty: a pending system block, the
+  // first changed group, or the idle poll.
+  void SetChangePoll(ChangePoll poll) { m_poll = std::move(poll); }
+  // The firmware exchanges of each transport (one step per cycle).
+  void SetFirmwareSteps(Step usb, Step net) {
+    m_usbFirmwareStep = std::move(usb);
+    m_netFirmwareStep = std::move(net);
+  }
+  // Opens the USB device again when the write step finds it closed.
+  void SetUsbReopen(Reopen reopen) { m_usbReopen = std::move(reopen); }
+
+  // A new worker waiting for its first resume, with fresh events.
+  void CreateLinkWorker();
+  // Clears g_NeedFirmware; when no worker exists creates one, sets the
+  // firmware event (firmware mode) or the data event and resumes it. Then
+  // sets g_LinkUp and the connected flag.
+  void StartLinkWorker();
+  void ResumeLinkWorker();
+  // Makes the worker end after the exchange it is in and waits for it.
+  // full: also forget it, reset the events, clear g_LinkUp and the
+  // connected flag. Returns 1 (full) or 0.
+  int StopLinkWorker(int full);
+
+  bool Exists() const { return m_thread.joinable() || m_created; }
+  bool IsAlive() const { return m_alive.load(); }
+  bool IsResumed() const { return m_resumed.load(); }
+  // The view's connected flag: a transport is open.
+  bool IsConnected() const { return m_connected.load(); }
+  void SetConnected(bool connected) { m_connected = connected; }
+  EventGroup& Events() { return m_events; }
+  // Exchanges completed so far (benchmarks).
+  long ExchangeCount() const { return m_exchanges.load(); }
+
+  // The worker procedure.
+  int LinkWorkerLoop();
+
+  // One exchange of each transport, and their steps.
+  void UsbExchange();
+  int UsbWrite();
+  int UsbRead();
+  void NetworkExchange();
+  int NetworkSend();
+  int NetworkReceive();
+
+ private:
+  // Sleeps, cut short by the quit event; false when quit is set.
+  bool Sleep(int ms);
+  double Elapsed() const;
+  void Post(unsigned message, uintptr_t wParam, intptr_t lParam);
+  // The device asked for the head again: true to resend it next cycle,
+  // false when it has asked too often and the exchange was abandoned.
+  bool AcceptRepeat();
+  // Appends the change poll's frame; nothing is written this cycle.
+  void PollForFrame();
+  // Network: close, pause and connect again.
+  void Reconnect();
+
+  CKTVCommand& m_channel;
+  ILinkSink* m_sink;
+  CUsbLink* m_usb = nullptr;
+  CNet_Socket* m_net = nullptr;
+  ChangePoll m_poll;
+  Step m_usbFirmwareStep, m_netFirmwareStep;
+  Reopen m_usbReopen;
+
+  EventGroup m_events{4};
+  std::thread m_thread;
+  bool m_created = false;
+  std::atomic<bool> m_alive{false};
+  std::atomic<bool> m_resumed{true};
+  std::atomic<bool> m_connected{false};
+  std::atomic<long> m_exchanges{0};
+
+  // Worker thread only.
+  std::chrono::steady_clock::time_point m_start;
+  std::weak_ptr<CSendData> m_repeatRecord;
+  int m_repeatCount = 0;
+  uint8_t m_inReport[65] = {};
+  uint8_t m_outReport[65] = {};
+};

@@ -1,0 +1,33 @@
+#include "link/SendDataQueue.h"
+
+void CSendDataQueue::Append(std::unique_ptr<CSendData> record) {
+  if (!record) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  records_.push_back(std::move(record));
+}
+
+CSendDataQueue::Record CSendDataQueue::Head() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return records_.empty() ? nullptr : records_.front();
+}
+
+int CSendDataQueue::Count() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return static_cast<int>(records_.size());
+}
+
+CSendDataQueue::Record CSendDataQueue::RemoveHead() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (records_.empty()) return nullptr;
+  Record head = std::move(records_.front());
+  records_.pop_front();
+  return head;
+}
+
+std::vector<CSendDataQueue::Record> CSendDataQueue::RemoveAll() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<Record> all(std::make_move_iterator(records_.begin()),
+                          std::make_move_iterator(records_.end()));
+  records_.clear();
+  return all;
+}

@@ -1,0 +1,135 @@
+#include "link/UsbLink.h"
+
+#include <cstring>
+
+#include "link/DeviceClaim.h"
+#include "link/LinkFlags.h"
+#include "platform/HidApiBackend.h"
+
+CUsbLink::~CUsbLink() { Close(); }
+
+void CUsbLink::SetBackend(std::shared_ptr<HidBackend> backend) {
+  std::lock_guard lock(m_mutex);
+  m_backend = std::move(backend);
+}
+
+std::shared_ptr<HidBackend> CUsbLink::BackendPtr() {
+  std::lock_guard lock(m_mutex);
+  if (!m_backend) m_backend = std::make_shared<HidApiBackend>();
+  return m_backend;
+}
+
+HidBackend& CUsbLink::Backend() { return *BackendPtr(); }
+
+bool CUsbLink::Matches(const HidDeviceInfo& info) {
+  return info.vendorId == kVendorId && info.productId == kProductId && info.releaseNumber == kVersion;
+}
+
+int CUsbLink::EnumerateHidDevices() {
+  g_HidPaths.clear();
+  for (auto& info : BackendPtr()->Enumerate())
+    if (Matches(info) && !info.path.empty()) g_HidPaths.push_back(info.path);
+  if (!g_HidPaths.empty()) return 1;
+  // Claims left by copies that ended without releasing them go once no
+  // device is attached; live copies keep theirs.
+  DeviceClaim::DropStaleClaims();
+  g_LinkUp = 0;
+  return 0;
+}
+
+int CUsbLink::ChooseFreeDevice() {
+  if (!g_HidPath.empty() && DeviceClaim::IsDeviceFree(g_HidPath)) return 1;
+  if (!EnumerateHidDevices()) return 0;
+  for (auto& path : g_HidPaths) {
+    if (DeviceClaim::IsDeviceFree(path)) {
+      g_HidPath = path;
+      return 1;
+    }
+  }
+  g_HidPath.clear();
+  return 0;
+}
+
+int CUsbLink::CollectFreeDevices() {
+  g_FreeHidPaths.clear();
+  EnumerateHidDevices();
+  for (auto& path : g_HidPaths)
+    if (DeviceClaim::IsDeviceFree(path)) g_FreeHidPaths.push_back(path);
+  return static_cast<int>(g_FreeHidPaths.size());
+}
+
+int CUsbLink::Open(const std::string& path) {
+  if (path.empty()) return 0;
+  Close();
+  // Claim first, in one locked step, so that two copies racing for the
+  // same device cannot both get past this point.
+  if (!DeviceClaim::ClaimDevice(path)) return 0;
+  std::shared_ptr<HidHandle> handle(BackendPtr()->Open(path));
+  if (!handle) {
+    DeviceClaim::ReleaseDevice(path);
+    return 0;
+  }
+  handle->Purge();
+  std::lock_guard lock(m_mutex);
+  m_handle = std::move(handle);
+  m_openPath = path;
+  return 1;
+}
+
+void CUsbLink::Close() {
+  std::shared_ptr<HidHandle> handle;
+  {
+    std::lock_guard lock(m_mutex);
+    handle = std::move(m_handle);
+    m_handle.reset();
+    m_openPath.clear();
+  }
+  // A reader still holding the handle returns soon and frees it.
+  if (handle) handle->Cancel();
+}
+
+bool CUsbLink::IsOpen() const {
+  std::lock_guard lock(m_mutex);
+  return m_handle != nullptr;
+}
+
+std::string CUsbLink::OpenPath() const {
+  std::lock_guard lock(m_mutex);
+  return m_openPath;
+}
+
+std::shared_ptr<HidHandle> CUsbLink::Handle() const {
+  std::lock_guard lock(m_mutex);
+  return m_handle;
+}
+
+bool CUsbLink::WriteReport(const uint8_t* report) {
+  auto handle = Handle();
+  return handle && report && handle->Write(report);
+}
+
+int CUsbLink::ReadReport(uint8_t* report, int timeoutMs) {
+  if (report == nullptr) return -1;
+  std::memset(report, 0, kReportSize);
+  auto handle = Handle();
+  if (!handle) return -1;
+  return handle->Read(report + 1, HidHandle::kPayloadSize, timeoutMs);
+}
+
+void CUsbLink::Purge() {
+  if (auto handle = Handle()) handle->Purge();
+}
+
+std::unique_ptr<HidWatch> CUsbLink::Watch(HidBackend::NoticeFn fn) {
+  return BackendPtr()->Watch(std::move(fn));
+}
+
+CUsbLink& UsbLink() {
+  static CUsbLink link;
+  return link;
+}
+
+void ResetUsbLink() {
+  UsbLink().Close();
+  UsbLink().SetBackend(nullptr);
+}

@@ -1,0 +1,13 @@
+// Notices the parameter tree gives the program around it. The tree calls them
+// from whichever thread changed it (the change poll runs on the link worker),
+// never while it holds the model mutex; an implementation must only hand the
+// notice on (post it to the UI thread) and return.
+#pragma once
+
+class ModelObserver {
+ public:
+  virtual ~ModelObserver() = default;
+  // The change poll has renamed the working preset to the custom name
+  // (the view's "preset renamed" message, WM_USER+162).
+  virtual void OnPresetRenamed() = 0;
+};

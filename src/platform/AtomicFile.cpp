@@ -1,0 +1,90 @@
+#include "platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> AtomicFile::Read(const std::string& path, size_t maxBytes) {
+  Fd f;
+  f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (f.fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  uint8_t buf[16384];
+  for (;;) {
+    const ssize_t n = ::read(f.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<size_t>(n) > maxBytes) return std::nullopt;
+    bytes.insert(bytes.end(), buf, buf + n);
+  }
+  return bytes;
+}
+
+bool AtomicFile::Write(const std::string& path, const uint8_t* data, size_t size,
+                       unsigned newFileMode) {
+  if (path.empty() || (size > 0 && data == nullptr)) return false;
+  std::string tmp = path + ".XXXXXX";
+  Fd f;
+  f.fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (f.fd < 0) return false;
+  bool ok = true;
+  size_t done = 0;
+  while (ok && done < size) {
+    const ssize_t n = ::write(f.fd, data + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+    } else {
+      done += static_cast<size_t>(n);
+    }
+  }
+  // mkostemp creates the file 0600: keep the mode of the file it replaces,
+  // or give a new file the one asked for.
+  if (ok) {
+    struct stat st {};
+    const mode_t m = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : newFileMode;
+    ::fchmod(f.fd, m);
+  }
+  if (ok && ::fsync(f.fd) != 0) ok = false;
+  const int fd = f.fd;
+  f.fd = -1;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  // Make the rename itself durable; failure here does not undo the save.
+  Fd dir;
+  dir.fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir.fd >= 0) ::fsync(dir.fd);
+  return true;
+}

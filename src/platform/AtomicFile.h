@@ -1,0 +1,32 @@
+// Whole-file reads and all-or-nothing writes. A saved tuning or a setting is
+// either the old file or the complete new one, never a half-written mix.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class AtomicFile {
+ public:
+  // The whole file, or nothing when it cannot be opened or read, or when it
+  // is larger than maxBytes (so a huge file is refused before it is read).
+  static std::optional<std::vector<uint8_t>> Read(const std::string& path,
+                                                  size_t maxBytes = 64u << 20);
+
+  // Writes the bytes to a temporary file in the same folder, flushes it to
+  // disk and renames it over the target. On any failure the temporary file is
+  // removed, the target keeps its old contents and false is returned. A file
+  // that did not exist gets newFileMode; a replaced one keeps its mode.
+  static bool Write(const std::string& path, const uint8_t* data, size_t size,
+                    unsigned newFileMode = 0644);
+  static bool Write(const std::string& path, const std::vector<uint8_t>& bytes,
+                    unsigned newFileMode = 0644) {
+    return Write(path, bytes.data(), bytes.size(), newFileMode);
+  }
+  static bool Write(const std::string& path, const std::string& text,
+                    unsigned newFileMode = 0644) {
+    return Write(path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), newFileMode);
+  }
+};

@@ -1,0 +1,30 @@
+// Draws the faces of the skin manifest. Every face is painted in code at its
+// manifest size, so the look stays one style across the program and both
+// languages; an image resource ":/skins/<id>.png" replaces the drawing when
+// one is compiled in.
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
+
+#include "res/SkinManifest.h"
+
+class QPainter;
+
+class CSkinPainter {
+ public:
+  // The face of an id in the current language (g_Chinese). A null pixmap when
+  // the id names no face; callers then draw the system button face.
+  static QPixmap Face(int id);
+  static QPixmap Face(int id, bool chinese);
+  // Manifest size of the face; an invalid size for an unknown id.
+  static QSize FaceSize(int id);
+  // Paints a face description into a rectangle.
+  static void Paint(QPainter& p, const QRect& r, const SkinFace& face, bool chinese);
+  // The plain system button face, used wherever a state has no face.
+  static void PaintSystemFace(QPainter& p, const QRect& r);
+  static QColor SystemFaceColor();
+  static void ClearCache();
+};

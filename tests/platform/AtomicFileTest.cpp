@@ -1,0 +1,88 @@
+#include "platform/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/atomicXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  int FileCount() const {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) (void)e, ++n;
+    return n;
+  }
+  std::string dir_;
+};
+
+TEST_F(AtomicFileTest, WritesAndReadsWholeFile) {
+  const std::string path = dir_ + "/a.bin";
+  std::vector<uint8_t> bytes(100000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 31);
+  ASSERT_TRUE(AtomicFile::Write(path, bytes));
+  auto back = AtomicFile::Read(path);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(*back, bytes);
+  EXPECT_EQ(FileCount(), 1);
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(AtomicFileTest, ReadRefusesMissingDirectoriesAndOversizedFiles) {
+  EXPECT_FALSE(AtomicFile::Read(dir_ + "/missing").has_value());
+  EXPECT_FALSE(AtomicFile::Read(dir_).has_value());
+  ASSERT_TRUE(AtomicFile::Write(dir_ + "/big", std::string(2000, 'x')));
+  EXPECT_FALSE(AtomicFile::Read(dir_ + "/big", 1999).has_value());
+  EXPECT_TRUE(AtomicFile::Read(dir_ + "/big", 2000).has_value());
+}
+
+TEST_F(AtomicFileTest, FailedWriteKeepsTheOldFile) {
+  const std::string path = dir_ + "/keep.bin";
+  ASSERT_TRUE(AtomicFile::Write(path, std::string("old contents")));
+  // A file-size limit makes the write fail part-way, like a full disk.
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool ok = AtomicFile::Write(path, std::string(5000, 'n'));
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(ok);
+  auto back = AtomicFile::Read(path);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(std::string(back->begin(), back->end()), "old contents");
+  EXPECT_EQ(FileCount(), 1);  // no temporary file left behind
+}
+
+TEST_F(AtomicFileTest, WriteIntoMissingFolderFails) {
+  EXPECT_FALSE(AtomicFile::Write(dir_ + "/no/such/folder/x", std::string("x")));
+  EXPECT_FALSE(AtomicFile::Write("", std::string("x")));
+}
+
+TEST_F(AtomicFileTest, ReplacedFileKeepsItsMode) {
+  const std::string path = dir_ + "/m";
+  ASSERT_TRUE(AtomicFile::Write(path, std::string("a"), 0600));
+  chmod(path.c_str(), 0640);
+  ASSERT_TRUE(AtomicFile::Write(path, std::string("b")));
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+}  // namespace
