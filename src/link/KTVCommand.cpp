@@ -149,17 +149,16 @@ int CKTVCommand::Receive(const uint8_t* bytes, int n) {
       continue;
     }
     m_frame[m_received++] = b;
-    if (m_received < 13) continue;
-    if (m_received == 13) {
+    if (m_received == kFrameHead) {
       m_expected = m_frame[9] + 256 * m_frame[10] + 13;
       if (m_expected > kBufferSize) {
         // No device frame is this long: drop it and hunt for the next sync
-        // in what follows.
+        // in what follows the length.
         ResetParserLocked();
         continue;
       }
     }
-    if (m_received >= m_expected) {
+    if (m_received >= 13 && m_received >= m_expected) {
       g_XferStatus[1] = 1;
       // One frame per piece: whatever follows it is dropped with it.
       return ProcessFrame();
@@ -211,6 +210,14 @@ int CKTVCommand::OnDataReply() {
   const uint8_t* payload = m_frame + kFrameHead;
   const int length = m_length;
 
+  // An empty reply is the device saying it has no valid firmware, whatever
+  // was asked, the start-up probe included.
+  if (length == 0) {
+    g_NeedFirmware = 1;
+    Post(UM_NEED_FIRMWARE, 0, 0);
+    ResetParserLocked();
+    return 1;
+  }
   if (g_FirmwareProbe) {
     const bool probeAnswer = m_type == frame::kTypeSystem && m_channel == kProbeCommand &&
                              length == 1 && payload[0] == 0;
@@ -219,12 +226,6 @@ int CKTVCommand::OnDataReply() {
       Dequeue();
       g_FirmwareProbe = 0;
     }
-    return 1;
-  }
-  if (length == 0) {
-    g_NeedFirmware = 1;
-    Post(UM_NEED_FIRMWARE, 0, 0);
-    ResetParserLocked();
     return 1;
   }
   switch (m_type) {

@@ -52,4 +52,9 @@ enum ViewMessage : unsigned {
   UM_SHOW_WORKING_PAGE = kWmUser + 8026,
   UM_MATRIX_LEVEL = kWmUser + 8031,
   UM_MATRIX_SELECT_OUTPUT = kWmUser + 8032,
+
+  // The network connect runs off the UI thread; its result comes back as
+  // this notice (wParam 1 when the reachability notice started it, lParam
+  // the result).
+  UM_NET_CONNECT_DONE = kWmUser + 1001,
 };

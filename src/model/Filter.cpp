@@ -217,6 +217,13 @@ void CFilter::Relayout() {
 }
 
 void CFilter::SetFreq(int hz, int user) {
+  ApplyFreq(hz, user);
+  ComputeResponse();
+  if (user) MarkDirty();
+}
+
+// The frequency edit without the response: a drag recomputes once at its end.
+void CFilter::ApplyFreq(int hz, int user) {
   if (!m_isEqBand) {
     m_freq = hz;
     m_sentFreq = hz;
@@ -238,8 +245,6 @@ void CFilter::SetFreq(int hz, int user) {
     }
     LayoutBandHandle();
   }
-  ComputeResponse();
-  if (user) MarkDirty();
 }
 
 void CFilter::SetSentFreq(int hz) { m_sentFreq = hz; }
@@ -940,9 +945,16 @@ int CFilter::DragPoint(GPoint pointer) {
   const int newFreq = GetFreq();
   const int newCode = GetGainCode();
   const int changed = (newFreq != oldFreq || newCode != oldCode || y <= 0) ? 1 : 0;
-  if (changed) SetFreq(newFreq, 1);
-  if ((m_kind == kLowShelf && newFreq > 2000) || (m_kind == kHighShelf && newFreq < 2000))
-    SetFreq(2000, 1);
+  bool edited = false;
+  if (changed) {
+    ApplyFreq(newFreq, 1);
+    edited = true;
+  }
+  if ((m_kind == kLowShelf && newFreq > 2000) || (m_kind == kHighShelf && newFreq < 2000)) {
+    ApplyFreq(2000, 1);
+    edited = true;
+  }
+  if (edited) MarkDirty();
   m_gain = newCode * 0.1 - 20;
   if (m_owner) m_owner->SetModeValue(newCode);
   LayoutBandHandle();

@@ -145,6 +145,7 @@ class CFilter {
   void ComputeShelfResponse();
   void ComputeHighPassResponse();
   void ComputeLowPassResponse();
+  void ApplyFreq(int hz, int user);
   void SetFlat();
   void RefreshAreaY();
   void Relayout();

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "model/DeviceFrame.h"
 #include "model/SendData.h"
 
 // True when another output shares output i's link group; gives the link byte

@@ -29,6 +29,10 @@ void PutDefaultBands(uint8_t* block, int count) {
   for (int g = 0; g < count; ++g) PutBand(block + kGroupSize * g, 1000, 600, 0);
 }
 
+// Blocks of the working preset; the indices are fixed here, so no check.
+uint8_t* Input(int i) { return g_WorkingPreset + kInputOffset + kInputSize * i; }
+uint8_t* Output(int i) { return g_WorkingPreset + kOutputOffset + kOutputSize * i; }
+
 void Zero(uint8_t* block, int from, int to) {
   std::memset(block + from, 0, static_cast<size_t>(to - from + 1));
 }
@@ -66,19 +70,19 @@ constinit const std::array<OutputBlockBytes, kOutputCount> g_FactoryOutputBlocks
 void InitParameterImage() {
   std::lock_guard lock(ModelMutex());
   for (int i = 0; i < kInputCount; ++i) {
-    uint8_t* b = BlockBase(0, 3, i);
+    uint8_t* b = Input(i);
     b[248] = 0;
     b[kInEqMode] = 1;
     Zero(b, 265, 271);
     Zero(b, 276, 279);
     PutDefaultBands(b, kBandCount);
   }
-  uint8_t* mic = BlockBase(0, 1, 0);
+  uint8_t* mic = g_WorkingPreset + kMicOffset;
   Zero(mic, 89, 95);
   Zero(mic, 100, 103);
   PutDefaultBands(mic, kMicBandCount);
   for (int i = 0; i < kOutputCount; ++i) {
-    uint8_t* b = BlockBase(0, 4, i);
+    uint8_t* b = Output(i);
     b[kOutEqMode] = 0;
     Zero(b, 286, 289);
     PutDefaultBands(b, kBandCount);
@@ -114,7 +118,7 @@ void InitParameterImage() {
   ResetSpeakerTypes();
   for (int i = 0; i < kOutputCount; ++i) SpeakerTypeTable[speaker::kMapOffset + i] = kDefaultMap[i];
   for (int i = 0; i < kOutputCount; ++i)
-    SpeakerTypeMixLevels(kDefaultMap[i], BlockBase(0, 4, i) + kOutMixLevels);
+    SpeakerTypeMixLevels(kDefaultMap[i], Output(i) + kOutMixLevels);
   std::memcpy(SpeakerTypeDefaults, SpeakerTypeTable, sizeof SpeakerTypeDefaults);
   std::memcpy(g_SystemBlock6, kDefaultMap, 8);
   std::memcpy(g_SystemBlock7, kDefaultMap + 8, 4);
@@ -134,7 +138,7 @@ void SanitizeCrossovers() {
   for (int i = 0; i < kOutputCount; ++i) {
     const int type = SpeakerTypeTable[speaker::kMapOffset + i];
     if (type != 1 && type != 7 && type != 13 && type != 16 && type != 19) continue;
-    uint8_t* x = BlockBase(0, 4, i) + kOutCrossover;
+    uint8_t* x = Output(i) + kOutCrossover;
     if (GetU16(x) < 20) {
       PutU16(x, 20);
       if (GetU16(x + 4) < 20) PutU16(x + 4, g_WideRange ? 40000 : 20000);

@@ -10,4 +10,7 @@ class ModelObserver {
   // The change poll has renamed the working preset to the custom name
   // (the view's "preset renamed" message, WM_USER+162).
   virtual void OnPresetRenamed() = 0;
+  // A channel name did not fit its field while the tree was written back;
+  // the field kept its bytes ("Char len error!").
+  virtual void OnNameTooLong() {}
 };

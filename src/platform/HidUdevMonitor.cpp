@@ -37,7 +37,10 @@ HidUdevMonitor::HidUdevMonitor(HidBackend::NoticeFn fn, ListFn list, int pollInt
     if (mon) udev_monitor_unref(mon);
     if (u) udev_unref(u);
   }
-  m_thread = std::thread([this] { RunPolling(); });
+  // The starting list is taken here, so every change after construction
+  // is reported.
+  std::vector<HidDeviceInfo> initial = m_list ? m_list() : std::vector<HidDeviceInfo>{};
+  m_thread = std::thread([this, initial = std::move(initial)]() mutable { RunPolling(std::move(initial)); });
 }
 
 HidUdevMonitor::~HidUdevMonitor() {
@@ -80,8 +83,7 @@ bool HidUdevMonitor::SleepUnlessStopped(int ms) {
   return !m_stop.load();
 }
 
-void HidUdevMonitor::RunPolling() {
-  std::vector<HidDeviceInfo> before = m_list ? m_list() : std::vector<HidDeviceInfo>{};
+void HidUdevMonitor::RunPolling(std::vector<HidDeviceInfo> before) {
   while (SleepUnlessStopped(m_pollMs)) {
     std::vector<HidDeviceInfo> after = m_list ? m_list() : std::vector<HidDeviceInfo>{};
     for (auto& n : Diff(before, after)) {

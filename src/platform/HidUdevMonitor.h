@@ -38,7 +38,7 @@ class HidUdevMonitor : public HidWatch {
 
  private:
   void RunUdev(void* monitor, void* udev);
-  void RunPolling();
+  void RunPolling(std::vector<HidDeviceInfo> before);
   bool SleepUnlessStopped(int ms);
 
   HidBackend::NoticeFn m_fn;

@@ -11,6 +11,7 @@ enum class SkinKind : uint8_t {
   Button,  // rounded button face with a caption from the string tables
   Glyph,   // small button face with a symbol (close, minimise)
   Panel,   // flat background panel with an optional title
+  Field,   // light inset field with its caption in the left part
 };
 
 enum class SkinLook : uint8_t {

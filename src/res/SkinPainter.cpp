@@ -86,15 +86,14 @@ void PaintButtonFace(QPainter& p, const QRect& r, const SkinFace& face, bool chi
     QRect tr = r;
     if (face.look == SkinLook::Down) tr.translate(1, 1);
     p.setFont(font);
-    p.setPen(face.kind == SkinKind::Glyph && face.accent && face.look == SkinLook::Hover
-                 ? Qt::white
-                 : pal.text);
-    if (face.kind == SkinKind::Glyph && face.accent && face.look == SkinLook::Hover) {
+    const bool warnHover = face.kind == SkinKind::Glyph && face.accent && face.look == SkinLook::Hover;
+    if (warnHover) {
+      // A close glyph turns into a solid warning button under the pointer.
       p.setPen(Qt::NoPen);
       p.setBrush(accent);
       p.drawRoundedRect(box, 3, 3);
-      p.setPen(Qt::white);
     }
+    p.setPen(warnHover ? QColor(Qt::white) : pal.text);
     p.drawText(tr, Qt::AlignCenter | Qt::TextSingleLine, text);
   }
   p.restore();
@@ -117,6 +116,28 @@ void PaintPanelFace(QPainter& p, const QRect& r, const SkinFace& face, bool chin
   p.restore();
 }
 
+// A read-only field: a light inset box, its caption in the first 48 pixels.
+void PaintFieldFace(QPainter& p, const QRect& r, const SkinFace& face, bool chinese) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.fillRect(r, FromArgb(colours::kDialogBackground));
+  const bool lit = face.look == SkinLook::Checked || face.look == SkinLook::DisabledChecked;
+  const QColor accent = face.accent ? FromArgb(face.accent) : FromArgb(colours::kGraphPen2);
+  QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+  p.setPen(QPen(lit ? accent : QColor(150, 156, 170), 1));
+  p.setBrush(lit ? QColor(236, 242, 255) : QColor(248, 248, 251));
+  p.drawRoundedRect(box, 2, 2);
+  if (face.textId) {
+    QFont font("Arial");
+    font.setPixelSize(std::clamp(r.height() * 3 / 5, 8, 13));
+    p.setFont(font);
+    p.setPen(QColor(90, 96, 110));
+    p.drawText(QRect(r.left() + 5, r.top(), 45, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromUtf8(CStringTable::Text(face.textId, chinese).data()));
+  }
+  p.restore();
+}
+
 }  // namespace
 
 QColor CSkinPainter::SystemFaceColor() {
@@ -134,6 +155,9 @@ void CSkinPainter::Paint(QPainter& p, const QRect& r, const SkinFace& face, bool
       break;
     case SkinKind::Panel:
       PaintPanelFace(p, r, face, chinese);
+      break;
+    case SkinKind::Field:
+      PaintFieldFace(p, r, face, chinese);
       break;
   }
 }

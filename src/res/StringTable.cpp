@@ -22,6 +22,7 @@ constexpr StringEntry kStrings[] = {
     {strid::kDisconnect, "断开", "Disconnect"},
     {strid::kDelay, "延时", "Delay"},
     {strid::kResetOutput, "重置输出", "Reset output"},
+    {strid::kPreset, "预设:", "Preset:"},
 };
 
 constexpr bool SortedUnique() {

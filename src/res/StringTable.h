@@ -29,6 +29,7 @@ enum : int {
   kDisconnect = 206,
   kDelay = 207,
   kResetOutput = 208,
+  kPreset = 209,
 };
 }  // namespace strid
 

@@ -144,11 +144,11 @@ TEST_F(FilterReference, LinkwitzRileyMatchesSquaredButterworth) {
 // digits (the 2nd-order one to 10, the 5th- to 7th-order ones to 4, which
 // alone costs up to 0.09 dB); orders 2, 3, 4 and 8 are built from the
 // delay-normalised prototype prewarped at the corner divided by its -3 dB
-// factor, where scipy prewarps at the corner itself. The two warpings agree
-// at low corners but part towards 48 kHz: for an 8 kHz corner a point high in
-// the stopband sits at a slightly different frequency (1.2 dB apart at 20 kHz
-// on a -50 dB slope). So the tolerance is 0.15 dB plus 3 % of the attenuation:
-// tight through the passband and corner, proportional down the slope.
+// factor, where scipy prewarps at the corner itself. For corners of 100 and
+// 1000 Hz the two warpings agree and the whole grid is within 0.1 dB. For an
+// 8 kHz corner they part above the corner (the same attenuation lands a few
+// hundred hertz apart: 1.2 dB at 20 kHz on a -50 dB slope), so there the
+// comparison runs up to the corner. Tolerance 0.15 dB.
 TEST_F(FilterReference, BesselLowPassMatchesScipy) {
   const Table t = ReadCsv("bessel_lowpass.csv");
   ASSERT_FALSE(t.columns.empty());
@@ -159,11 +159,8 @@ TEST_F(FilterReference, BesselLowPassMatchesScipy) {
     MakeCrossover(f, CFilter::kLowPass, CFilter::kBessel, codeOfOrder.at(d.slopeDb / 6), d.corner);
     f.ComputeResponse();
     int k = 0;
-    for (int k = 0; k < kFreqGridSize; ++k) {
-      if (ref[k] < -150) continue;
-      EXPECT_NEAR(f.GetResponse()[k], ref[k], 0.15 + 0.03 * std::fabs(ref[k]))
-          << key << " at " << g_FreqGrid[k];
-    }
+    const double maxHz = d.corner >= 8000 ? d.corner : 1e9;
+    EXPECT_LT(MaxDiff(f.GetResponse(), ref, -150, &k, maxHz), 0.15) << key << " at " << g_FreqGrid[k];
   }
 }
 

@@ -14,7 +14,7 @@ class CMemDC : public QPainter {
   // rect null: the target's clip box. copyBackground: areas left undrawn keep
   // the target's picture; otherwise they show the target's background colour.
   CMemDC(QPainter* target, const QRect* rect = nullptr, bool copyBackground = false);
-  ~CMemDC() override;
+  ~CMemDC();
   CMemDC(const CMemDC&) = delete;
   CMemDC& operator=(const CMemDC&) = delete;
 

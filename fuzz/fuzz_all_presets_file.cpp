@@ -1,0 +1,18 @@
+// Feeds arbitrary bytes to the all-presets file loader.
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzImage.h"
+#include "app/core/PcFileSerializer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const auto before = FuzzSnapshot();
+  PcFileSerializer files;
+  const bool loaded = files.Load(PcFileKind::AllPresets, data, size);
+  FuzzCheckUnchanged(loaded, before);
+  if (loaded) {
+    // What loaded must store again without trouble.
+    (void)files.Store(PcFileKind::AllPresets);
+  }
+  return 0;
+}

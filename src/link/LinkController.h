@@ -1,0 +1,152 @@
+// The view's side of the device link, without the view: which device to
+// open and how, what to queue for each page command and bulk transfer,
+// whether a connected device fits this program, and what to tell the view
+// at each step. The main view owns one controller for the whole run,
+// forwards its link messages to HandleMessage and its menu commands to the
+// matching operations, and implements ILinkView for what the user sees.
+//
+// Threads: every operation runs on the UI thread. The link worker and the
+// reachability thread reach the view only through posted messages.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "link/KTVCommand.h"
+#include "link/LinkSink.h"
+#include "link/LinkWorker.h"
+
+class CUsbLink;
+class CNet_Socket;
+class CMusic_InData;
+class CKTV_OutData;
+class CKTV_Data;
+struct HidDeviceInfo;
+
+// What the link needs of the parameter tree. The application wires these
+// to its CKTV_Data; tests wire what they check.
+struct LinkModelHooks {
+  // One frame: a pending system block, the first changed group or the idle
+  // poll (link worker thread).
+  std::function<std::unique_ptr<CSendData>()> pollChanges;
+  // Clears every change flag; the argument becomes the block-5 pending flag.
+  std::function<void(int)> clearDirty;
+  // Writes the whole tree into the working preset.
+  std::function<void()> pushAll;
+  std::function<CMusic_InData*(int)> musicInput;
+  // Default: the tree's output objects in channel order.
+  std::function<CKTV_OutData*(int)> output;
+};
+
+class CLinkController {
+ public:
+  // The device family and major version this program works with.
+  static constexpr const char* kExpectedVersion = "MPZW-BV3.00";
+  static constexpr int kMenuUsb = 732;
+  static constexpr int kMenuNetwork = 733;
+  static constexpr int kFirstUsbCommand = 6600;
+  static constexpr int kLastUsbCommand = 6700;
+
+  CLinkController(ILinkView& view, CUsbLink& usb, CNet_Socket& net);
+  ~CLinkController();
+  CLinkController(const CLinkController&) = delete;
+  CLinkController& operator=(const CLinkController&) = delete;
+
+  void SetModelHooks(LinkModelHooks hooks);
+  // The hooks of a whole parameter tree (the document's CKTV_Data).
+  static LinkModelHooks TreeHooks(CKTV_Data& tree);
+  CKTVCommand& Channel() { return m_channel; }
+  CLinkWorker& Worker() { return m_worker; }
+  bool IsConnected() const { return m_worker.IsConnected(); }
+  int TransferCounter() const { return m_counter; }
+
+  // Routes the link's own notices to their handlers; false for any other
+  // message (the view handles those itself).
+  bool HandleMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
+
+  // Worker.
+  void StartLinkWorker();
+  int StopLinkWorker(int full);
+
+  // Page command services.
+  void SendCommand(int command, int index);
+  void SendOutputMap(int output, int all);
+  void SendDeletePreset(int preset);
+  void MuteForTransfer(int restore);
+  void SetBlock5Pending(int on);
+  void SetBlock2Pending(int on);
+  void SendInputChannel(int input);
+  void SendOutputChannelMuted(int output);
+  void SendOutputChannelMutedNoLock(int output);
+  void SendOutputOff(int output);
+  void Reserved() {}
+
+  // Bulk transfers.
+  void RequestDeviceInfo(int full);
+  void ReadPresetFromDevice(int preset, int unused = 0);
+  int ReadAllPresetsFromDevice();
+  void SendPreset(int preset, int fromTree);
+  void SendAllPresets();
+  void ShowLinkFailure();
+  void ShowUsbFailure();
+
+  // Connection.
+  void OnStartupConnect();
+  int OpenUsbDevice();
+  int ConnectUsb();
+  int ConnectNamedUsb(const std::string& path);
+  int DisconnectUsb();
+  int ReopenUsb();
+  // Starts the connect off the UI thread: 1 when under way (the result
+  // arrives as UM_NET_CONNECT_DONE), 0 when it could not start (a link is
+  // active, or the device is on no local subnet: then the failure shows).
+  int ConnectNetwork(int fromReachable = 0);
+  void OnNetworkConnectDone(int fromReachable, int result);
+  int DisconnectNetwork();
+  int ReopenNetwork();
+  void OnConnectButton();
+  // Menu items 732, 733 and the numbered USB items 6600..6700.
+  void OnLinkMenuCommand(int id);
+  void CloseActiveTransport();
+  int CloseLinkForRemoval();
+  int AbortFirmwareLink();
+  void OnDeviceArrival(const HidDeviceInfo& device);
+  void OnDeviceRemoval(const std::string& path);
+  void OnDeviceReachable();
+  void OnStopPing();
+  void OnNetworkError();
+  void OnTransferError();
+  void OnReopenUsb();
+  void OnNeedFirmware();
+
+  // Version check.
+  void CheckDeviceVersion();
+  void ShowVersionMismatch(char deviceMajor);
+  // The mismatch text for a device major-version character, and its box code.
+  static std::string VersionMismatchText(char deviceMajor, bool chinese, int* code);
+
+ private:
+  // Common tail of every successful connection.
+  void OpenTail(bool network);
+  // Progress bookkeeping of a bulk-transfer record, then enqueue.
+  void QueueCounted(std::unique_ptr<CSendData> record, int flags = 0);
+  void Queue(std::unique_ptr<CSendData> record);
+  void Box(const char* chinese, const char* english, int code);
+  void ClearDirty(int flag);
+  void ShowFirmwareFailure();
+  CKTV_OutData* Output(int i) const;
+  CMusic_InData* MusicInput(int i) const;
+  void PauseMs(int ms);
+  void SendChannelMuted(CKTV_OutData* out, int output);
+
+  ILinkView& m_view;
+  CUsbLink& m_usb;
+  CNet_Socket& m_net;
+  CKTVCommand m_channel;
+  CLinkWorker m_worker;
+  LinkModelHooks m_hooks;
+  int m_counter = 0;
+  uint8_t m_savedMaster = 1;
+};

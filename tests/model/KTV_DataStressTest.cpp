@@ -1,0 +1,118 @@
+// The change poll on a worker thread against edits on this thread, as the
+// link worker and the UI run them. Built for the thread sanitizer as well.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "TreeFixture.h"
+#include "model/Filter.h"
+#include "model/KTV_Data.h"
+#include "model/ModelObserver.h"
+#include "model/TextFields.h"
+
+using namespace tree_fixture;
+
+namespace {
+
+struct CountingObserver : ModelObserver {
+  std::atomic<int> renamed{0};
+  void OnPresetRenamed() override { ++renamed; }
+};
+
+}  // namespace
+
+TEST(KTV_DataStress, PollAgainstEditsSendsEveryChange) {
+  ResetAll();
+  FillRecord(g_WorkingPreset);
+  CKTV_Data tree;
+  tree.LoadFromImage(g_WorkingPreset, 0);
+  tree.ClearDirty(0);
+  CountingObserver observer;
+  tree.SetObserver(&observer);
+  g_DeviceSynced = 1;
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> polls{0};
+  std::atomic<int> missing{0};
+  std::thread worker([&] {
+    while (!stop.load()) {
+      auto frame = tree.PollChanges();
+      if (!frame) ++missing;
+      ++polls;
+    }
+  });
+
+  std::mt19937 rng(99);
+  int edits = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (std::chrono::steady_clock::now() < end) {
+    CKTV_OutData* out = tree.GetOutData(rng() % 12);
+    CMusic_InData* in = tree.GetMusicIn(rng() % 4);
+    switch (rng() % 12) {
+      case 0: out->SetGain(static_cast<int>(rng() % 700)); break;
+      case 1: out->SetDelay(static_cast<int>(rng() % 1921)); break;
+      case 2: out->SetMixLevel(static_cast<int>(rng() % 16), static_cast<int>(rng() % 101)); break;
+      case 3: out->SetThreshold(static_cast<int>(rng() % 600)); break;
+      case 4: out->SetSpeakerType(static_cast<int>(rng() % 31)); break;
+      case 5: {
+        // A filter has no lock of its own: its editor holds the model mutex.
+        std::lock_guard<std::recursive_mutex> lock(ModelMutex());
+        out->GetFilter(static_cast<int>(rng() % 31))->SetFreq(20 + static_cast<int>(rng() % 39981), 1);
+        break;
+      }
+      case 6: {
+        std::lock_guard<std::recursive_mutex> lock(ModelMutex());
+        in->GetFilter(static_cast<int>(rng() % 31))->SetGainFromSlider(static_cast<int>(rng() % 400));
+        break;
+      }
+      case 7: in->SetGain(static_cast<int>(rng() % 700)); break;
+      case 8: in->SetNoiseGate(static_cast<int>(rng() % 100)); break;
+      case 9: g_PendingSystem5 = 1; break;
+      case 10: {
+        std::lock_guard<std::recursive_mutex> lock(DeviceLock());
+        tree.LoadFromImage(g_WorkingPreset, 0);
+        break;
+      }
+      default: (void)out->GetGainText(); (void)out->IsGainDirty(); break;
+    }
+    ++edits;
+    if (edits % 64 == 0) std::this_thread::yield();
+  }
+  stop = true;
+  worker.join();
+  EXPECT_GT(polls.load(), 100);
+  EXPECT_GT(edits, 100);
+  EXPECT_EQ(missing.load(), 0);
+
+  // Whatever the last edits were, the poll sends them all and goes idle.
+  int drained = 0;
+  while (!Read(tree.PollChanges()).IsIdlePoll()) ASSERT_LT(++drained, 5000);
+
+  // The image now holds what the tree holds, apart from what never travels
+  // by the poll: the music names (written by the block writer only) and the
+  // speaker-type byte (a type edit sends the crossover, not group 31).
+  std::array<uint8_t, image::kPresetSize> sent;
+  std::memcpy(sent.data(), g_WorkingPreset, sent.size());
+  tree.PushAll();
+  for (int c = 0; c < image::kOutputCount; ++c) {
+    const int base = image::kOutputOffset + image::kOutputSize * c;
+    for (int k = 0; k < image::kOutputSize; ++k) {
+      if (k == image::kOutSpeakerType) continue;
+      ASSERT_EQ(g_WorkingPreset[base + k], sent[base + k]) << "output " << c << " byte " << k;
+    }
+  }
+  for (int c = 0; c < image::kInputCount; ++c) {
+    const int base = image::kInputOffset + image::kInputSize * c;
+    for (int k = 0; k < 280; ++k)
+      ASSERT_EQ(g_WorkingPreset[base + k], sent[base + k]) << "input " << c << " byte " << k;
+  }
+  EXPECT_EQ(FieldToString(g_WorkingPreset, 16), "Custom");
+  EXPECT_GE(observer.renamed.load(), 1);
+  ResetAll();
+}

@@ -1,0 +1,87 @@
+#include "platform/PingRunner.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+using namespace std::chrono;
+
+namespace {
+
+// A stand-in ping tool: a script in a temporary folder.
+std::string Script(const std::string& name, const std::string& body) {
+  std::string dir = testing::TempDir();
+  std::string path = dir + "/" + name;
+  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+  ::chmod(path.c_str(), 0755);
+  return path;
+}
+
+}  // namespace
+
+TEST(PingRunner, JudgesByExitStatus) {
+  EXPECT_EQ(PingRunner::RunPing("127.0.0.1", 3000, Script("ok.sh", "exit 0")),
+            PingRunner::Outcome::kReachable);
+  EXPECT_EQ(PingRunner::RunPing("127.0.0.1", 3000, Script("no.sh", "exit 1")),
+            PingRunner::Outcome::kUnreachable);
+  EXPECT_EQ(PingRunner::RunPing("127.0.0.1", 3000, Script("err.sh", "exit 2")),
+            PingRunner::Outcome::kCannotRun);
+  EXPECT_EQ(PingRunner::RunPing("127.0.0.1", 3000, "/nonexistent/ping-tool"),
+            PingRunner::Outcome::kCannotRun);
+}
+
+TEST(PingRunner, PassesTheAddressAsTheLastArgument) {
+  std::string out = testing::TempDir() + "/args.txt";
+  auto tool = Script("args.sh", "echo \"$@\" > " + out + "\nexit 0");
+  ASSERT_EQ(PingRunner::RunPing("127.0.0.1", 3000, tool), PingRunner::Outcome::kReachable);
+  std::ifstream in(out);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "-c 1 -W 1 127.0.0.1");
+}
+
+TEST(PingRunner, ASilentToolIsKilledAndCountsAsNoAnswer) {
+  auto tool = Script("hang.sh", "exec sleep 30");
+  auto t0 = steady_clock::now();
+  EXPECT_EQ(PingRunner::RunPing("127.0.0.1", 150, tool), PingRunner::Outcome::kUnreachable);
+  EXPECT_LT(steady_clock::now() - t0, milliseconds(2000));
+}
+
+TEST(PingRunner, OnlyPlainAddressesReachTheTool) {
+  auto tool = Script("ok2.sh", "exit 0");
+  for (const char* bad : {"", "-f", "127.0.0.1; rm -rf /", "host.example", "1.2.3.4.5"})
+    EXPECT_EQ(PingRunner::RunPing(bad, 1000, tool), PingRunner::Outcome::kCannotRun) << bad;
+}
+
+TEST(PingRunner, FallsBackToATcpConnectWhereNoPingRuns) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  const uint16_t port = ntohs(a.sin_port);
+  // Bound but not listening: the connect is refused.
+  EXPECT_FALSE(PingRunner::ProbeWith("127.0.0.1", port, 1000, 500, "/nonexistent/ping-tool"));
+  ::listen(fd, 4);
+  EXPECT_TRUE(PingRunner::ProbeWith("127.0.0.1", port, 1000, 500, "/nonexistent/ping-tool"));
+  ::close(fd);
+}
+
+TEST(PingRunner, RealPingOfLoopback) {
+  // Only loopback: the answer is yes whether the system tool runs or the
+  // fallback does not find a listener (then the tool must have answered).
+  auto o = PingRunner::RunPing("127.0.0.1");
+  if (o == PingRunner::Outcome::kCannotRun) GTEST_SKIP() << "no usable ping tool here";
+  EXPECT_EQ(o, PingRunner::Outcome::kReachable);
+}

@@ -1,0 +1,42 @@
+#include "support/ShotSheet.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+
+#include "support/Shots.h"
+
+ShotSheet::ShotSheet(QString name, int columns, int zoom)
+    : m_name(std::move(name)), m_columns(std::max(1, columns)), m_zoom(std::max(1, zoom)) {}
+
+void ShotSheet::Add(const QString& label, QWidget* w) { Add(label, w->grab()); }
+
+void ShotSheet::Add(const QString& label, const QPixmap& pm) { m_cells.push_back({label, pm}); }
+
+QString ShotSheet::Save() const {
+  constexpr int kPad = 12, kCaption = 18;
+  int cellW = 120, cellH = 20;
+  for (const Cell& c : m_cells) {
+    cellW = std::max(cellW, c.picture.width() * m_zoom);
+    cellH = std::max(cellH, c.picture.height() * m_zoom);
+  }
+  const int cols = std::min<int>(m_columns, std::max<int>(1, static_cast<int>(m_cells.size())));
+  const int rows = (static_cast<int>(m_cells.size()) + cols - 1) / cols;
+  QPixmap sheet(kPad + cols * (cellW + kPad), kPad + std::max(1, rows) * (cellH + kCaption + kPad));
+  sheet.fill(QColor(227, 228, 238));
+  QPainter p(&sheet);
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(12);
+  p.setFont(f);
+  for (size_t i = 0; i < m_cells.size(); ++i) {
+    const int col = static_cast<int>(i) % cols, row = static_cast<int>(i) / cols;
+    const int x = kPad + col * (cellW + kPad), y = kPad + row * (cellH + kCaption + kPad);
+    p.setPen(QColor(40, 46, 58));
+    p.drawText(QRect(x, y, cellW, kCaption), Qt::AlignLeft | Qt::AlignVCenter, m_cells[i].label);
+    const QPixmap& pm = m_cells[i].picture;
+    p.drawPixmap(QRect(x, y + kCaption, pm.width() * m_zoom, pm.height() * m_zoom), pm);
+  }
+  p.end();
+  return shots::Save(sheet, m_name);
+}

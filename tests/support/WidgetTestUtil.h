@@ -1,0 +1,87 @@
+// Small helpers of the widget tests: pointer entry and exit as the window
+// system reports them, the language for one scope, pixel probes.
+#pragma once
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "model/ProcessState.h"
+
+namespace wt {
+
+// The pointer enters w at pos and moves there.
+inline void Hover(QWidget* w, QPoint pos = QPoint(3, 3)) {
+  const QPointF local(pos), global(w->mapToGlobal(pos));
+  QEnterEvent enter(local, local, global);
+  QApplication::sendEvent(w, &enter);
+  QMouseEvent move(QEvent::MouseMove, local, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+}
+
+// The pointer moves within w without a fresh entry.
+inline void Move(QWidget* w, QPoint pos, Qt::MouseButtons buttons = Qt::NoButton) {
+  const QPointF local(pos), global(w->mapToGlobal(pos));
+  QMouseEvent move(QEvent::MouseMove, local, local, global, Qt::NoButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+}
+
+// The pointer leaves w.
+inline void Leave(QWidget* w) {
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(w, &leave);
+}
+
+inline void Button(QWidget* w, QEvent::Type type, Qt::MouseButton b, QPoint pos) {
+  const QPointF local(pos), global(w->mapToGlobal(pos));
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(b);
+  QMouseEvent e(type, local, local, global, b, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+inline void Press(QWidget* w, QPoint pos = QPoint(3, 3), Qt::MouseButton b = Qt::LeftButton) {
+  Button(w, QEvent::MouseButtonPress, b, pos);
+}
+inline void Release(QWidget* w, QPoint pos = QPoint(3, 3), Qt::MouseButton b = Qt::LeftButton) {
+  Button(w, QEvent::MouseButtonRelease, b, pos);
+}
+inline void DoubleClick(QWidget* w, QPoint pos = QPoint(3, 3)) {
+  Button(w, QEvent::MouseButtonDblClick, Qt::LeftButton, pos);
+}
+
+// Sets the language for one scope.
+class LanguageScope {
+ public:
+  explicit LanguageScope(bool chinese) : m_old(g_Chinese.load()) { g_Chinese = chinese ? 1 : 0; }
+  ~LanguageScope() { g_Chinese = m_old; }
+  LanguageScope(const LanguageScope&) = delete;
+  LanguageScope& operator=(const LanguageScope&) = delete;
+
+ private:
+  int m_old;
+};
+
+inline QRgb Pixel(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+inline QRgb Rgb(int r, int g, int b) { return static_cast<QRgb>((r << 16) | (g << 8) | b); }
+
+// True when some pixel of the rectangle has the colour.
+inline bool HasColour(const QImage& img, const QRect& r, QRgb colour) {
+  const QRect box = r.intersected(img.rect());
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x)
+      if (Pixel(img, x, y) == (colour & 0xFFFFFF)) return true;
+  return false;
+}
+
+// Number of pixels of the rectangle whose colour differs from `colour`.
+inline int CountOther(const QImage& img, const QRect& r, QRgb colour) {
+  int n = 0;
+  const QRect box = r.intersected(img.rect());
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x)
+      if (Pixel(img, x, y) != (colour & 0xFFFFFF)) ++n;
+  return n;
+}
+
+}  // namespace wt

@@ -1,0 +1,87 @@
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include "res/SkinManifest.h"
+#include "res/SkinPainter.h"
+#include "res/StringTable.h"
+#include "support/ShotSheet.h"
+#include "support/WidgetTestUtil.h"
+
+namespace {
+
+TEST(StringTable, LooksUpByLanguageFlag) {
+  EXPECT_EQ(CStringTable::Text(strid::kNotConnected, true), "未连接设备");
+  EXPECT_EQ(CStringTable::Text(strid::kNotConnected, false), "Not connected devices");
+  {
+    wt::LanguageScope zh(true);
+    EXPECT_EQ(CStringTable::Text(strid::kPrompt), "提示");
+  }
+  EXPECT_EQ(CStringTable::Text(strid::kPrompt), "Prompting");
+  EXPECT_TRUE(CStringTable::Text(999999).empty());
+  EXPECT_EQ(CStringTable::Find(-5), nullptr);
+}
+
+TEST(StringTable, EveryRowHasBothTexts) {
+  for (const StringEntry& e : CStringTable::All()) {
+    EXPECT_GT(std::string_view(e.chinese).size(), 0u) << e.id;
+    EXPECT_GT(std::string_view(e.english).size(), 0u) << e.id;
+  }
+}
+
+TEST(SkinManifest, UnknownIdsHaveNoFace) {
+  for (int id : {0, -1, 1, 77, 99999}) {
+    EXPECT_EQ(CSkinManifest::Find(id), nullptr) << id;
+    EXPECT_TRUE(CSkinPainter::Face(id).isNull()) << id;
+    EXPECT_FALSE(CSkinPainter::FaceSize(id).isValid()) << id;
+  }
+}
+
+TEST(SkinManifest, EveryFaceDrawsAtItsSizeInBothLanguages) {
+  for (const SkinFace& f : CSkinManifest::All()) {
+    for (bool zh : {true, false}) {
+      const QPixmap pm = CSkinPainter::Face(f.id, zh);
+      ASSERT_FALSE(pm.isNull()) << f.id;
+      EXPECT_EQ(pm.size(), QSize(f.width, f.height)) << f.id;
+      // Not a blank rectangle: a face has an outline and usually a caption.
+      const QImage img = pm.toImage().convertToFormat(QImage::Format_RGB32);
+      EXPECT_GT(wt::CountOther(img, img.rect(), img.pixel(img.width() / 2, 1)), 10) << f.id;
+    }
+    if (f.textId) {
+      EXPECT_NE(CStringTable::Find(f.textId), nullptr) << f.id;
+    }
+  }
+}
+
+TEST(SkinManifest, PairsDifferOnlyByLanguage) {
+  // The Chinese and English members of a pair carry their own captions.
+  const QImage zh = CSkinPainter::Face(1011, true).toImage();
+  const QImage en = CSkinPainter::Face(1013, false).toImage();
+  EXPECT_EQ(zh.size(), en.size());
+  EXPECT_NE(zh, en);
+  // A shared face follows the language it is asked for.
+  EXPECT_NE(CSkinPainter::Face(718, true).toImage(), CSkinPainter::Face(718, false).toImage());
+  // One-language faces look the same whatever the flag.
+  EXPECT_EQ(CSkinPainter::Face(1011, true).toImage(), CSkinPainter::Face(1011, false).toImage());
+}
+
+TEST(SkinManifest, SystemFaceFillsPlainly) {
+  QImage img(20, 10, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  QPainter p(&img);
+  CSkinPainter::PaintSystemFace(p, img.rect());
+  p.end();
+  EXPECT_EQ(wt::CountOther(img, img.rect(), CSkinPainter::SystemFaceColor().rgb()), 0);
+}
+
+TEST(SkinManifest, ShotOfEveryFace) {
+  ShotSheet sheet("skins/manifest", 8);
+  for (const SkinFace& f : CSkinManifest::All())
+    for (bool zh : {true, false})
+      if (f.lang == SkinLang::Any || (f.lang == SkinLang::Chinese) == zh)
+        sheet.Add(QString::number(f.id) + (zh ? " zh" : " en"), CSkinPainter::Face(f.id, zh));
+  EXPECT_GT(sheet.Count(), 0u);
+  sheet.Save();
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// Writes every face of the skin manifest to PNG, in both languages, plus one
+// overview sheet, so the whole look can be reviewed at a glance.
+//
+//   skin_dump [output folder]     (default: ./skins)
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QPainter>
+#include <QPixmap>
+#include <cstdio>
+
+#include "app/AppSetup.h"
+#include "res/SkinManifest.h"
+#include "res/SkinPainter.h"
+
+namespace {
+const char* LookName(SkinLook l) {
+  switch (l) {
+    case SkinLook::Normal: return "normal";
+    case SkinLook::Hover: return "hover";
+    case SkinLook::Down: return "down";
+    case SkinLook::Checked: return "checked";
+    case SkinLook::CheckedHover: return "checked-hover";
+    case SkinLook::Disabled: return "disabled";
+    case SkinLook::DisabledChecked: return "disabled-checked";
+  }
+  return "?";
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  appsetup::PrepareProcess();
+  QApplication app(argc, argv);
+  appsetup::ConfigureApplication(app);
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("skins");
+  if (!QDir().mkpath(out)) {
+    std::fprintf(stderr, "skin_dump: cannot create %s\n", qPrintable(out));
+    return 1;
+  }
+
+  struct Item {
+    QString label;
+    QPixmap pm;
+  };
+  std::vector<Item> items;
+  int files = 0;
+  for (const SkinFace& f : CSkinManifest::All()) {
+    // Faces of one language are written once; shared faces in both.
+    std::vector<bool> langs;
+    if (f.lang == SkinLang::Any)
+      langs = {true, false};
+    else
+      langs = {f.lang == SkinLang::Chinese};
+    for (bool zh : langs) {
+      const QPixmap pm = CSkinPainter::Face(f.id, zh);
+      const QString suffix = f.lang == SkinLang::Any ? (zh ? "_zh" : "_en") : (zh ? "_zh" : "_en");
+      const QString path = QStringLiteral("%1/%2%3.png").arg(out).arg(f.id).arg(suffix);
+      if (!pm.save(path, "PNG")) {
+        std::fprintf(stderr, "skin_dump: cannot write %s\n", qPrintable(path));
+        return 1;
+      }
+      ++files;
+      items.push_back({QStringLiteral("%1%2 %3").arg(f.id).arg(suffix).arg(LookName(f.look)), pm});
+    }
+  }
+
+  // Overview: faces at twice their size with their id and look.
+  constexpr int kCols = 6, kZoom = 2, kCellW = 170, kCellH = 70;
+  const int rows = (static_cast<int>(items.size()) + kCols - 1) / kCols;
+  QPixmap sheet(kCols * kCellW + 10, std::max(1, rows) * kCellH + 10);
+  sheet.fill(QColor(227, 228, 238));
+  QPainter p(&sheet);
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(11);
+  p.setFont(font);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const int x = 10 + static_cast<int>(i % kCols) * kCellW, y = 10 + static_cast<int>(i / kCols) * kCellH;
+    p.setPen(QColor(40, 46, 58));
+    p.drawText(QRect(x, y, kCellW - 10, 14), Qt::AlignLeft | Qt::AlignVCenter, items[i].label);
+    const QPixmap& pm = items[i].pm;
+    p.drawPixmap(QRect(x, y + 16, pm.width() * kZoom, pm.height() * kZoom), pm);
+  }
+  p.end();
+  sheet.save(out + QStringLiteral("/overview.png"), "PNG");
+  std::printf("skin_dump: %d faces written to %s\n", files, qPrintable(out));
+  return 0;
+}
