@@ -84,7 +84,9 @@ class TargetReporter : public benchmark::ConsoleReporter {
       double target = 0;
       if (name.find("BM_DragStep") == 0) target = 20;
       if (name.find("BM_AllOutputCurves") == 0) target = 2000;
-      if (target > 0 && r.run_type == Run::RT_Iteration)
+      const bool single = r.run_type == Run::RT_Iteration;
+      const bool mean = r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean";
+      if (target > 0 && (single || mean))
         lines_.push_back(name + ": " + std::to_string(us) + " us, target < " +
                          std::to_string(static_cast<int>(target)) + " us: " +
                          (us < target ? "met" : "MISSED"));

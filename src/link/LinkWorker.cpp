@@ -207,6 +207,8 @@ void CLinkWorker::NetworkExchange() {
 
 void CLinkWorker::Reconnect() {
   m_net->Close();
+  // Half a frame of the old connection must not swallow the new one's reply.
+  m_channel.ResetParser();
   if (!Sleep(g_LinkTiming.netReconnectSleepMs)) return;
   m_net->Connect();
 }

@@ -1,6 +1,7 @@
 #include "model/KTVEQ.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "model/Archive.h"
 #include "model/Conversions.h"
@@ -37,93 +38,61 @@ CFilter* CKTVEQ::GetAt(int index) const {
 CFilter* CKTVEQ::GetHPF() const { return GetAt(GetSize() - 2); }
 CFilter* CKTVEQ::GetLPF() const { return GetAt(GetSize() - 1); }
 
-// The crossover pair of the shelf and mixed sets: Bessel, reduced slope list,
-// slope code 0, both carrying group `group`.
-void CKTVEQ::AppendCrossovers(int group, int family, int slopeList, int user) {
-  auto hpf = std::make_unique<CFilter>();
-  hpf->SetIsEqBand(0);
-  hpf->SetKind(CFilter::kHighPass);
-  hpf->SetSlope(0, user);
-  hpf->SetFamily(family, user);
-  hpf->SetFreq(20, user);
-  hpf->SetIndex(group);
-  hpf->SetSlopeSet(slopeList);
-  Append(std::move(hpf));
+// The Bessel crossover pair of the shelf, mixed and three-band sets: reduced
+// slope list, both carrying group `group`. A slope below 0 keeps the default.
+void CKTVEQ::AppendBesselCrossovers(int group, int slope, int style) {
+  for (int kind : {CFilter::kHighPass, CFilter::kLowPass}) {
+    auto f = std::make_unique<CFilter>();
+    f->SetIsEqBand(0);
+    f->SetKind(kind);
+    if (slope >= 0) f->SetSlope(slope, 1);
+    f->SetFamily(CFilter::kBessel, 1);
+    f->SetFreq(kind == CFilter::kHighPass ? 20 : kUpperFreq, 1);
+    f->SetIndex(group);
+    f->SetSlopeSet(1);
+    if (style >= 0) f->SetStyleIndex(style);
+    Append(std::move(f));
+  }
+}
 
-  auto lpf = std::make_unique<CFilter>();
-  lpf->SetIsEqBand(0);
-  lpf->SetKind(CFilter::kLowPass);
-  lpf->SetSlope(0, user);
-  lpf->SetFamily(family, user);
-  lpf->SetFreq(kUpperFreq, user);
-  lpf->SetIndex(group);
-  lpf->SetSlopeSet(slopeList);
-  Append(std::move(lpf));
+void CKTVEQ::AppendBands(int lastBand, const std::function<int(int)>& freqOf) {
+  for (int i = 0; i <= lastBand; ++i) {
+    auto f = std::make_unique<CFilter>();
+    f->SetFreq(freqOf(i), 1);
+    f->SetIndex(i);
+    Append(std::move(f));
+  }
 }
 
 void CKTVEQ::BuildShelfEq(int lastBand, int group) {
-  for (int i = 0; i <= lastBand; ++i) {
-    auto f = std::make_unique<CFilter>();
-    f->SetFreq(TableFreq(g_ShelfEqFreqs, i), 1);
-    if (i == 0) {
-      f->SetSlope(0, 1);
-      f->SetKind(CFilter::kLowShelf);
-    }
-    if (i == lastBand) {
-      f->SetSlope(0, 1);
-      f->SetKind(CFilter::kHighShelf);
-    }
-    f->SetIndex(i);
-    Append(std::move(f));
+  AppendBands(lastBand, [](int i) { return TableFreq(g_ShelfEqFreqs, i); });
+  CFilter* low = GetAt(0);
+  CFilter* high = GetAt(lastBand);
+  if (low) {
+    low->SetSlope(0, 1);
+    low->SetKind(CFilter::kLowShelf);
   }
-  AppendCrossovers(group, CFilter::kBessel, 1, 1);
+  if (high) {
+    high->SetSlope(0, 1);
+    high->SetKind(CFilter::kHighShelf);
+  }
+  AppendBesselCrossovers(group, 0, -1);
 }
 
 void CKTVEQ::BuildMixedEq(int lastBand, int group) {
-  for (int i = 0; i <= lastBand; ++i) {
-    auto f = std::make_unique<CFilter>();
-    f->SetFreq(i <= 14 ? TableFreq(g_ShelfEqFreqs, i) : TableFreq(g_IsoFreqs, i), 1);
-    f->SetIndex(i);
-    Append(std::move(f));
-  }
-  AppendCrossovers(group, CFilter::kBessel, 1, 1);
+  AppendBands(lastBand, [](int i) {
+    return i <= 14 ? TableFreq(g_ShelfEqFreqs, i) : TableFreq(g_IsoFreqs, i);
+  });
+  AppendBesselCrossovers(group, 0, -1);
 }
 
 void CKTVEQ::BuildThreeBandEq(int lastBand, int group) {
-  for (int i = 0; i <= lastBand; ++i) {
-    auto f = std::make_unique<CFilter>();
-    f->SetFreq(TableFreq(g_ThreeBandFreqs, i), 1);
-    f->SetIndex(i);
-    Append(std::move(f));
-  }
-  auto hpf = std::make_unique<CFilter>();
-  hpf->SetIsEqBand(0);
-  hpf->SetKind(CFilter::kHighPass);
-  hpf->SetFamily(CFilter::kBessel, 1);
-  hpf->SetFreq(20, 1);
-  hpf->SetIndex(group);
-  hpf->SetSlopeSet(1);
-  hpf->SetStyleIndex(8);
-  Append(std::move(hpf));
-
-  auto lpf = std::make_unique<CFilter>();
-  lpf->SetIsEqBand(0);
-  lpf->SetKind(CFilter::kLowPass);
-  lpf->SetFamily(CFilter::kBessel, 1);
-  lpf->SetFreq(kUpperFreq, 1);
-  lpf->SetIndex(group);
-  lpf->SetSlopeSet(1);
-  lpf->SetStyleIndex(8);
-  Append(std::move(lpf));
+  AppendBands(lastBand, [](int i) { return TableFreq(g_ThreeBandFreqs, i); });
+  AppendBesselCrossovers(group, -1, 8);
 }
 
 void CKTVEQ::BuildIsoEq(int lastBand, int group, int hpfStyle, int hpfFreq) {
-  for (int i = 0; i <= lastBand; ++i) {
-    auto f = std::make_unique<CFilter>();
-    f->SetFreq(TableFreq(g_IsoFreqs, i), 1);
-    f->SetIndex(i);
-    Append(std::move(f));
-  }
+  AppendBands(lastBand, [](int i) { return TableFreq(g_IsoFreqs, i); });
   auto hpf = std::make_unique<CFilter>();
   hpf->SetIsEqBand(0);
   hpf->SetKind(CFilter::kHighPass);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,7 +74,9 @@ class CKTVEQ {
 
  private:
   void Append(std::unique_ptr<CFilter> filter);
-  void AppendCrossovers(int group, int family, int slopeList, int user);
+  // Peaking bands 0..lastBand at freqOf(i), each carrying its number.
+  void AppendBands(int lastBand, const std::function<int(int)>& freqOf);
+  void AppendBesselCrossovers(int group, int slope, int style);
 
   std::vector<std::unique_ptr<CFilter>> m_filters;
   std::array<GPoint, kFreqGridSize> m_curve{};

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -83,6 +84,11 @@ void PaintButtonFace(QPainter& p, const QRect& r, const SkinFace& face, bool chi
     font.setBold(!chinese);
   }
   if (!text.isEmpty()) {
+    // Long captions first lose the bold, then shrink, so they always fit.
+    const int room = r.width() - 6;
+    if (QFontMetrics(font).horizontalAdvance(text) > room) font.setBold(false);
+    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pixelSize() > 7)
+      font.setPixelSize(font.pixelSize() - 1);
     QRect tr = r;
     if (face.look == SkinLook::Down) tr.translate(1, 1);
     p.setFont(font);

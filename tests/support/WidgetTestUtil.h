@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
+#include <cstdlib>
 
 #include "model/ProcessState.h"
 
@@ -71,6 +72,20 @@ inline bool HasColour(const QImage& img, const QRect& r, QRgb colour) {
   for (int y = box.top(); y <= box.bottom(); ++y)
     for (int x = box.left(); x <= box.right(); ++x)
       if (Pixel(img, x, y) == (colour & 0xFFFFFF)) return true;
+  return false;
+}
+
+// True when some pixel of the rectangle is within tol of the colour on every
+// channel (anti-aliased text seldom hits its exact colour).
+inline bool HasNear(const QImage& img, const QRect& r, QRgb colour, int tol = 40) {
+  const QRect box = r.intersected(img.rect());
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QRgb p = img.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(colour)) <= tol && std::abs(qGreen(p) - qGreen(colour)) <= tol &&
+          std::abs(qBlue(p) - qBlue(colour)) <= tol)
+        return true;
+    }
   return false;
 }
 

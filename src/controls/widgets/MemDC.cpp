@@ -31,11 +31,11 @@ void CMemDC::Begin(const QRect* rect, bool copyBackground, Mode mode) {
     return;
   }
   QPaintDevice* dev = m_targetDC->device();
-  m_isOffscreen = !(dev && dev->devType() == QInternal::Printer);
+  // Printers and recorded pictures take vector drawing: no bitmap in between.
+  m_isOffscreen = !(dev && (dev->devType() == QInternal::Printer || dev->devType() == QInternal::Picture));
   m_drawRect = rect ? rect->normalized() : TargetClipBox(m_targetDC);
 
   if (!m_isOffscreen) {
-    // A printer takes the drawing as it is made, without a bitmap in between.
     begin(&m_printPicture);
     setTransform(m_targetDC->transform());
     setFont(m_targetDC->font());
