@@ -135,11 +135,13 @@ void PaintFieldFace(QPainter& p, const QRect& r, const SkinFace& face, bool chin
   p.drawRoundedRect(box, 2, 2);
   if (face.textId) {
     QFont font("Arial");
-    font.setPixelSize(std::clamp(r.height() * 3 / 5, 8, 13));
+    const QString caption = QString::fromUtf8(CStringTable::Text(face.textId, chinese).data());
+    font.setPixelSize(std::clamp(r.height() / 2, 8, 12));
+    while (QFontMetrics(font).horizontalAdvance(caption) > 40 && font.pixelSize() > 7)
+      font.setPixelSize(font.pixelSize() - 1);
     p.setFont(font);
-    p.setPen(QColor(90, 96, 110));
-    p.drawText(QRect(r.left() + 5, r.top(), 45, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromUtf8(CStringTable::Text(face.textId, chinese).data()));
+    p.setPen(QColor(110, 116, 130));
+    p.drawText(QRect(r.left() + 5, r.top(), 42, r.height()), Qt::AlignLeft | Qt::AlignVCenter, caption);
   }
   p.restore();
 }

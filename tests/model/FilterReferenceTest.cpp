@@ -99,7 +99,7 @@ TEST_F(FilterReference, GridMatchesScript) {
   for (int k = 0; k < kFreqGridSize; ++k) EXPECT_DOUBLE_EQ(t.freq[k], g_FreqGrid[k]);
 }
 
-// The Part's Butterworth sections are the bilinear transform prewarped at the
+// The device's Butterworth sections are the bilinear transform prewarped at the
 // corner, as scipy's, but their damping constants are rounded Q values
 // (0.70422535 is Q 0.71 instead of 0.7071, 0.38167939 is Q 1.31 instead of
 // 1.3066, ...). That moves the curve by at most a few hundredths of a dB near
@@ -187,7 +187,7 @@ TEST_F(FilterReference, PeakingMatchesCookbook) {
   }
 }
 
-// --- Designs of the device's own: checked against the Part's formulas, written
+// --- Designs of the device's own: checked against their section formulas, written
 // out here as complex transfer functions.
 
 using cd = std::complex<double>;

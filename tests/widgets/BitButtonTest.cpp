@@ -230,7 +230,7 @@ TEST_F(LinkButtonTest, RightPressIsPostedAtOnce) {
 }
 
 TEST(BitButtonShots, EveryStateInBothLanguages) {
-  ShotSheet sheet("widgets/bitbutton", 6);
+  ShotSheet sheet("widgets/bitbutton", 5);
   for (bool zh : {true, false}) {
     const MixerFaces f = zh ? kZh : kEn;
     const QString lang = zh ? "zh" : "en";
@@ -238,7 +238,6 @@ TEST(BitButtonShots, EveryStateInBothLanguages) {
     host.resize(120, 40);
     CBitButton b(&host);
     b.SetBitmaps(f.n, f.h, f.d, f.cn, f.ch, f.cd);
-    b.SetDisabledBitmaps(zh ? 1127 : 1131, zh ? 1127 : 1131);
     sheet.Add(lang + " normal", &b);
     wt::Hover(&b);
     sheet.Add(lang + " hover", &b);
@@ -251,16 +250,27 @@ TEST(BitButtonShots, EveryStateInBothLanguages) {
     wt::Hover(&b);
     sheet.Add(lang + " checked hover", &b);
     wt::Leave(&b);
-    b.setEnabled(false);
-    sheet.Add(lang + " disabled", &b);
   }
-  // A caption over a face-less button, as the preset-name button shows it.
+  // A caption over a face-less button.
   QWidget host;
   CBitButton cap(&host);
   cap.resize(75, 19);
   cap.setText("Custom");
   cap.SetTextColors(RGB(14, 14, 139), RGB(200, 0, 0), RGB(0, 0, 0), 0, 0, 0);
   sheet.Add("caption, no face", &cap);
+  // The preset-name button as the main form shows it: disabled, the name
+  // drawn from x 50 over its field face.
+  for (bool zh : {true, false}) {
+    wt::LanguageScope lang(zh);
+    CBitButton preset(&host);
+    preset.setText(zh ? "自定义" : "Custom");
+    preset.SetDisabledBitmaps(718, 716);
+    preset.SetDisabledTextColor(RGB(14, 14, 139));
+    preset.SetDisabledTextFormat(0);
+    preset.SetDisabledTextIndent(50);
+    preset.setEnabled(false);
+    sheet.Add(zh ? "zh preset name" : "en preset name", &preset);
+  }
   EXPECT_EQ(sheet.Count(), 13u);
   sheet.Save();
 }
