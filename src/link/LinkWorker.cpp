@@ -104,7 +104,9 @@ int CLinkWorker::LinkWorkerLoop() {
     } else {
       Sleep(g_LinkTiming.notConnectedSleepMs);
     }
-    Sleep(g_LinkTiming.cyclePauseMs);
+    // The pause paces the idle polls; frames waiting in the queue (a bulk
+    // transfer) go out back to back.
+    if (m_channel.GetQueueCount() == 0) Sleep(g_LinkTiming.cyclePauseMs);
   }
   m_alive = false;
   return kExitCode;

@@ -4,10 +4,10 @@
 
 void RecordingSink::PostViewMessage(unsigned message, uintptr_t wParam, intptr_t lParam,
                                     std::vector<uint8_t> data) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    messages_.push_back({message, wParam, lParam, std::move(data)});
-  }
+  // Notified under the lock: a reader that saw the message may destroy the
+  // sink at once, and must not find this thread still inside it.
+  std::lock_guard<std::mutex> lock(mutex_);
+  messages_.push_back({message, wParam, lParam, std::move(data)});
   changed_.notify_all();
 }
 
@@ -17,10 +17,8 @@ void RecordingSink::SetTransferPosition(int position) {
 }
 
 void RecordingSink::Call(std::string text) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    calls_.push_back(std::move(text));
-  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  calls_.push_back(std::move(text));
   changed_.notify_all();
 }
 

@@ -37,13 +37,16 @@ struct Holder {
   int release = -1;  // closing this ends the child
   int result = -1;   // the child writes its claim result here
 
+  // The child ends on its own if the test process goes away, too.
   static Holder Start(const std::vector<std::string>& paths, int startFd = -1) {
     int toChild[2], fromChild[2];
     if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return {};
     pid_t pid = ::fork();
     if (pid == 0) {
-      ::close(toChild[1]);
-      ::close(fromChild[0]);
+      // Only this child's own pipe ends stay open, so that closing the
+      // parent's end of one child's pipe is seen by that child alone.
+      for (int fd = 3; fd < 1024; ++fd)
+        if (fd != toChild[0] && fd != fromChild[1] && fd != startFd) ::close(fd);
       char c;
       if (startFd >= 0) (void)!::read(startFd, &c, 1);  // the starting gun
       char claimed = '-';

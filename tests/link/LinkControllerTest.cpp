@@ -79,9 +79,10 @@ class LinkControllerTest : public ::testing::Test {
 
   TempClaims claims;
   std::shared_ptr<fakedev::FakeHidBackend> backend;
+  // The sink outlives the link objects whose threads post to it.
+  RecordingSink sink;
   CUsbLink usb;
   CNet_Socket net;
-  RecordingSink sink;
   CKTV_Data tree;
   CLinkController controller{sink, usb, net};
   Pump pump{sink, controller};

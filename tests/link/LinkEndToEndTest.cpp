@@ -155,9 +155,10 @@ class LinkEndToEndTest : public ::testing::TestWithParam<Via> {
   std::shared_ptr<fakedev::FakeHidBackend> backend;
   std::string path;
   TempClaims claims;
+  // The sink outlives the link objects whose threads post to it.
+  RecordingSink sink;
   CUsbLink usb;
   CNet_Socket net;
-  RecordingSink sink;
   CKTV_Data tree;
   RenameRelay relay{sink};
   CLinkController controller{sink, usb, net};
@@ -330,7 +331,9 @@ TEST_P(LinkEndToEndTest, BadChecksum) {
   } else {
     // Over USB the reply that never passes its checks ends the link.
     ASSERT_TRUE(pump.RunUntil([&] { return Closed(); }));
-    EXPECT_EQ(sink.Count(UM_TRANSFER_ERROR), 1);
+    // Later notices of the same failure find the link closed already.
+    EXPECT_GE(sink.Count(UM_TRANSFER_ERROR), 1);
+    EXPECT_EQ(sink.Boxes().size(), 1u);
   }
 }
 

@@ -1,0 +1,225 @@
+// Link throughput and cost against the in-process fake device:
+// - exchanges per second while a bulk transfer drains over TCP loopback
+//   (target: at least 2,000/s, no fixed sleeps beyond the idle pacing);
+// - the whole start-up read over the fake HID backend with 1 ms per report,
+//   against the floor of one report per millisecond (target: within 1.3x);
+// - the CPU the link takes while it idle-polls (target: under 3% of a core).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "FakeHidBackend.h"
+#include "engine/DeviceServer.h"
+#include "engine/FakeDevice.h"
+#include "link/DeviceClaim.h"
+#include "link/LinkController.h"
+#include "link/LinkFlags.h"
+#include "link/LinkTiming.h"
+#include "link/Net_Socket.h"
+#include "link/RecordingSink.h"
+#include "link/UsbLink.h"
+#include "link/WindowMessages.h"
+#include "model/DeviceImage.h"
+#include "model/ImageDefaults.h"
+#include "model/KTV_Data.h"
+#include "model/ProcessState.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void ResetProcess() {
+  ResetDeviceImage();
+  ResetSessionState();
+  ResetLinkFlags();
+  ResetLinkTiming();
+  g_DeviceIp.Set("127.0.0.1");
+  InitParameterImage();
+}
+
+// The view's part: routes the link's notices and ends transfers.
+class View {
+ public:
+  View(RecordingSink& sink, CLinkController& controller) : sink_(sink), controller_(controller) {}
+  template <class Done>
+  bool Run(Done done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+      const auto messages = sink_.Messages();
+      for (; next_ < messages.size(); ++next_) {
+        const auto& m = messages[next_];
+        if (m.message == UM_TRANSFER_DONE || m.message == UM_IMAGE_RECEIVED) g_TransferBusy = 0;
+        if (m.message == UM_IMAGE_RECEIVED) g_DeviceSynced = 1;
+        controller_.HandleMessage(m.message, m.wParam, m.lParam);
+      }
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+  }
+
+ private:
+  RecordingSink& sink_;
+  CLinkController& controller_;
+  size_t next_ = 0;
+};
+
+struct ClaimStore {
+  ClaimStore() {
+    char pattern[] = "/tmp/tarvex-bench-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    root = dir ? dir : "/tmp/tarvex-bench";
+    DeviceClaim::SetStore(std::make_shared<SettingsStore>(root));
+  }
+  ~ClaimStore() {
+    DeviceClaim::SetStore(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  std::string root;
+};
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_BulkExchangesTcp(benchmark::State& state) {
+  ResetProcess();
+  ClaimStore claims;
+  fakedev::FakeDevice device;
+  fakedev::DeviceServer server(device);
+  fakedev::ServerOptions options;
+  options.tcpPort = 0;
+  if (!server.Start(options)) {
+    state.SkipWithError("no loopback server");
+    return;
+  }
+  g_DevicePort = server.TcpPort();
+  CUsbLink usb;
+  usb.SetBackend(std::make_shared<fakedev::FakeHidBackend>());
+  CNet_Socket net;
+  net.SetProbe([](const std::string& ip, uint16_t) { return ip == "127.0.0.1"; });
+  net.SetReachable(1);
+  RecordingSink sink;
+  CLinkController controller(sink, usb, net);
+  CKTV_Data tree;
+  tree.InitLinkTable();
+  controller.SetModelHooks(CLinkController::TreeHooks(tree));
+  View view(sink, controller);
+  if (!controller.ConnectNetwork() || !view.Run([&] { return g_DeviceSynced == 1; })) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  long exchanges = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const long before = controller.Worker().ExchangeCount();
+    const auto start = Clock::now();
+    controller.SendAllPresets();
+    view.Run([&] { return g_TransferBusy == 0 && controller.Channel().GetQueueCount() == 0; });
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    exchanges += controller.Worker().ExchangeCount() - before;
+  }
+  state.counters["exchanges_per_s"] = exchanges / seconds;
+  controller.StopLinkWorker(1);
+  net.StopPing(0);
+  controller.CloseActiveTransport();
+  server.Stop();
+}
+BENCHMARK(BM_BulkExchangesTcp)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_StartupReadUsbPaced(benchmark::State& state) {
+  ResetProcess();
+  ClaimStore claims;
+  auto backend = std::make_shared<fakedev::FakeHidBackend>();
+  backend->SetReportPacing(std::chrono::milliseconds(1));
+  backend->Plug(std::make_shared<fakedev::FakeDevice>());
+  CUsbLink usb;
+  usb.SetBackend(backend);
+  CNet_Socket net;
+  net.SetProbe([](const std::string&, uint16_t) { return false; });
+  RecordingSink sink;
+  CLinkController controller(sink, usb, net);
+  CKTV_Data tree;
+  tree.InitLinkTable();
+  controller.SetModelHooks(CLinkController::TreeHooks(tree));
+  double ratio = 0;
+  double reports = 0;
+  for (auto _ : state) {
+    sink.Clear();
+    View view(sink, controller);
+    const long long before = backend->ReportsOut() + backend->ReportsIn();
+    const auto start = Clock::now();
+    controller.OnStartupConnect();
+    if (!view.Run([&] { return sink.Count(UM_IMAGE_RECEIVED) > 0; })) {
+      state.SkipWithError("read did not finish");
+      break;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // Idle polls after the image are not part of the read: count the
+    // reports the read itself needed (the device's record of frames).
+    reports = static_cast<double>(backend->ReportsOut() + backend->ReportsIn() - before);
+    ratio = seconds / (reports / 1000.0);
+    state.SetIterationTime(seconds);
+    controller.OnConnectButton();
+  }
+  state.counters["reports"] = reports;
+  state.counters["time_over_floor"] = ratio;
+  controller.StopLinkWorker(1);
+  net.StopPing(0);
+}
+BENCHMARK(BM_StartupReadUsbPaced)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+void BM_IdlePollCpu(benchmark::State& state) {
+  ResetProcess();
+  ClaimStore claims;
+  auto backend = std::make_shared<fakedev::FakeHidBackend>();
+  auto device = std::make_shared<fakedev::FakeDevice>();
+  backend->Plug(device);
+  CUsbLink usb;
+  usb.SetBackend(backend);
+  CNet_Socket net;
+  net.SetProbe([](const std::string&, uint16_t) { return false; });
+  RecordingSink sink;
+  CLinkController controller(sink, usb, net);
+  CKTV_Data tree;
+  tree.InitLinkTable();
+  controller.SetModelHooks(CLinkController::TreeHooks(tree));
+  View view(sink, controller);
+  controller.OnStartupConnect();
+  if (!view.Run([&] { return g_DeviceSynced == 1; })) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  double share = 0;
+  double polls = 0;
+  for (auto _ : state) {
+    const size_t before = device->IdlePollCount();
+    const double cpu0 = CpuSeconds();
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    // The whole process: worker, fake device and its report threads.
+    share = (CpuSeconds() - cpu0) / wall;
+    polls = static_cast<double>(device->IdlePollCount() - before) / wall;
+  }
+  state.counters["cpu_share_of_core"] = share;
+  state.counters["idle_polls_per_s"] = polls;
+  controller.StopLinkWorker(1);
+  net.StopPing(0);
+  controller.CloseActiveTransport();
+}
+BENCHMARK(BM_IdlePollCpu)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,192 @@
+// The link worker's cycle, driven step by step against the fake device.
+#include "link/LinkWorker.h"
+
+#include <gtest/gtest.h>
+
+#include "FakeHidBackend.h"
+#include "LinkTestSupport.h"
+#include "engine/DeviceServer.h"
+#include "link/Net_Socket.h"
+#include "link/UsbLink.h"
+#include "model/FrameBuilder.h"
+
+using namespace linktest;
+using fakedev::Fault;
+
+namespace {
+
+class LinkWorkerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAll(10);
+    backend = std::make_shared<fakedev::FakeHidBackend>();
+    usb.SetBackend(backend);
+    device = std::make_shared<fakedev::FakeDevice>();
+    path = backend->Plug(device);
+    ASSERT_EQ(usb.Open(path), 1);
+    g_LinkState = 1;
+    g_LinkUp = 1;
+    channel.SetOwner(&sink);
+    worker.SetUsbLink(&usb);
+    worker.SetChangePoll([] { return BuildIdlePoll(); });
+  }
+  void TearDown() override {
+    worker.StopLinkWorker(1);
+    usb.Close();
+    ResetAll();
+  }
+
+  TempClaims claims;
+  std::shared_ptr<fakedev::FakeHidBackend> backend;
+  std::shared_ptr<fakedev::FakeDevice> device;
+  std::string path;
+  CUsbLink usb;
+  RecordingSink sink;
+  CKTVCommand channel;
+  CLinkWorker worker{channel, &sink};
+};
+
+TEST_F(LinkWorkerTest, EmptyQueueEnqueuesPollThenWritesItNextCycle) {
+  EXPECT_EQ(worker.UsbWrite(), 0);
+  EXPECT_EQ(channel.GetQueueCount(), 1);
+  EXPECT_EQ(device->ReceivedCount(), 0u);
+  EXPECT_EQ(worker.UsbWrite(), 1);
+  EXPECT_TRUE(device->WaitForReceived(1, 1000));
+  EXPECT_EQ(worker.UsbRead(), 1);
+  EXPECT_EQ(channel.GetQueueCount(), 0);
+  EXPECT_EQ(sink.Count(UM_STATUS_POLL), 1);
+}
+
+TEST_F(LinkWorkerTest, SilentDeviceEndsExchangeWithTransferError) {
+  device->SetFault(Fault::NoAnswer, -1);
+  channel.Enqueue(BuildReadCommand(2, 0));
+  ASSERT_EQ(worker.UsbWrite(), 1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(worker.UsbRead(), 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(g_LinkTiming.usbReadWaitMs));
+  EXPECT_EQ(sink.Count(UM_TRANSFER_ERROR), 1);
+  EXPECT_EQ(channel.GetQueueCount(), 1);
+}
+
+TEST_F(LinkWorkerTest, RepeatRequestResendsHeadUpToThreeTimes) {
+  device->SetFault(Fault::Repeat, -1);
+  channel.Enqueue(BuildReadCommand(2, 0));
+  for (int i = 0; i < CLinkWorker::kMaxRepeats; ++i) {
+    ASSERT_EQ(worker.UsbWrite(), 1) << i;  // written again from its start
+    EXPECT_EQ(worker.UsbRead(), 1) << i;
+  }
+  ASSERT_EQ(worker.UsbWrite(), 1);
+  EXPECT_EQ(worker.UsbRead(), 0);
+  EXPECT_EQ(sink.Count(UM_TRANSFER_ERROR), 1);
+  EXPECT_EQ(device->ReceivedCount(), 4u);
+  EXPECT_EQ(channel.GetQueueCount(), 1);
+}
+
+TEST_F(LinkWorkerTest, ProgressNoticeRecordOverUsbAnnouncesAcknowledgement) {
+  auto wifi = BuildCommandPacket(65, 0);
+  wifi->SetProgressFlag(1);
+  channel.Enqueue(std::move(wifi));
+  ASSERT_EQ(worker.UsbWrite(), 1);
+  EXPECT_EQ(worker.UsbRead(), 1);
+  ASSERT_EQ(sink.Count(UM_WIFI_DEFAULT_RESULT), 1);
+  EXPECT_EQ(sink.Messages().back().lParam, 1);
+}
+
+TEST_F(LinkWorkerTest, ClosedDeviceIsReopenedOrReported) {
+  channel.Enqueue(BuildReadCommand(2, 0));
+  uint8_t report[65];
+  channel.GetHead()->NextChunk(report);
+  usb.Close();
+  int reopens = 0;
+  worker.SetUsbReopen([&] {
+    ++reopens;
+    return usb.Open(path);
+  });
+  EXPECT_EQ(worker.UsbWrite(), 0);
+  EXPECT_EQ(reopens, 1);
+  EXPECT_EQ(channel.GetHead()->GetPosition(), 0);  // rewound
+  usb.Close();
+  worker.SetUsbReopen([] { return 0; });
+  EXPECT_EQ(worker.UsbWrite(), 0);
+  EXPECT_EQ(sink.Count(UM_TRANSFER_ERROR), 1);
+}
+
+TEST_F(LinkWorkerTest, NeedsFirmwarePausesDataExchanges) {
+  worker.StartLinkWorker();
+  ASSERT_TRUE(sink.WaitFor(UM_STATUS_POLL, 2));
+  g_NeedFirmware = 1;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (worker.Events().IsSet(CLinkWorker::kData) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(worker.Events().IsSet(CLinkWorker::kData));
+  const size_t seen = device->ReceivedCount();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(device->ReceivedCount(), seen);
+  EXPECT_TRUE(worker.IsAlive());
+}
+
+TEST_F(LinkWorkerTest, StopDuringLongWaitIsImmediate) {
+  ResetLinkTiming();  // the real 5 s wait
+  worker.CreateLinkWorker();
+  worker.ResumeLinkWorker();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(worker.StopLinkWorker(1), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_FALSE(worker.IsAlive());
+  EXPECT_EQ(g_LinkUp, 0);
+  EXPECT_FALSE(worker.IsConnected());
+}
+
+TEST_F(LinkWorkerTest, SuspendedWorkerWaitsForStop) {
+  worker.CreateLinkWorker();
+  worker.Events().Set(CLinkWorker::kSuspend);
+  worker.ResumeLinkWorker();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (worker.IsResumed() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(worker.IsResumed());
+  EXPECT_EQ(worker.StopLinkWorker(1), 1);
+  EXPECT_FALSE(worker.IsAlive());
+}
+
+// Over the network the command-65 record is never answered: the worker
+// waits, clears the busy flag, announces a refusal and sends it only once.
+TEST(LinkWorkerNetworkTest, ProgressNoticeRecordOverNetwork) {
+  ResetAll(100);
+  g_LinkTiming.netNoticeFirstSleepMs = 30;
+  g_LinkTiming.netNoticeSecondSleepMs = 10;
+  fakedev::FakeDevice device;
+  fakedev::DeviceServer server(device);
+  fakedev::ServerOptions options;
+  options.tcpPort = 0;
+  ASSERT_TRUE(server.Start(options));
+  g_DevicePort = server.TcpPort();
+  CNet_Socket net;
+  net.SetProbe([](const std::string& ip, uint16_t) { return ip == "127.0.0.1"; });
+  net.SetReachable(1);
+  ASSERT_EQ(net.Connect(), 1);
+  g_LinkState = 2;
+  g_NetConnected = 1;
+  RecordingSink sink;
+  CKTVCommand channel;
+  channel.SetOwner(&sink);
+  CLinkWorker worker(channel, &sink);
+  worker.SetNetLink(&net);
+  auto wifi = BuildCommandPacket(65, 0);
+  wifi->SetProgressFlag(1);
+  channel.Enqueue(std::move(wifi));
+  g_TransferBusy = 1;
+  EXPECT_EQ(worker.NetworkSend(), 0);
+  EXPECT_EQ(g_TransferBusy, 0);
+  ASSERT_EQ(sink.Count(UM_WIFI_DEFAULT_RESULT), 1);
+  EXPECT_EQ(sink.Messages().back().lParam, 0);
+  EXPECT_EQ(channel.GetQueueCount(), 0);
+  EXPECT_TRUE(device.WaitForReceived(1, 1000));
+  net.Close();
+  server.Stop();
+  ResetAll();
+}
+
+}  // namespace
