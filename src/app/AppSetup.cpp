@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QStyleFactory>
 
+#include "model/GlobalObjects.h"
 #include "res/WinFont.h"
 
 namespace appsetup {
@@ -29,7 +30,8 @@ void CreateGlobalObjects() {
   g.listFont16 = winfont::Arial(16, 400);
   g.heavyFont16 = winfont::Arial(16, 1200);
   g.boldFont24 = winfont::Arial(24, 700);
-  g.dialogBrush = QBrush(QColor(227, 228, 238));
+  const uint32_t back = colours::kDialogBackground;
+  g.dialogBrush = QBrush(QColor((back >> 16) & 0xFF, (back >> 8) & 0xFF, back & 0xFF));
   g.created = true;
 }
 

@@ -1,0 +1,151 @@
+#include "link/Ping_Net_Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "link/LinkFlags.h"
+#include "link/LinkTiming.h"
+#include "link/Net_Socket.h"
+#include "link/RecordingSink.h"
+#include "link/WindowMessages.h"
+
+using namespace std::chrono;
+
+namespace {
+
+// Every test injects the probe and the adapters: nothing here ever sends a
+// packet, and the device address is loopback.
+class ReachabilityTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetLinkFlags();
+    ResetLinkTiming();
+    g_DeviceIp.Set("127.0.0.1");
+    g_LinkTiming.pingPeriodMs = 5;
+    g_LinkTiming.pingCheckSleepMs = 10;
+    g_LinkTiming.afterFirmwareSleepMs = 60;
+    net_.SetNotify(&sink_);
+    net_.SetAdapterSource([this] {
+      if (!onSubnet_.load()) return std::vector<AdapterAddress>{{"eth0", "192.168.9.2", "255.255.255.0"}};
+      return std::vector<AdapterAddress>{{"lo", "127.0.0.1", "255.0.0.0"}};
+    });
+    net_.SetProbe([this](const std::string& ip, uint16_t) {
+      EXPECT_EQ(ip, "127.0.0.1");
+      ++probes_;
+      if (probeMs_.load() > 0) std::this_thread::sleep_for(milliseconds(probeMs_.load()));
+      return answer_.load();
+    });
+  }
+  void TearDown() override {
+    net_.StopPing(0);
+    ResetLinkFlags();
+    ResetLinkTiming();
+  }
+
+  RecordingSink sink_;
+  CNet_Socket net_;
+  std::atomic<bool> onSubnet_{true};
+  std::atomic<bool> answer_{true};
+  std::atomic<int> probes_{0};
+  std::atomic<int> probeMs_{0};
+  std::atomic<bool> running_{true};
+};
+
+}  // namespace
+
+TEST_F(ReachabilityTest, OffTheSubnetNothingIsProbed) {
+  onSubnet_ = false;
+  net_.SetReachable(1);
+  EXPECT_EQ(net_.CheckReachable(running_), 0);
+  EXPECT_EQ(net_.IsReachable(), 0);
+  EXPECT_EQ(probes_.load(), 0);
+  EXPECT_EQ(sink_.Count(UM_DEVICE_REACHABLE), 0);
+}
+
+TEST_F(ReachabilityTest, FirstAnswerNotifiesOnceAndIsNotProbedAgain) {
+  EXPECT_EQ(net_.CheckReachable(running_), 1);
+  EXPECT_EQ(net_.IsReachable(), 1);
+  EXPECT_EQ(sink_.Count(UM_DEVICE_REACHABLE), 1);
+  EXPECT_EQ(net_.CheckReachable(running_), 1);
+  EXPECT_EQ(probes_.load(), 1);
+  EXPECT_EQ(sink_.Count(UM_DEVICE_REACHABLE), 1);
+  // Leaving the subnet forgets it; coming back probes again.
+  onSubnet_ = false;
+  EXPECT_EQ(net_.CheckReachable(running_), 0);
+  onSubnet_ = true;
+  EXPECT_EQ(net_.CheckReachable(running_), 1);
+  EXPECT_EQ(probes_.load(), 2);
+  EXPECT_EQ(sink_.Count(UM_DEVICE_REACHABLE), 2);
+}
+
+TEST_F(ReachabilityTest, NoAnswerLeavesItUnreachable) {
+  answer_ = false;
+  EXPECT_EQ(net_.CheckReachable(running_), 0);
+  EXPECT_EQ(net_.IsReachable(), 0);
+  EXPECT_EQ(sink_.Count(UM_DEVICE_REACHABLE), 0);
+}
+
+TEST_F(ReachabilityTest, AfterAFirmwareUpdateItWaitsBeforeNotifying) {
+  g_FirmwareDone = 1;
+  auto t0 = steady_clock::now();
+  EXPECT_EQ(net_.CheckReachable(running_), 1);
+  EXPECT_GE(steady_clock::now() - t0, milliseconds(60));
+  EXPECT_EQ(g_FirmwareDone.load(), 0);
+  EXPECT_EQ(sink_.Count(UM_DEVICE_REACHABLE), 1);
+}
+
+TEST_F(ReachabilityTest, AStoppedCheckGivesUpEarly) {
+  running_ = false;
+  EXPECT_EQ(net_.CheckReachable(running_), 0);
+  EXPECT_EQ(probes_.load(), 0);
+}
+
+TEST_F(ReachabilityTest, TheThreadNotifiesWhenTheDeviceAnswers) {
+  answer_ = false;
+  net_.StartPing();
+  std::this_thread::sleep_for(milliseconds(60));
+  EXPECT_EQ(sink_.Count(UM_DEVICE_REACHABLE), 0);
+  answer_ = true;
+  EXPECT_TRUE(sink_.WaitFor(UM_DEVICE_REACHABLE, 1, seconds(5)));
+  EXPECT_EQ(net_.IsReachable(), 1);
+  net_.StopPing(1);
+}
+
+TEST_F(ReachabilityTest, StopWaitsForTheCheckButCutsItsSleepShort) {
+  g_LinkTiming.pingCheckSleepMs = 5000;
+  net_.StartPing();
+  // Wait until a check is under way, sleeping its 5 s.
+  for (int i = 0; i < 500 && probes_.load() == 0; ++i) std::this_thread::sleep_for(milliseconds(2));
+  ASSERT_GT(probes_.load(), 0);
+  auto t0 = steady_clock::now();
+  net_.StopPing(1);
+  EXPECT_LT(steady_clock::now() - t0, milliseconds(1000));
+  int after = probes_.load();
+  std::this_thread::sleep_for(milliseconds(50));
+  EXPECT_EQ(probes_.load(), after);  // no tick after the stop
+}
+
+TEST_F(ReachabilityTest, SlowChecksDoNotPileUpTicks) {
+  answer_ = false;
+  probeMs_ = 40;
+  g_LinkTiming.pingCheckSleepMs = 0;
+  CPing_Net_Thread thread(&net_);
+  thread.StartTimer(5);
+  std::this_thread::sleep_for(milliseconds(300));
+  thread.StopTimer();
+  // About one check per 40 ms probe, not one per 5 ms tick.
+  EXPECT_LE(thread.CheckCount(), 300 / 40 + 2);
+  EXPECT_GE(thread.CheckCount(), 2);
+  EXPECT_FALSE(thread.IsRunning());
+  EXPECT_FALSE(thread.IsBusy());
+  int before = thread.CheckCount();
+  int id = thread.StartTimer(5);
+  EXPECT_NE(id, 0);
+  EXPECT_EQ(thread.TimerId(), id);
+  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_GT(thread.CheckCount(), before);
+  thread.Quit();
+}
