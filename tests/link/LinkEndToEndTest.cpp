@@ -133,6 +133,13 @@ class LinkEndToEndTest : public ::testing::TestWithParam<Via> {
   }
   void MarkIdle() { idleSeen_ = device->IdlePollCount(); }
 
+  RecordingSink::Message LastOf(unsigned message) const {
+    const auto all = sink.Messages();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+      if (it->message == message) return *it;
+    return {};
+  }
+
   bool Closed() const { return g_LinkState == 0 && !controller.IsConnected(); }
 
   std::vector<fakedev::Frame> Received(uint8_t kind, uint8_t type, int command = -1) {
@@ -222,7 +229,7 @@ TEST_P(LinkEndToEndTest, SendAllPresetsWritesEveryPreset) {
   controller.SendAllPresets();
   EXPECT_EQ(controller.TransferCounter(), 118);
   ASSERT_TRUE(pump.RunUntil([&] { return sink.Count(UM_TRANSFER_DONE) > before; }));
-  EXPECT_EQ(sink.Messages().back().lParam, 1);
+  EXPECT_EQ(LastOf(UM_TRANSFER_DONE).lParam, 1);
   ASSERT_TRUE(pump.RunUntil([&] { return controller.Channel().GetQueueCount() == 0; }));
   const auto m = device->Memory();
   for (int p = 1; p <= 6; ++p) {
@@ -253,7 +260,7 @@ TEST_P(LinkEndToEndTest, LoadSaveAndDeleteDevicePreset) {
   const auto before = device->Memory();
   controller.ReadPresetFromDevice(5);
   ASSERT_TRUE(pump.RunUntilMessage(UM_IMAGE_RECEIVED, 2));
-  EXPECT_EQ(sink.Messages().back().wParam, 5u);
+  EXPECT_EQ(LastOf(UM_IMAGE_RECEIVED).wParam, 5u);
   EXPECT_EQ(0, std::memcmp(g_WorkingPreset + image::kInputOffset, before.PresetBytes(5) + image::kInputOffset,
                            image::kPresetSize - image::kInputOffset));
   EXPECT_EQ(g_SelectedPreset, 5);
