@@ -1,7 +1,5 @@
 #include "link/Net_Socket.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,28 +13,11 @@
 
 #include "link/LinkFlags.h"
 #include "link/LinkTiming.h"
+#include "platform/LoopbackListener.h"
 
 using namespace std::chrono;
 
 namespace {
-
-struct Listener {
-  int fd = -1;
-  uint16_t port = 0;
-  Listener() {
-    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-    ::listen(fd, 4);
-  }
-  int Accept() { return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC); }
-  ~Listener() { ::close(fd); }
-};
 
 class NetSocketTest : public testing::Test {
  protected:
@@ -51,6 +32,15 @@ class NetSocketTest : public testing::Test {
   void TearDown() override {
     ResetLinkFlags();
     ResetLinkTiming();
+  }
+  // Connects `net` to the listener, with a probe that always answers;
+  // returns the peer's socket.
+  int ConnectTo(CNet_Socket& net, LoopbackListener& l) {
+    g_DevicePort = l.port;
+    net.SetProbe([](const std::string&, uint16_t) { return true; });
+    net.SetReachable(1);
+    EXPECT_EQ(net.Connect(), 1);
+    return l.Accept();
   }
 };
 
@@ -91,7 +81,7 @@ TEST_F(NetSocketTest, SubnetTestWalksTheAdapters) {
 }
 
 TEST_F(NetSocketTest, ConnectNeedsTheReachableFlagAndAProbe) {
-  Listener l;
+  LoopbackListener l;
   g_DevicePort = l.port;
   CNet_Socket net;
   std::atomic<int> probes{0};
@@ -117,18 +107,14 @@ TEST_F(NetSocketTest, ConnectNeedsTheReachableFlagAndAProbe) {
 }
 
 TEST_F(NetSocketTest, SendAndReceiveAgainstALoopbackPeer) {
-  Listener l;
-  g_DevicePort = l.port;
+  LoopbackListener l;
   CNet_Socket net;
-  net.SetProbe([](const std::string&, uint16_t) { return true; });
-  net.SetReachable(1);
-  ASSERT_EQ(net.Connect(), 1);
-  int peer = l.Accept();
+  int peer = ConnectTo(net, l);
   ASSERT_GE(peer, 0);
 
   std::vector<uint8_t> frame(24, 0x82);
   EXPECT_EQ(net.Send(frame.data(), 24), 1);
-  uint8_t got[64];
+  uint8_t got[24];
   EXPECT_EQ(::recv(peer, got, sizeof got, MSG_WAITALL), 24);
 
   std::vector<uint8_t> reply(500, 0x53);
@@ -158,13 +144,9 @@ TEST_F(NetSocketTest, SendAndReceiveAgainstALoopbackPeer) {
 }
 
 TEST_F(NetSocketTest, ReceiveTimeoutCanBeChanged) {
-  Listener l;
-  g_DevicePort = l.port;
+  LoopbackListener l;
   CNet_Socket net;
-  net.SetProbe([](const std::string&, uint16_t) { return true; });
-  net.SetReachable(1);
-  ASSERT_EQ(net.Connect(), 1);
-  int peer = l.Accept();
+  int peer = ConnectTo(net, l);
   EXPECT_EQ(net.SetReceiveTimeout(30), 1);
   int count = 0;
   auto t0 = steady_clock::now();
@@ -174,7 +156,7 @@ TEST_F(NetSocketTest, ReceiveTimeoutCanBeChanged) {
 }
 
 TEST_F(NetSocketTest, ConnectAsyncReportsOnItsOwnThread) {
-  Listener l;
+  LoopbackListener l;
   g_DevicePort = l.port;
   CNet_Socket net;
   net.SetProbe([](const std::string&, uint16_t) { return true; });
@@ -189,18 +171,11 @@ TEST_F(NetSocketTest, ConnectAsyncReportsOnItsOwnThread) {
 }
 
 TEST_F(NetSocketTest, ConnectToAClosedPortFails) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  g_DevicePort = ntohs(a.sin_port);  // bound, not listening
+  LoopbackListener bound(0, /*listening=*/false);
+  g_DevicePort = bound.port;
   CNet_Socket net;
   net.SetProbe([](const std::string&, uint16_t) { return true; });
   net.SetReachable(1);
   EXPECT_EQ(net.Connect(), 0);
   EXPECT_FALSE(net.IsConnected());
-  ::close(fd);
 }

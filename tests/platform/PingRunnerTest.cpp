@@ -1,10 +1,6 @@
 #include "platform/PingRunner.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "platform/LoopbackListener.h"
 
 using namespace std::chrono;
 
@@ -63,19 +61,11 @@ TEST(PingRunner, OnlyPlainAddressesReachTheTool) {
 }
 
 TEST(PingRunner, FallsBackToATcpConnectWhereNoPingRuns) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  const uint16_t port = ntohs(a.sin_port);
+  LoopbackListener l(0, /*listening=*/false);
   // Bound but not listening: the connect is refused.
-  EXPECT_FALSE(PingRunner::ProbeWith("127.0.0.1", port, 1000, 500, "/nonexistent/ping-tool"));
-  ::listen(fd, 4);
-  EXPECT_TRUE(PingRunner::ProbeWith("127.0.0.1", port, 1000, 500, "/nonexistent/ping-tool"));
-  ::close(fd);
+  EXPECT_FALSE(PingRunner::ProbeWith("127.0.0.1", l.port, 1000, 500, "/nonexistent/ping-tool"));
+  l.Listen();
+  EXPECT_TRUE(PingRunner::ProbeWith("127.0.0.1", l.port, 1000, 500, "/nonexistent/ping-tool"));
 }
 
 TEST(PingRunner, RealPingOfLoopback) {

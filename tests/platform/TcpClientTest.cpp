@@ -1,7 +1,5 @@
 #include "platform/TcpClient.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,33 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/LoopbackListener.h"
+
 using namespace std::chrono;
 
-namespace {
-
-// A listening socket on 127.0.0.1 with a port of the kernel's choosing.
-struct Listener {
-  int fd = -1;
-  uint16_t port = 0;
-  explicit Listener(int backlog = 4, bool listening = true) {
-    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-    if (listening) ::listen(fd, backlog);
-  }
-  int Accept() { return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC); }
-  ~Listener() { ::close(fd); }
-};
-
-}  // namespace
 
 TEST(TcpClient, SendsAWholeFrameAndReceivesTheReply) {
-  Listener l;
+  LoopbackListener l;
   TcpClient c;
   ASSERT_TRUE(c.Connect("127.0.0.1", l.port, 1000));
   int peer = l.Accept();
@@ -62,7 +40,7 @@ TEST(TcpClient, SendsAWholeFrameAndReceivesTheReply) {
 }
 
 TEST(TcpClient, RefusedPortFailsAtOnce) {
-  Listener reserved(0, /*listening=*/false);  // bound, never listening
+  LoopbackListener reserved(0, /*listening=*/false);  // bound, never listening
   TcpClient c;
   auto t0 = steady_clock::now();
   EXPECT_FALSE(c.Connect("127.0.0.1", reserved.port, 2000));
@@ -73,7 +51,7 @@ TEST(TcpClient, RefusedPortFailsAtOnce) {
 TEST(TcpClient, ConnectGivesUpAfterItsTimeOut) {
   // A listener whose queue is full drops further handshakes, so the next
   // connect hangs as it would towards a silent device.
-  Listener full(0);
+  LoopbackListener full(0);
   std::vector<std::unique_ptr<TcpClient>> fillers;
   bool hung = false;
   for (int i = 0; i < 8 && !hung; ++i) {
@@ -93,7 +71,7 @@ TEST(TcpClient, ConnectGivesUpAfterItsTimeOut) {
 }
 
 TEST(TcpClient, CancelEndsAConnectInProgress) {
-  Listener full(0);
+  LoopbackListener full(0);
   std::vector<std::unique_ptr<TcpClient>> fillers;
   for (int i = 0; i < 4; ++i) {
     fillers.push_back(std::make_unique<TcpClient>());
@@ -113,7 +91,7 @@ TEST(TcpClient, CancelEndsAConnectInProgress) {
 }
 
 TEST(TcpClient, ReceiveTimeOutIsReportedAsTimeOut) {
-  Listener l;
+  LoopbackListener l;
   TcpClient c;
   c.SetReceiveTimeout(60);
   ASSERT_TRUE(c.Connect("127.0.0.1", l.port, 1000));
@@ -127,7 +105,7 @@ TEST(TcpClient, ReceiveTimeOutIsReportedAsTimeOut) {
 }
 
 TEST(TcpClient, DroppedPeerGivesClosedAndNoSigpipe) {
-  Listener l;
+  LoopbackListener l;
   TcpClient c;
   c.SetReceiveTimeout(500);
   c.SetSendTimeout(500);
@@ -145,7 +123,7 @@ TEST(TcpClient, DroppedPeerGivesClosedAndNoSigpipe) {
 }
 
 TEST(TcpClient, CloseFromAnotherThreadWakesABlockedReceive) {
-  Listener l;
+  LoopbackListener l;
   TcpClient c;
   c.SetReceiveTimeout(0);  // would wait for ever
   ASSERT_TRUE(c.Connect("127.0.0.1", l.port, 1000));

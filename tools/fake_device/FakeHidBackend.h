@@ -305,19 +305,23 @@ class FakeHidBackend : public HidBackend {
   }
 
   void NotifyLoop() {
-    std::unique_lock lock(m_noticeMutex);
     for (;;) {
-      m_noticeCv.wait(lock, [this] { return m_quit || !m_notices.empty(); });
-      if (m_quit) return;
-      HidNotice notice = m_notices.front();
-      m_notices.pop_front();
+      HidNotice notice;
       std::vector<NoticeFn> targets;
-      for (auto& [id, fn] : m_watchers) targets.push_back(fn);
-      std::lock_guard deliver(m_deliverMutex);
-      lock.unlock();
+      // Held across the calls, so that a watcher being destroyed waits for
+      // them; always taken after the notice lock, never the other way.
+      std::unique_lock<std::mutex> delivering;
+      {
+        std::unique_lock lock(m_noticeMutex);
+        m_noticeCv.wait(lock, [this] { return m_quit || !m_notices.empty(); });
+        if (m_quit) return;
+        notice = m_notices.front();
+        m_notices.pop_front();
+        for (auto& [id, fn] : m_watchers) targets.push_back(fn);
+        delivering = std::unique_lock(m_deliverMutex);
+      }
       for (auto& fn : targets)
         if (fn) fn(notice);
-      lock.lock();
     }
   }
 
