@@ -45,7 +45,7 @@ void CKTVCommand::Enqueue(std::unique_ptr<CSendData> record) { m_queue.Append(st
 
 void CKTVCommand::Dequeue() {
   Forget(m_queue.RemoveHead());
-  ClearXferStatus();
+  ClearFlagTable();
 }
 
 void CKTVCommand::ClearQueue() {

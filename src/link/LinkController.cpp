@@ -516,7 +516,7 @@ int CLinkController::DisconnectUsb() {
   m_view.ShowLinkStatus(0);
   DeviceClaim::ReleaseDevice(g_HidPath);
   g_LinkState = 0;
-  g_LinkUp = 0;
+  ResetUsbLinkFlags();
   return 1;
 }
 
@@ -566,7 +566,7 @@ int CLinkController::DisconnectNetwork() {
   m_view.ShowLinkStatus(0);
   m_view.HideTransferWindow();
   g_LinkState = 0;
-  g_NetConnected = 0;
+  ResetNetworkLinkFlags();
   return 1;
 }
 
@@ -594,10 +594,7 @@ void CLinkController::OnConnectButton() {
     CloseActiveTransport();
     return;
   }
-  g_FreeHidPaths.clear();
-  m_usb.EnumerateHidDevices();
-  m_usb.CollectFreeDevices();
-  const int free = static_cast<int>(g_FreeHidPaths.size());
+  const int free = m_usb.CollectFreeDevices();
   const bool reachable = m_net.IsReachable() != 0;
   std::vector<LinkMenuItem> usbItems;
   for (int i = 0; i < free && i <= kLastUsbCommand - kFirstUsbCommand; ++i)
@@ -741,6 +738,9 @@ void CLinkController::OnNeedFirmware() {
 // ---- version check ----
 
 void CLinkController::CheckDeviceVersion() {
+  // A version notice that arrives after its link was closed belongs to no
+  // link: answering it would reconnect (reject) or queue a read for nothing.
+  if (!IsConnected()) return;
   char version[image::kVersionSize + 1];
   {
     std::lock_guard<std::recursive_mutex> model(ModelMutex());

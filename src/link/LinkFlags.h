@@ -94,14 +94,22 @@ inline auto& g_FreeHidPaths = g_LinkFlags.freeHidPaths;
 inline auto& g_DeviceIp = g_LinkFlags.deviceIp;
 inline auto& g_DevicePort = g_LinkFlags.devicePort;
 
-inline void ClearXferStatus() {
+// The 14 bytes of the exchange status table to 0: when the head record is
+// retired, and when the worker fetches a changed group for an empty queue.
+inline void ClearFlagTable() {
   for (auto& b : g_XferStatus) b = 0;
 }
 
+// The USB side's status words, when the USB device is closed.
+inline void ResetUsbLinkFlags() { g_LinkUp = 0; }
+
+// The network side's status words, when the network link is closed.
+inline void ResetNetworkLinkFlags() { g_NetConnected = 0; }
+
 // Back to the values of a fresh process. Call only while no link thread runs.
 inline void ResetLinkFlags() {
-  g_LinkUp = 0;
-  g_NetConnected = 0;
+  ResetUsbLinkFlags();
+  ResetNetworkLinkFlags();
   g_FirmwareMode = 0;
   g_FirmwareDone = 0;
   g_NeedFirmware = 0;
@@ -109,7 +117,7 @@ inline void ResetLinkFlags() {
   g_FirmwareProbe = 0;
   g_ReconnectCount = 0;
   g_LastFirmwareStep = 0;
-  ClearXferStatus();
+  ClearFlagTable();
   g_HidPath.clear();
   g_HidPaths.clear();
   g_FreeHidPaths.clear();

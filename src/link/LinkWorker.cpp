@@ -113,6 +113,7 @@ int CLinkWorker::LinkWorkerLoop() {
 }
 
 void CLinkWorker::PollForFrame() {
+  ClearFlagTable();
   if (!m_poll) return;
   if (auto record = m_poll()) m_channel.Enqueue(std::move(record));
 }

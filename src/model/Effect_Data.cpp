@@ -14,7 +14,7 @@
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
+constexpr int kTypeEffect = 2;
 
 // Offsets in the preset record.
 constexpr int kCrossover = 152;
@@ -23,12 +23,11 @@ constexpr int kB0 = 168, kB1 = 169, kB2 = 170, kB3 = 171, kB4 = 172, kB7 = 175;
 constexpr int kNameField = 176;
 constexpr int kNameSize = 8;
 
-int Synced() { return g_DeviceSynced.load() ? 1 : 0; }
-
 }  // namespace
 
-CEffect_Data::CEffect_Data()
-    : m_color(ColorRef(255, 0, 0)), m_curveColor(colours::kEffect) {
+CEffect_Data::CEffect_Data() : ChannelBase(kTypeEffect, false) {
+  m_color = ColorRef(255, 0, 0);
+  m_curveColor = colours::kEffect;
   m_eq.BuildThreeBandEq(2, 8);
 }
 
@@ -65,7 +64,7 @@ EFFECT_SETTER(SetParamB4, m_b4, m_groupBDirty)
 EFFECT_SETTER(SetParamB7, m_b7, m_groupBDirty)
 #undef EFFECT_SETTER
 
-// --- Dirty handling and bypass ---
+// --- Dirty handling ---
 
 void CEffect_Data::SetAllDirty(int v) {
   Lock lock(ModelMutex());
@@ -73,22 +72,6 @@ void CEffect_Data::SetAllDirty(int v) {
   m_groupADirty = v;
   m_groupBDirty = v;
   channel_eq::AdvanceAll(m_eq, v);
-}
-
-bool CEffect_Data::TakeCrossoverDirty() {
-  Lock lock(ModelMutex());
-  return channel_eq::TakeCrossoverDirty(m_eq);
-}
-
-void CEffect_Data::SetGlobalBypass(int bypass) {
-  Lock lock(ModelMutex());
-  channel_eq::SetGlobalBypass(m_eq, bypass, false);
-}
-
-int CEffect_Data::UpdateAllBypass() {
-  Lock lock(ModelMutex());
-  m_allBypassed = channel_eq::AllBypassed(m_eq, false);
-  return m_allBypassed;
 }
 
 // --- Image transfer ---
@@ -109,9 +92,7 @@ void CEffect_Data::LoadFromImage(const uint8_t* record) {
   m_b4 = record[kB4];
   m_b7 = record[kB7];
   LoadCrossover(record + kCrossover);
-  const int bands = channel_eq::BandCount(m_eq);
-  for (int i = 0; i < bands; ++i)
-    m_eq.UnpackBand(record + image::kEffectOffset + image::kGroupSize * i, image::kGroupSize, i);
+  LoadBands(record + image::kEffectOffset);
 }
 
 void CEffect_Data::LoadCrossover(const uint8_t* record) {
@@ -129,11 +110,7 @@ bool CEffect_Data::PutAll() {
                                         {kB3, m_b3}, {kB4, m_b4}, {kB7, m_b7}};
   for (const auto& [offset, value] : values) r[offset] = static_cast<uint8_t>(value);
   channel_eq::PutCrossover(m_eq, r + kCrossover);
-  const int bands = channel_eq::BandCount(m_eq);
-  for (int i = 0; i < bands; ++i) {
-    const auto& band = m_eq.PackBand(i);
-    std::copy(band.begin(), band.end(), r + image::kEffectOffset + image::kGroupSize * i);
-  }
+  WriteBands(r + image::kEffectOffset);
   return nameFits;
 }
 
@@ -156,21 +133,6 @@ std::string CEffect_Data::GetParamB2Text() const { return channel_text::Format("
 std::string CEffect_Data::GetParamB3Text() const { return channel_text::Format("%d%%", m_b3); }
 std::string CEffect_Data::GetParamB4Text() const { return channel_text::Format("%d%%", m_b4); }
 std::string CEffect_Data::GetParamB7Text() const { return channel_text::Format("%dms", m_b7); }
-
-// --- Curve ---
-
-void CEffect_Data::SetGraphRect(const GRect& rect) {
-  Lock lock(ModelMutex());
-  m_curve.Layout(rect);
-  m_eq.SetGraphRect(rect);
-  UpdateCurve();
-}
-
-void CEffect_Data::UpdateCurve() {
-  Lock lock(ModelMutex());
-  m_eq.SumCurve();
-  m_curve.TakeSum(m_eq, true, true);
-}
 
 // --- Archive ---
 

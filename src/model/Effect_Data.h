@@ -11,39 +11,24 @@
 #include <cstdint>
 #include <string>
 
-#include "model/ChannelCurve.h"
-#include "model/GraphGeometry.h"
-#include "model/KTVEQ.h"
+#include "model/ChannelBase.h"
 
 class Archive;
-class CFilter;
 
-class CEffect_Data {
+class CEffect_Data : public ChannelBase {
  public:
   CEffect_Data();
-  virtual ~CEffect_Data();
-  CEffect_Data(const CEffect_Data&) = delete;
-  CEffect_Data& operator=(const CEffect_Data&) = delete;
+  ~CEffect_Data() override;
 
   virtual void Serialize(Archive& ar);
 
   // --- Set-up and access ---
-  void SetIndex(int i) { m_channel = static_cast<uint8_t>(i); }
+  void SetIndex(int i) { m_channel = i & 0xFF; }
   int GetIndex() const { return m_channel; }
-  void SetColor(uint32_t colorref) { m_color = colorref; }
-  void SetCurveColor(uint32_t argb) { m_curveColor = argb; }
-  uint32_t GetColor() const { return m_color; }
-  uint32_t GetCurveColor() const { return m_curveColor; }
   void SetActive(int active) { m_active = active; }
   int GetActive() const { return m_active; }
   void SetName(const std::string& text);
   std::string GetName() const;
-
-  CKTVEQ& GetEq() { return m_eq; }
-  const CKTVEQ& GetEq() const { return m_eq; }
-  CFilter* GetFilter(int i) const { return m_eq.GetAt(i); }
-  CFilter* GetHPF() const { return m_eq.GetHPF(); }
-  CFilter* GetLPF() const { return m_eq.GetLPF(); }
 
   // --- Parameters (each setter marks its group with g_DeviceSynced) ---
   void SetParamA0(int v);
@@ -82,13 +67,10 @@ class CEffect_Data {
   int IsGroupADirty() const { return m_groupADirty; }
   int IsGroupBDirty() const { return m_groupBDirty; }
   int GetSpare() const { return m_spare; }
-  int GetAllBypassed() const { return m_allBypassed; }
 
-  // --- Dirty handling and bypass ---
+  // --- Dirty handling ---
   void SetAllDirty(int v);
-  bool TakeCrossoverDirty();
-  void SetGlobalBypass(int bypass);
-  int UpdateAllBypass();
+  using ChannelBase::TakeCrossoverDirty;
 
   // --- Image transfer ---
   // record: a whole PresetRecord (the effect block and the bytes after it).
@@ -111,11 +93,6 @@ class CEffect_Data {
   std::string GetParamB4Text() const;
   std::string GetParamB7Text() const;
 
-  // --- Curve ---
-  void SetGraphRect(const GRect& rect);
-  void UpdateCurve();
-  const ChannelCurve& GetCurve() const { return m_curve; }
-
  private:
   std::string m_name = "Effect";
   int m_nameGroup = 11;
@@ -132,13 +109,7 @@ class CEffect_Data {
   int m_b3 = 40;
   int m_b7 = 0;
   int m_groupB = 10;
-  CKTVEQ m_eq;
-  ChannelCurve m_curve;
   int m_spare = 0;
-  uint8_t m_channel = 0;
-  uint32_t m_color;
-  uint32_t m_curveColor;
-  int m_allBypassed = 0;
   int m_active = 1;
   std::atomic<int> m_nameDirty{0};
   std::atomic<int> m_groupADirty{0};

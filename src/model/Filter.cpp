@@ -101,7 +101,7 @@ double GuardA0(double a0) { return a0 == 0.0 ? kZeroGuard : a0; }
 // Damping tables: sections 0..3 per layout; 0.0 marks an absent section.
 using Dampings = std::array<double, 4>;
 
-constexpr Dampings kDampLinkwitzRiley[8] = {
+constexpr std::array<Dampings, 8> kDampLinkwitzRiley = {{
     {1.0, 0, 0, 0},
     {1.0, 0, 0, 0},
     {1.0, 0.70422535211, 0, 0},
@@ -109,10 +109,10 @@ constexpr Dampings kDampLinkwitzRiley[8] = {
     {1.0, 0.62, 0.62, 0},
     {1.0, 0.5, 0.5, 0},
     {1.0, 0.453134315, 0.92592592593, 0.453134315},
-    {0.92592592593, 0.373134315, 0.92592592593, 0.373134315}};
+    {0.92592592593, 0.373134315, 0.92592592593, 0.373134315}}};
 
 // Butterworth; layouts 0 and 7 differ between the high- and low-pass.
-constexpr Dampings kDampButterworthHigh[8] = {
+constexpr std::array<Dampings, 8> kDampButterworthHigh = {{
     {0.70422535, 0, 0, 0},
     {0.70422535, 0, 0, 0},
     {1.0, 0.5, 0, 0},
@@ -120,16 +120,17 @@ constexpr Dampings kDampButterworthHigh[8] = {
     {1.0, 0.8064616129, 0.3086417953, 0},
     {0.96153846, 0.70422535211, 0.2590673575, 0},
     {1.0, 0.90909090909, 0.625, 0.2222222222},
-    {0.98039126, 0.83333333, 0.55555556, 0.1953125}};
-constexpr Dampings kDampButterworthLow[8] = {
-    {1.0, 0, 0, 0},
-    {0.70422535, 0, 0, 0},
-    {1.0, 0.5, 0, 0},
-    {0.92592593, 0.38167939, 0, 0},
-    {1.0, 0.8064616129, 0.3086417953, 0},
-    {0.96153846, 0.70422535211, 0.2590673575, 0},
-    {1.0, 0.90909090909, 0.625, 0.2222222222},
-    {0.98039216, 0.83333333, 0.55555556, 0.1953125}};
+    {0.98039126, 0.83333333, 0.55555556, 0.1953125}}};
+constexpr std::array<Dampings, 8> kDampButterworthLow = [] {
+  auto d = kDampButterworthHigh;
+  d[0][0] = 1.0;
+  d[7][0] = 0.98039216;
+  return d;
+}();
+
+// Layout 0 of the low-pass is the same first-order section, d = 1, for every
+// family (the Bessel low-pass takes the Linkwitz-Riley row there).
+static_assert(kDampLinkwitzRiley[0][0] == 1.0 && kDampButterworthLow[0][0] == 1.0);
 
 struct BesselHigh {
   double divisor;
@@ -169,6 +170,36 @@ constexpr BesselLow kBesselLow[8] = {
 
 bool OddOrder(int layout) { return layout % 2 == 0; }
 
+// The sections of a high- or low-pass built from damping values; in the odd
+// orders (layouts 0, 2, 4, 6) section 0 is first order, and a damping of 0
+// elsewhere is an absent section.
+void DampedSections(const Dampings& d, int layout, double w0, bool highPass, Section (&s)[4]) {
+  const double c = std::cos(w0);
+  const double sn = std::sin(w0);
+  const double t = std::tan(w0 / 2);
+  for (int k = 0; k < 4; ++k) {
+    const double damp = d[k];
+    if (k == 0 && OddOrder(layout)) {
+      s[k].a0 = GuardA0(highPass ? damp * t + 1 : t + damp);
+      s[k].a1 = highPass ? damp * t - 1 : t - damp;
+      s[k].a2 = 0;
+      s[k].b0 = highPass ? 1 : t;
+      s[k].b1 = highPass ? -1 : t;
+      s[k].b2 = 0;
+    } else if (damp == 0.0) {
+      s[k] = kUnity;
+    } else {
+      const double alpha = damp * sn;
+      s[k].a0 = GuardA0(1 + alpha);
+      s[k].a1 = -2 * c;
+      s[k].a2 = 1 - alpha;
+      s[k].b0 = highPass ? (1 + c) / 2 : (1 - c) / 2;
+      s[k].b1 = highPass ? -(1 + c) : 1 - c;
+      s[k].b2 = s[k].b0;
+    }
+  }
+}
+
 // Frequencies for pixel positions: any int (and any bandwidth edge) maps to a
 // finite position.
 double PlotFreq(double hz) {
@@ -181,13 +212,8 @@ double PlotGain(double dB) {
   return std::clamp(dB, -1000.0, 1000.0);
 }
 
-std::string Format(const char* fmt, double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, fmt, v);
-  return text;
-}
-
-std::string FormatInt(const char* fmt, int v) {
+template <typename T>
+std::string Format(const char* fmt, T v) {
   char text[64];
   std::snprintf(text, sizeof text, fmt, v);
   return text;
@@ -288,24 +314,17 @@ void CFilter::SetKind(int kind) {
   MarkDirty();
 }
 
-void CFilter::SetBandwidthFromSlider(int index) {
-  m_bandwidth = 0.05 + 0.01 * index;
-  if (m_isEqBand) LayoutQHandles();
-  ComputeResponse();
-  MarkDirty();
-}
+void CFilter::SetBandwidthFromSlider(int index) { SetBandwidth(0.05 + 0.01 * index); }
 
 void CFilter::SetGainFromSlider(int code) {
-  m_gain = 0.1 * code - 20;
-  if (m_gain == 0.0) {
+  const double gain = 0.1 * code - 20;
+  if (gain == 0.0) {
     m_bypass = 1;
   } else {
     m_bypass = 0;
     m_globalBypass = 0;
   }
-  if (m_isEqBand) LayoutBandHandle();
-  ComputeResponse();
-  MarkDirty();
+  SetGain(gain);
 }
 
 void CFilter::SetBandwidth(double octaves) {
@@ -379,24 +398,14 @@ void CFilter::SetEqType(int type) {
   MarkDirty();
 }
 
+// The shelf setters are the five-value type without its peaking and unknown
+// values: a slope other than 0 or 1 changes nothing at all.
 void CFilter::SetLowShelf(int slope) {
-  if (slope != 0 && slope != 1) return;
-  m_kind = kLowShelf;
-  m_slope = slope;
-  m_freq = std::min(m_freq, 2000);
-  LayoutBandHandle();
-  ComputeResponse();
-  MarkDirty();
+  if (slope == 0 || slope == 1) SetEqType(1 + slope);
 }
 
 void CFilter::SetHighShelf(int slope) {
-  if (slope != 0 && slope != 1) return;
-  m_kind = kHighShelf;
-  m_slope = slope;
-  m_freq = std::max(m_freq, 2000);
-  LayoutBandHandle();
-  ComputeResponse();
-  MarkDirty();
+  if (slope == 0 || slope == 1) SetEqType(3 + slope);
 }
 
 void CFilter::ResetBand(int hz) {
@@ -455,7 +464,7 @@ int CFilter::GetTypeCode() const {
 // ---------------------------------------------------------------------------
 // Texts
 
-std::string CFilter::GetFreqText() const { return FormatInt("%dHz", m_freq); }
+std::string CFilter::GetFreqText() const { return Format("%dHz", m_freq); }
 
 std::string CFilter::GetGainText() const {
   return IsBypassed() ? std::string("0.0dB") : Format("%0.1fdB", m_gain);
@@ -673,32 +682,8 @@ void CFilter::ComputeHighPassResponse() {
     freq /= kBesselHigh[layout].divisor;
     d = &kBesselHigh[layout].d;
   }
-  const double w0 = freq * kCentreAngle;
-  const double c = std::cos(w0);
-  const double sn = std::sin(w0);
-  const double t = std::tan(w0 / 2);
   Section s[4];
-  for (int k = 0; k < 4; ++k) {
-    const double damp = (*d)[k];
-    if (k == 0 && OddOrder(layout)) {
-      s[k].a0 = GuardA0(damp * t + 1);
-      s[k].a1 = damp * t - 1;
-      s[k].a2 = 0;
-      s[k].b0 = 1;
-      s[k].b1 = -1;
-      s[k].b2 = 0;
-    } else if (damp == 0.0) {
-      s[k] = kUnity;
-    } else {
-      const double alpha = damp * sn;
-      s[k].a0 = GuardA0(1 + alpha);
-      s[k].a1 = -2 * c;
-      s[k].a2 = 1 - alpha;
-      s[k].b0 = (1 + c) / 2;
-      s[k].b1 = -(1 + c);
-      s[k].b2 = s[k].b0;
-    }
-  }
+  DampedSections(*d, layout, freq * kCentreAngle, true, s);
   EvaluateCascade(s, 4, m_response);
 }
 
@@ -730,32 +715,7 @@ void CFilter::ComputeLowPassResponse() {
   }
   const Dampings* d = &kDampLinkwitzRiley[layout];
   if (m_family == kButterworth) d = &kDampButterworthLow[layout];
-  const double w0 = m_freq * kCentreAngle;
-  const double c = std::cos(w0);
-  const double sn = std::sin(w0);
-  const double t = std::tan(w0 / 2);
-  for (int k = 0; k < 4; ++k) {
-    // Layout 0 is the same first-order section for every family.
-    const double damp = layout == 0 && k == 0 ? 1.0 : (*d)[k];
-    if (k == 0 && OddOrder(layout)) {
-      s[k].a0 = GuardA0(t + damp);
-      s[k].a1 = t - damp;
-      s[k].a2 = 0;
-      s[k].b0 = t;
-      s[k].b1 = t;
-      s[k].b2 = 0;
-    } else if (damp == 0.0) {
-      s[k] = kUnity;
-    } else {
-      const double alpha = damp * sn;
-      s[k].a0 = GuardA0(1 + alpha);
-      s[k].a1 = -2 * c;
-      s[k].a2 = 1 - alpha;
-      s[k].b0 = (1 - c) / 2;
-      s[k].b1 = 1 - c;
-      s[k].b2 = s[k].b0;
-    }
-  }
+  DampedSections(*d, layout, m_freq * kCentreAngle, false, s);
   EvaluateCascade(s, 4, m_response);
 }
 
@@ -887,13 +847,13 @@ std::string CFilter::FormatLabel() {
       if (m_geqMode)
         m_labelText = gainPart;
       else
-        m_labelText = FormatInt("%dHz ", m_freq) +
+        m_labelText = Format("%dHz ", m_freq) +
                       QText(g_QTable[ClampedBandwidthIndex(GetBandwidthIndex())]) + "Q " +
                       gainPart;
       break;
     case kLowShelf:
     case kHighShelf:
-      m_labelText = std::string(m_kind == kLowShelf ? "Lo " : "Hi ") + FormatInt("%dHz ", m_freq) +
+      m_labelText = std::string(m_kind == kLowShelf ? "Lo " : "Hi ") + Format("%dHz ", m_freq) +
                     GetShelfSlopeText() + " " + gainPart;
       break;
     case kHighPass:
@@ -901,7 +861,7 @@ std::string CFilter::FormatLabel() {
       if (m_slope == kSlopeOff)
         m_labelText = g_Chinese.load() ? "关闭" : "OFF";
       else
-        m_labelText = FormatInt("%dHz ", m_freq);
+        m_labelText = Format("%dHz ", m_freq);
       break;
     default:
       break;

@@ -1,5 +1,6 @@
 #include "model/FrameBuilder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 

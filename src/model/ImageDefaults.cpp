@@ -13,13 +13,10 @@ namespace {
 
 using namespace image;
 
-constexpr void PutBand(uint8_t* p, int hz, int gain, int bandwidth) {
-  p[0] = static_cast<uint8_t>(hz & 0xFF);
-  p[1] = static_cast<uint8_t>(hz >> 8);
-  p[2] = static_cast<uint8_t>(gain & 0xFF);
-  p[3] = static_cast<uint8_t>(gain >> 8);
-  p[4] = static_cast<uint8_t>(bandwidth & 0xFF);
-  p[5] = static_cast<uint8_t>(bandwidth >> 8);
+constexpr void PutBand(uint8_t* p, uint16_t hz, uint16_t gain, uint16_t bandwidth) {
+  PutU16(p, hz);
+  PutU16(p + 2, gain);
+  PutU16(p + 4, bandwidth);
   p[6] = 0;
   p[7] = 0;
 }
@@ -46,17 +43,19 @@ constexpr std::array<OutputBlockBytes, kOutputCount> MakeFactoryBlocks() {
     uint8_t* b = blocks[i].data();
     for (int j = 0; j < kBandCount; ++j) PutBand(b + kGroupSize * j, g_IsoFreqs[j], 600, 52);
     b[kOutOn] = 1;
-    b[kOutGain] = 600 & 0xFF;
-    b[kOutGain + 1] = 600 >> 8;
+    PutU16(b + kOutGain, 600);
     b[kOutSpeakerType] = kFactoryTypes[i];
     uint8_t* x = b + kOutCrossover;
-    x[0] = 20; x[1] = 0; x[2] = 1; x[3] = 6;
-    x[4] = 20000 & 0xFF; x[5] = 20000 >> 8; x[6] = 1; x[7] = 6;
+    PutU16(x, 20);
+    x[2] = 1;
+    x[3] = 6;
+    PutU16(x + 4, 20000);
+    x[6] = 1;
+    x[7] = 6;
     for (int k = i % 2; k < kMixInputCount; k += 2) b[kOutMixLevels + k] = 100;
-    b[kOutLimiterThreshold] = 420 & 0xFF;
-    b[kOutLimiterThreshold + 1] = 420 >> 8;
-    b[kOutLimiterAttack] = 20;
-    b[kOutLimiterRelease] = 20;
+    PutU16(b + kOutLimiterThreshold, 420);
+    PutU16(b + kOutLimiterAttack, 20);
+    PutU16(b + kOutLimiterRelease, 20);
     for (int k = 0; k < 7; ++k) b[kOutLockMarker + k] = ' ';
   }
   return blocks;

@@ -1,6 +1,5 @@
 #include "model/KTV_MicRoute.h"
 
-#include "model/Archive.h"
 #include "model/ChannelCurve.h"
 #include "model/GlobalObjects.h"
 
@@ -15,11 +14,3 @@ CKTV_MicRoute::CKTV_MicRoute() {
 }
 
 CKTV_MicRoute::~CKTV_MicRoute() = default;
-
-void CKTV_MicRoute::Serialize(Archive& ar) {
-  for (auto& item : m_items) item->Serialize(ar);
-}
-
-CMIC_InData* CKTV_MicRoute::GetAt(int i) const {
-  return i >= 0 && i < GetSize() ? m_items[i].get() : nullptr;
-}

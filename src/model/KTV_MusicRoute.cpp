@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "model/Archive.h"
 #include "model/ChannelCurve.h"
 #include "model/GlobalObjects.h"
 
@@ -24,11 +23,3 @@ CKTV_MusicRoute::CKTV_MusicRoute() {
 }
 
 CKTV_MusicRoute::~CKTV_MusicRoute() = default;
-
-void CKTV_MusicRoute::Serialize(Archive& ar) {
-  for (auto& item : m_items) item->Serialize(ar);
-}
-
-CMusic_InData* CKTV_MusicRoute::GetAt(int i) const {
-  return i >= 0 && i < GetSize() ? m_items[i].get() : nullptr;
-}

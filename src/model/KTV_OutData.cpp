@@ -16,8 +16,6 @@
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
-
 constexpr int kTypeOutput = 4;
 constexpr int kOutputCount = 12;
 constexpr int kTweeterStyle = 11;
@@ -48,11 +46,9 @@ CrossoverDefault DefaultCrossover(int type) {
   }
 }
 
-int Synced() { return g_DeviceSynced.load() ? 1 : 0; }
-
 }  // namespace
 
-CKTV_OutData::CKTV_OutData() { m_mix.fill(100); }
+CKTV_OutData::CKTV_OutData() : ChannelBase(kTypeOutput, false) { m_mix.fill(100); }
 
 CKTV_OutData::~CKTV_OutData() = default;
 
@@ -77,7 +73,7 @@ std::string CKTV_OutData::GetName() const {
 
 void CKTV_OutData::SetChannelIndex(int i) {
   Lock lock(ModelMutex());
-  m_channel = static_cast<uint8_t>(i);
+  m_channel = i & 0xFF;
   if (i == 0 || i == 2 || i == 4) {
     m_inLeftOff = 0;
     m_inLeftLevel = 1;
@@ -134,7 +130,7 @@ void CKTV_OutData::ApplyEqMode(int mode) { channel_eq::SetBandsGeqMode(m_eq, mod
 // Gain and equaliser mode go to every other output of this output's link
 // group; everything else stays theirs.
 void CKTV_OutData::PropagateToLinked() {
-  if (m_channel >= kOutputCount) return;
+  if (m_channel < 0 || m_channel >= kOutputCount) return;
   const int group = g_LinkGroup[m_channel];
   for (int i = 0; i < kOutputCount; ++i) {
     if (i == m_channel || g_LinkGroup[i] != group) continue;
@@ -246,10 +242,7 @@ void CKTV_OutData::SetSpeakerTypeWithCrossover(int type, const uint8_t* record) 
 
 // --- Change flags ---
 
-bool CKTV_OutData::IsCrossoverDirty() {
-  Lock lock(ModelMutex());
-  return channel_eq::TakeCrossoverDirty(m_eq);
-}
+bool CKTV_OutData::IsCrossoverDirty() { return TakeCrossoverDirty(); }
 
 void CKTV_OutData::ClearDirty(int v) {
   Lock lock(ModelMutex());
@@ -261,25 +254,7 @@ void CKTV_OutData::ClearDirty(int v) {
   channel_eq::AdvanceAll(m_eq, v);
 }
 
-// --- Bypass and curve ---
-
-void CKTV_OutData::SetGlobalBypass(int bypass) {
-  Lock lock(ModelMutex());
-  channel_eq::SetGlobalBypass(m_eq, bypass, false);
-}
-
-int CKTV_OutData::UpdateAllBypass() {
-  Lock lock(ModelMutex());
-  m_allBypassed = channel_eq::AllBypassed(m_eq, false);
-  return m_allBypassed;
-}
-
-void CKTV_OutData::SetGraphRect(const GRect& rect) {
-  Lock lock(ModelMutex());
-  m_curve.Layout(rect);
-  m_eq.SetGraphRect(rect);
-  UpdateCurve();
-}
+// --- Curve ---
 
 void CKTV_OutData::UpdateCurve() {
   Lock lock(ModelMutex());
@@ -302,12 +277,6 @@ void CKTV_OutData::CopyEqGainLimiterFrom(const CKTV_OutData& source) {
 }
 
 // --- Output block ---
-
-uint8_t* CKTV_OutData::Block() const { return BlockBase(0, kTypeOutput, m_channel); }
-
-std::unique_ptr<CSendData> CKTV_OutData::Frame(int group) const {
-  return BuildGroupPacket(kTypeOutput, m_channel, group);
-}
 
 std::unique_ptr<CSendData> CKTV_OutData::PutGainGroup(int withFrame) {
   Lock lock(ModelMutex());
@@ -352,20 +321,6 @@ std::unique_ptr<CSendData> CKTV_OutData::PutLimiterGroup(int withFrame) {
   return withFrame ? Frame(35) : nullptr;
 }
 
-void CKTV_OutData::WriteBand(int i) {
-  uint8_t* b = Block();
-  if (b && i >= 0 && i < channel_eq::BandCount(m_eq)) {
-    const auto& record = m_eq.PackBand(i);
-    std::copy(record.begin(), record.end(), b + image::kGroupSize * i);
-  }
-}
-
-std::unique_ptr<CSendData> CKTV_OutData::PutBand(int i, int group) {
-  Lock lock(ModelMutex());
-  WriteBand(i);
-  return Frame(group);
-}
-
 std::unique_ptr<CSendData> CKTV_OutData::BuildGroup36Packet() {
   Lock lock(ModelMutex());
   return Frame(36);
@@ -379,8 +334,7 @@ std::unique_ptr<CSendData> CKTV_OutData::PutCrossoverGroupSynced() {
 
 void CKTV_OutData::PutAll() {
   Lock lock(ModelMutex());
-  const int bands = channel_eq::BandCount(m_eq);
-  for (int i = 0; i < bands; ++i) WriteBand(i);
+  WriteBands(Block());
   PutGainGroup(0);
   PutCrossoverGroup(0);
   PutMixGroup2(0);
@@ -391,8 +345,7 @@ void CKTV_OutData::PutAll() {
 void CKTV_OutData::LoadFromBlock(const uint8_t* block) {
   if (!block) return;
   Lock lock(ModelMutex());
-  const int bands = channel_eq::BandCount(m_eq);
-  for (int i = 0; i < bands; ++i) m_eq.UnpackBand(block + image::kGroupSize * i, image::kGroupSize, i);
+  LoadBands(block);
   m_name = CharsToString(block + image::kOutLockMarker, 8);
   ParseGainGroup(block + image::kOutOn);
   ParseCrossoverGroup(block + image::kOutCrossover);

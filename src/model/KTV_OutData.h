@@ -15,23 +15,17 @@
 #include <memory>
 #include <string>
 
-#include "model/ChannelCurve.h"
-#include "model/GraphGeometry.h"
-#include "model/KTVEQ.h"
+#include "model/ChannelBase.h"
 
 class Archive;
-class CFilter;
-class CSendData;
 
-class CKTV_OutData {
+class CKTV_OutData : public ChannelBase {
  public:
   static constexpr int kMixLevelCount = 16;
   static constexpr int kMaxSpeakerType = 30;
 
   CKTV_OutData();
-  virtual ~CKTV_OutData();
-  CKTV_OutData(const CKTV_OutData&) = delete;
-  CKTV_OutData& operator=(const CKTV_OutData&) = delete;
+  ~CKTV_OutData() override;
 
   virtual void Serialize(Archive& ar);
 
@@ -39,11 +33,6 @@ class CKTV_OutData {
   void CreateEq(int lastBand, int crossoverIndex, int hpfStyle, int hpfFrequency);
   void SetName(const std::string& text);
   void SetChannelIndex(int i);
-  void SetColor(uint32_t colorref) { m_color = colorref; }
-  void SetCurveColor(uint32_t argb) { m_curveColor = argb; }
-  uint32_t GetColor() const { return m_color; }
-  void GetCurveColor(uint32_t& out) const { out = m_curveColor; }
-  uint32_t GetCurveColor() const { return m_curveColor; }
 
   // --- Setters (each marks its group with g_DeviceSynced) ---
   void SetOn(int on);
@@ -137,25 +126,15 @@ class CKTV_OutData {
   int GetInLeftOff() const { return m_inLeftOff; }
   int GetInRightOff() const { return m_inRightOff; }
   int GetInLevel3Off() const { return m_inLevel3Off; }
-  int GetAllBypassed() const { return m_allBypassed; }
 
-  // --- Equaliser ---
-  CKTVEQ& GetEq() { return m_eq; }
-  const CKTVEQ& GetEq() const { return m_eq; }
+  // --- Equaliser (filters 0..30 the bands, 31 the high-pass, 32 the
+  // low-pass; the global bypass reaches all 33) ---
   int GetFilterCount() const { return m_eq.GetSize(); }
-  CFilter* GetFilter(int i) const { return m_eq.GetAt(i); }  // null outside 0..32
-  CFilter* GetHPF() const { return m_eq.GetHPF(); }
-  CFilter* GetLPF() const { return m_eq.GetLPF(); }
   int GetHPFIndex() const { return GetFilterCount() - 2; }
   int GetLPFIndex() const { return GetFilterCount() - 1; }
 
-  void SetGlobalBypass(int bypass);
-  int UpdateAllBypass();
-
-  // --- Curve ---
-  void SetGraphRect(const GRect& rect);
-  void UpdateCurve();
-  const ChannelCurve& GetCurve() const { return m_curve; }
+  // --- Curve: only the fractional sum, which the graph draws ---
+  void UpdateCurve() override;
 
   void CopyEqGainLimiterFrom(const CKTV_OutData& source);
 
@@ -174,7 +153,7 @@ class CKTV_OutData {
   std::unique_ptr<CSendData> PutMixGroup1(int withFrame);
   std::unique_ptr<CSendData> PutMixGroup2(int withFrame);
   std::unique_ptr<CSendData> PutLimiterGroup(int withFrame);
-  std::unique_ptr<CSendData> PutBand(int i, int group);
+  using ChannelBase::PutBand;
   std::unique_ptr<CSendData> BuildGroup36Packet();
   std::unique_ptr<CSendData> PutCrossoverGroupSynced();
   void PutAll();
@@ -206,16 +185,10 @@ class CKTV_OutData {
   std::string GetBlankText2() const { return {}; }
 
  private:
-  // The block of this output in the working preset, or null.
-  uint8_t* Block() const;
   void ApplyEqMode(int mode);
-  void WriteBand(int i);
   void PropagateToLinked();
-  std::unique_ptr<CSendData> Frame(int group) const;
 
-  ChannelCurve m_curve;
   std::string m_name;
-  CKTVEQ m_eq;
   uint8_t m_polarity = 0;
   uint8_t m_on = 1;
   uint16_t m_gain = 600;
@@ -246,8 +219,4 @@ class CKTV_OutData {
   std::atomic<int> m_limiterDirty{0};
   std::atomic<int> m_mix2Dirty{0};
   std::atomic<int> m_mix1Dirty{0};
-  uint8_t m_channel = 0;
-  uint32_t m_color = 0;
-  uint32_t m_curveColor = 0;
-  int m_allBypassed = 0;
 };

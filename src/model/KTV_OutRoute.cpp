@@ -1,6 +1,5 @@
 #include "model/KTV_OutRoute.h"
 
-#include "model/Archive.h"
 #include "model/ChannelCurve.h"
 #include "model/FreqTables.h"
 #include "model/GlobalObjects.h"
@@ -30,11 +29,3 @@ CKTV_OutRoute::CKTV_OutRoute() : m_topFrequency(g_WideRange ? 40000 : 20000) {
 }
 
 CKTV_OutRoute::~CKTV_OutRoute() = default;
-
-void CKTV_OutRoute::Serialize(Archive& ar) {
-  for (auto& item : m_items) item->Serialize(ar);
-}
-
-CKTV_OutData* CKTV_OutRoute::GetAt(int i) const {
-  return i >= 0 && i < GetSize() ? m_items[i].get() : nullptr;
-}

@@ -17,8 +17,6 @@
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
-
 constexpr int kTypeMic = 1;
 constexpr int kGroup9 = 72;
 constexpr int kGroup10 = 80;
@@ -26,11 +24,9 @@ constexpr int kGroup11 = 88;
 constexpr int kGroup12 = 96;
 constexpr int kNameField = 104;
 
-int Synced() { return g_DeviceSynced.load() ? 1 : 0; }
-
 }  // namespace
 
-CMIC_InData::CMIC_InData() = default;
+CMIC_InData::CMIC_InData() : ChannelBase(kTypeMic, false) {}
 CMIC_InData::~CMIC_InData() = default;
 
 void CMIC_InData::BuildEq(int lastBand, int crossoverGroup, int /*unused*/) {
@@ -79,7 +75,7 @@ void CMIC_InData::SetGain(int code) {
   m_group9Dirty = Synced();
 }
 
-// --- Dirty handling and bypass ---
+// --- Dirty handling ---
 
 void CMIC_InData::SetAllDirty(int v) {
   Lock lock(ModelMutex());
@@ -90,35 +86,12 @@ void CMIC_InData::SetAllDirty(int v) {
   channel_eq::AdvanceAll(m_eq, v);
 }
 
-bool CMIC_InData::TakeCrossoverDirty() {
-  Lock lock(ModelMutex());
-  return channel_eq::TakeCrossoverDirty(m_eq);
-}
-
-void CMIC_InData::SetGlobalBypass(int bypass) {
-  Lock lock(ModelMutex());
-  channel_eq::SetGlobalBypass(m_eq, bypass, false);
-}
-
-int CMIC_InData::UpdateAllBypass() {
-  Lock lock(ModelMutex());
-  m_allBypassed = channel_eq::AllBypassed(m_eq, false);
-  return m_allBypassed;
-}
-
 // --- Image transfer ---
-
-uint8_t* CMIC_InData::Block() const { return BlockBase(0, kTypeMic, m_channel); }
-
-std::unique_ptr<CSendData> CMIC_InData::Frame(int group) const {
-  return BuildGroupPacket(kTypeMic, m_channel, group);
-}
 
 void CMIC_InData::LoadFromBlock(const uint8_t* block) {
   if (!block) return;
   Lock lock(ModelMutex());
-  const int bands = channel_eq::BandCount(m_eq);
-  for (int i = 0; i < bands; ++i) m_eq.UnpackBand(block + image::kGroupSize * i, image::kGroupSize, i);
+  LoadBands(block);
   // The device's name may fill all 8 bytes without an end.
   std::memcpy(m_name, block + kNameField, sizeof m_name);
   const size_t len = strnlen(m_name, sizeof m_name);
@@ -155,14 +128,6 @@ void CMIC_InData::LoadGroup12(const uint8_t* g) {
   m_word12 = image::GetU16(g);
   m_byte2 = g[2];
   m_byte3 = g[3];
-}
-
-void CMIC_InData::WriteBand(int i) {
-  uint8_t* b = Block();
-  if (b && i >= 0 && i < channel_eq::BandCount(m_eq)) {
-    const auto& record = m_eq.PackBand(i);
-    std::copy(record.begin(), record.end(), b + image::kGroupSize * i);
-  }
 }
 
 // A name that fills all 8 bytes (as the device may send it) has no room for
@@ -216,16 +181,9 @@ std::unique_ptr<CSendData> CMIC_InData::PutGroup12(bool build) {
   return build ? Frame(m_group12) : nullptr;
 }
 
-std::unique_ptr<CSendData> CMIC_InData::PutBand(int i, int group) {
-  Lock lock(ModelMutex());
-  WriteBand(i);
-  return Frame(group);
-}
-
 void CMIC_InData::PutAll() {
   Lock lock(ModelMutex());
-  const int bands = channel_eq::BandCount(m_eq);
-  for (int i = 0; i < bands; ++i) WriteBand(i);
+  WriteBands(Block());
   WriteName();
   PutGroup9(false);
   PutGroup10(false);
@@ -254,13 +212,6 @@ std::string CMIC_InData::GetGroup12Text() const { return channel_text::LevelWord
 std::string CMIC_InData::GetGateText() const { return channel_text::NoiseGate(m_noiseGate); }
 
 // --- Curve ---
-
-void CMIC_InData::SetGraphRect(const GRect& rect) {
-  Lock lock(ModelMutex());
-  m_curve.Layout(rect);
-  m_eq.SetGraphRect(rect);
-  UpdateCurve();
-}
 
 void CMIC_InData::UpdateCurve() {
   Lock lock(ModelMutex());

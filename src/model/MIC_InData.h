@@ -11,45 +11,29 @@
 #include <memory>
 #include <string>
 
-#include "model/ChannelCurve.h"
-#include "model/GraphGeometry.h"
-#include "model/KTVEQ.h"
+#include "model/ChannelBase.h"
 
 class Archive;
-class CFilter;
-class CSendData;
 
-class CMIC_InData {
+class CMIC_InData : public ChannelBase {
  public:
   static constexpr int kNameLength = 8;
 
   CMIC_InData();
-  virtual ~CMIC_InData();
-  CMIC_InData(const CMIC_InData&) = delete;
-  CMIC_InData& operator=(const CMIC_InData&) = delete;
+  ~CMIC_InData() override;
 
   virtual void Serialize(Archive& ar);
 
   // --- Set-up and access ---
   // The third number is not used.
   void BuildEq(int lastBand, int crossoverGroup, int unused);
-  void SetIndex(int i) { m_channel = static_cast<uint8_t>(i); }
+  void SetIndex(int i) { m_channel = i & 0xFF; }
   int GetIndex() const { return m_channel; }
-  void SetColor(uint32_t colorref) { m_color = colorref; }
-  void SetCurveColor(uint32_t argb) { m_curveColor = argb; }
-  uint32_t GetColor() const { return m_color; }
-  uint32_t GetCurveColor() const { return m_curveColor; }
   void SetActive(int active) { m_active = active; }
   int GetActive() const { return m_active; }
   // Keeps at most 8 characters.
   void SetName(const std::string& text);
   std::string GetName() const;
-
-  CKTVEQ& GetEq() { return m_eq; }
-  const CKTVEQ& GetEq() const { return m_eq; }
-  CFilter* GetFilter(int i) const { return m_eq.GetAt(i); }
-  CFilter* GetHPF() const { return m_eq.GetHPF(); }
-  CFilter* GetLPF() const { return m_eq.GetLPF(); }
 
   // --- Value setters (each marks its group with g_DeviceSynced) ---
   void SetLevel(int v);
@@ -95,13 +79,10 @@ class CMIC_InData {
   int GetGroup12Word() const { return m_word12; }
   int GetGroup12Byte2() const { return m_byte2; }
   int GetGroup12Byte3() const { return m_byte3; }
-  int GetAllBypassed() const { return m_allBypassed; }
 
-  // --- Dirty handling and bypass ---
+  // --- Dirty handling ---
   void SetAllDirty(int v);
-  bool TakeCrossoverDirty();
-  void SetGlobalBypass(int bypass);
-  int UpdateAllBypass();
+  using ChannelBase::TakeCrossoverDirty;
 
   // --- Image transfer ---
   // block: a whole 112-byte microphone block.
@@ -117,7 +98,7 @@ class CMIC_InData {
   std::unique_ptr<CSendData> PutGroup10(bool build);
   std::unique_ptr<CSendData> PutGroup11(bool build);
   std::unique_ptr<CSendData> PutGroup12(bool build);
-  std::unique_ptr<CSendData> PutBand(int i, int group);
+  using ChannelBase::PutBand;
   std::unique_ptr<CSendData> PutAllAndBuild(int preset);
 
   // --- Texts of the parameter report ---
@@ -130,23 +111,16 @@ class CMIC_InData {
   std::string GetGateText() const;
 
   // --- Curve ---
-  void SetGraphRect(const GRect& rect);
-  void UpdateCurve();
+  void UpdateCurve() override;
   void UpdateCurveOf(int filterIndex);
   int GetCurveOffset() const { return m_curveOffset; }
-  const ChannelCurve& GetCurve() const { return m_curve; }
 
   void CopyFrom(const CMIC_InData& other);
 
  private:
-  uint8_t* Block() const;
-  void WriteBand(int i);
   void WriteName();
-  std::unique_ptr<CSendData> Frame(int group) const;
 
-  ChannelCurve m_curve;
   int m_curveOffset = 0;
-  CKTVEQ m_eq;
   char m_name[kNameLength] = {};
   int m_nameGroup = 13;
   int m_level = 0;
@@ -163,13 +137,9 @@ class CMIC_InData {
   int m_byte2 = 0;
   int m_byte3 = 0;
   int m_group12 = 12;
-  uint8_t m_channel = 0;
-  uint32_t m_color = 0;
-  uint32_t m_curveColor = 0;
   int m_active = 1;
   std::atomic<int> m_group9Dirty{0};
   std::atomic<int> m_nameDirty{0};
   std::atomic<int> m_group11Dirty{0};
   std::atomic<int> m_group12Dirty{0};
-  int m_allBypassed = 0;
 };

@@ -15,8 +15,6 @@
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
-
 constexpr int kTypeMusic = 3;
 constexpr int kGroup31 = 248;
 constexpr int kGroup32 = 256;
@@ -25,11 +23,9 @@ constexpr int kGroup34 = 272;
 constexpr int kNameField = 280;
 constexpr int kNameSize = 8;
 
-int Synced() { return g_DeviceSynced.load() ? 1 : 0; }
-
 }  // namespace
 
-CMusic_InData::CMusic_InData() = default;
+CMusic_InData::CMusic_InData() : ChannelBase(kTypeMusic, true) {}
 CMusic_InData::~CMusic_InData() = default;
 
 void CMusic_InData::CreateEq(int lastBand, int crossoverIndex) {
@@ -120,41 +116,7 @@ void CMusic_InData::ClearDirty(int v) {
   channel_eq::AdvanceAll(m_eq, v);
 }
 
-// --- Equaliser, bypass and curve ---
-
-int CMusic_InData::GetBandCount() const { return channel_eq::BandCount(m_eq); }
-
-void CMusic_InData::SetGlobalBypass(int bypass) {
-  Lock lock(ModelMutex());
-  channel_eq::SetGlobalBypass(m_eq, bypass, true);
-}
-
-int CMusic_InData::UpdateAllBypass() {
-  Lock lock(ModelMutex());
-  m_allBypassed = channel_eq::AllBypassed(m_eq, true);
-  return m_allBypassed;
-}
-
-void CMusic_InData::SetGraphRect(const GRect& rect) {
-  Lock lock(ModelMutex());
-  m_curve.Layout(rect);
-  m_eq.SetGraphRect(rect);
-  UpdateCurve();
-}
-
-void CMusic_InData::UpdateCurve() {
-  Lock lock(ModelMutex());
-  m_eq.SumCurve();
-  m_curve.TakeSum(m_eq, true, true);
-}
-
 // --- Input block ---
-
-uint8_t* CMusic_InData::Block() const { return BlockBase(0, kTypeMusic, m_channel); }
-
-std::unique_ptr<CSendData> CMusic_InData::Frame(int group) const {
-  return BuildGroupPacket(kTypeMusic, m_channel, group);
-}
 
 std::unique_ptr<CSendData> CMusic_InData::PutGainGroup(int withFrame) {
   Lock lock(ModelMutex());
@@ -191,26 +153,11 @@ std::unique_ptr<CSendData> CMusic_InData::PutCrossoverGroup(int withFrame) {
   return withFrame ? Frame(32) : nullptr;
 }
 
-void CMusic_InData::WriteBand(int i) {
-  uint8_t* b = Block();
-  if (b && i >= 0 && i < channel_eq::BandCount(m_eq)) {
-    const auto& record = m_eq.PackBand(i);
-    std::copy(record.begin(), record.end(), b + image::kGroupSize * i);
-  }
-}
-
-std::unique_ptr<CSendData> CMusic_InData::PutBand(int i, int group) {
-  Lock lock(ModelMutex());
-  WriteBand(i);
-  return Frame(group);
-}
-
 bool CMusic_InData::PutAll() {
   Lock lock(ModelMutex());
   uint8_t* b = Block();
   if (!b) return true;
-  const int bands = channel_eq::BandCount(m_eq);
-  for (int i = 0; i < bands; ++i) WriteBand(i);
+  WriteBands(b);
   const bool nameFits = StringToField(b + kNameField, kNameSize, m_name);
   PutGainGroup(0);
   PutCrossoverGroup(0);
@@ -222,8 +169,7 @@ bool CMusic_InData::PutAll() {
 void CMusic_InData::LoadFromBlock(const uint8_t* block) {
   if (!block) return;
   Lock lock(ModelMutex());
-  const int bands = channel_eq::BandCount(m_eq);
-  for (int i = 0; i < bands; ++i) m_eq.UnpackBand(block + image::kGroupSize * i, image::kGroupSize, i);
+  LoadBands(block);
   const uint8_t* g = block + kGroup31;
   m_on = g[3];
   m_polarity = g[1];

@@ -13,20 +13,14 @@
 #include <memory>
 #include <string>
 
-#include "model/ChannelCurve.h"
-#include "model/GraphGeometry.h"
-#include "model/KTVEQ.h"
+#include "model/ChannelBase.h"
 
 class Archive;
-class CFilter;
-class CSendData;
 
-class CMusic_InData {
+class CMusic_InData : public ChannelBase {
  public:
   CMusic_InData();
-  virtual ~CMusic_InData();
-  CMusic_InData(const CMusic_InData&) = delete;
-  CMusic_InData& operator=(const CMusic_InData&) = delete;
+  ~CMusic_InData() override;
 
   virtual void Serialize(Archive& ar);
 
@@ -36,11 +30,6 @@ class CMusic_InData {
   std::string GetName() const;
   void SetChannelIndex(int i);
   int GetChannelIndex() const { return m_channel; }
-  void SetColor(uint32_t colorref) { m_color = colorref; }
-  void SetCurveColor(uint32_t argb) { m_curveColor = argb; }
-  uint32_t GetColor() const { return m_color; }
-  void GetCurveColor(uint32_t& out) const { out = m_curveColor; }
-  uint32_t GetCurveColor() const { return m_curveColor; }
 
   // --- Setters (each marks its group with g_DeviceSynced) ---
   void SetOn(int on);
@@ -73,31 +62,18 @@ class CMusic_InData {
   int GetGroup34ByteA() const { return m_byteA34; }
   int GetGroup34ByteB() const { return m_byteB34; }
   int IsMuted() const { return m_muted; }
-  int GetAllBypassed() const { return m_allBypassed; }
 
-  // --- Equaliser ---
-  CKTVEQ& GetEq() { return m_eq; }
-  const CKTVEQ& GetEq() const { return m_eq; }
-  int GetBandCount() const;
-  CFilter* GetFilter(int i) const { return m_eq.GetAt(i); }  // null outside 0..32
-  CFilter* GetHPF() const { return m_eq.GetHPF(); }
-  CFilter* GetLPF() const { return m_eq.GetLPF(); }
-
-  // Bands only: the crossover keeps its own state.
-  void SetGlobalBypass(int bypass);
-  int UpdateAllBypass();
-
-  // --- Curve ---
-  void SetGraphRect(const GRect& rect);
-  void UpdateCurve();
-  const ChannelCurve& GetCurve() const { return m_curve; }
+  // --- Equaliser (filters 0..30 the bands, 31 the high-pass, 32 the
+  // low-pass; the global bypass reaches the bands only, the crossover keeps
+  // its own state) ---
+  int GetBandCount() const { return BandCount(); }
 
   // --- Input block of the working preset ---
   std::unique_ptr<CSendData> PutGainGroup(int withFrame);
   std::unique_ptr<CSendData> PutGroup33(int withFrame);
   std::unique_ptr<CSendData> PutGroup34(int withFrame);
   std::unique_ptr<CSendData> PutCrossoverGroup(int withFrame);
-  std::unique_ptr<CSendData> PutBand(int i, int group);
+  using ChannelBase::PutBand;
   // Returns false when the name did not fit its field (the field is kept).
   bool PutAll();
   // block: a whole 288-byte input block. The name is not taken from it.
@@ -112,12 +88,6 @@ class CMusic_InData {
   std::string GetGroup34Text() const;
 
  private:
-  uint8_t* Block() const;
-  void WriteBand(int i);
-  std::unique_ptr<CSendData> Frame(int group) const;
-
-  ChannelCurve m_curve;
-  CKTVEQ m_eq;
   std::string m_name;
   uint8_t m_nameGroup = 35;
   int m_on = 1;
@@ -137,8 +107,4 @@ class CMusic_InData {
   std::atomic<int> m_nameDirty{0};
   std::atomic<int> m_gateDirty{0};
   std::atomic<int> m_group34Dirty{0};
-  int m_channel = 0;
-  uint32_t m_color = 0;
-  uint32_t m_curveColor = 0;
-  int m_allBypassed = 0;
 };

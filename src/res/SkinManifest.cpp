@@ -13,9 +13,10 @@ using G = SkinLang;
 // Sizes are the pixel sizes of the template items that show the faces.
 // Rows are kept sorted by id; pages add the faces of their own ids here.
 constexpr SkinFace kFaces[] = {
-    // Preset-name button, disabled: the name is drawn over it from x 50.
-    {716, 75, 19, K::Field, L::DisabledChecked, G::Any, strid::kPreset, nullptr, 0},
-    {718, 75, 19, K::Field, L::Disabled, G::Any, strid::kPreset, nullptr, 0},
+    // Preset-name button, disabled: the name is drawn over it from x 50, so
+    // the face runs as far as the next button of the form allows.
+    {716, 90, 19, K::Field, L::DisabledChecked, G::Any, strid::kPreset, nullptr, 0},
+    {718, 90, 19, K::Field, L::Disabled, G::Any, strid::kPreset, nullptr, 0},
     // Page-swap button (Mixer): Chinese 1010..1012, 1016; English 1013..1015, 1017.
     {1010, 57, 21, K::Button, L::Hover, G::Chinese, strid::kMixer, nullptr, 0},
     {1011, 57, 21, K::Button, L::Normal, G::Chinese, strid::kMixer, nullptr, 0},

@@ -122,8 +122,10 @@ void PaintPanelFace(QPainter& p, const QRect& r, const SkinFace& face, bool chin
   p.restore();
 }
 
-// A read-only field: a light inset box, its caption in the first 48 pixels.
+// A read-only field: a light inset box with its caption in the part left of
+// x 50, where the owner starts the value it draws over the face.
 void PaintFieldFace(QPainter& p, const QRect& r, const SkinFace& face, bool chinese) {
+  constexpr int kCaptionLeft = 4, kValueLeft = 50, kGap = 4;
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.fillRect(r, FromArgb(colours::kDialogBackground));
@@ -134,14 +136,19 @@ void PaintFieldFace(QPainter& p, const QRect& r, const SkinFace& face, bool chin
   p.setBrush(lit ? QColor(236, 242, 255) : QColor(248, 248, 251));
   p.drawRoundedRect(box, 2, 2);
   if (face.textId) {
-    QFont font("Arial");
+    // Small light-grey type blurs into the box: the caption keeps a readable
+    // size and a dark grey, and shrinks only when it would run into the value.
     const QString caption = QString::fromUtf8(CStringTable::Text(face.textId, chinese).data());
-    font.setPixelSize(std::clamp(r.height() / 2, 8, 12));
-    while (QFontMetrics(font).horizontalAdvance(caption) > 40 && font.pixelSize() > 7)
+    const int room = kValueLeft - kCaptionLeft - kGap;
+    QFont font("Arial");
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setPixelSize(std::clamp(r.height() - 7, 9, 12));
+    while (QFontMetrics(font).horizontalAdvance(caption) > room && font.pixelSize() > 9)
       font.setPixelSize(font.pixelSize() - 1);
     p.setFont(font);
-    p.setPen(QColor(110, 116, 130));
-    p.drawText(QRect(r.left() + 5, r.top(), 42, r.height()), Qt::AlignLeft | Qt::AlignVCenter, caption);
+    p.setPen(QColor(78, 84, 98));
+    p.drawText(QRect(r.left() + kCaptionLeft, r.top(), room, r.height()),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
   }
   p.restore();
 }

@@ -116,7 +116,7 @@ TEST_F(KTVCommandTest, FourSyncBytesMissTheFrame) {
 TEST_F(KTVCommandTest, BadEndOrChecksumKeepsHeadAndFlagsStatus) {
   for (int corrupt : {0, 1}) {
     channel.ClearQueue();
-    ClearXferStatus();
+    ClearFlagTable();
     QueueMarker();
     auto ack = Ack();
     ack[ack.size() - 1 - corrupt] ^= 0x01;

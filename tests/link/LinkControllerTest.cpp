@@ -412,6 +412,24 @@ TEST_F(LinkControllerTest, VersionCheckAcceptsFamilyAndMajorOnly) {
   }
 }
 
+// The version notice is posted; the link it came from may be closed by the
+// time it is handled. It must then neither reconnect (as a rejection's
+// disconnect would, with a free device attached) nor queue the full read.
+TEST_F(LinkControllerTest, VersionNoticeAfterTheLinkClosedIsIgnored) {
+  backend->Plug(nullptr);
+  for (const char* version : {"MPZW-BV3.00", "MPZW-BV2.00", "MPZX-BV3.00"}) {
+    sink.Clear();
+    std::memset(g_DeviceVersion, 0, sizeof g_DeviceVersion);
+    std::memcpy(g_DeviceVersion, version, 11);
+    controller.HandleMessage(UM_VERSION_RECEIVED, 0, 0);
+    EXPECT_FALSE(controller.IsConnected()) << version;
+    EXPECT_EQ(g_LinkState, 0) << version;
+    EXPECT_EQ(controller.Channel().GetQueueCount(), 0) << version;
+    EXPECT_TRUE(sink.Boxes().empty()) << version;
+    EXPECT_EQ(g_DeviceSynced, 0) << version;
+  }
+}
+
 // ---- connection decisions against the fake HID backend ----
 
 TEST_F(LinkControllerTest, ConnectButtonOffersWhatIsFree) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 #include "FakeHidBackend.h"
 #include "LinkTestSupport.h"
 #include "engine/DeviceServer.h"
@@ -55,6 +58,43 @@ TEST_F(LinkWorkerTest, EmptyQueueEnqueuesPollThenWritesItNextCycle) {
   EXPECT_EQ(worker.UsbRead(), 1);
   EXPECT_EQ(channel.GetQueueCount(), 0);
   EXPECT_EQ(sink.Count(UM_STATUS_POLL), 1);
+}
+
+// Fetching a changed group for an empty queue starts a new exchange: the
+// status of the last one is wiped.
+TEST_F(LinkWorkerTest, FetchingAChangedGroupClearsTheFlagTable) {
+  g_XferStatus[1] = 1;
+  g_XferStatus[5] = 1;
+  g_XferStatus[10] = 1;
+  EXPECT_EQ(worker.UsbWrite(), 0);
+  EXPECT_EQ(channel.GetQueueCount(), 1);
+  for (int i = 0; i < kXferStatusSize; ++i) EXPECT_EQ(g_XferStatus[i], 0) << i;
+}
+
+// The defaults are the link's real time limits; the scaled-down set keeps
+// their proportions and never turns a limit into "no wait".
+TEST(LinkTimingTest, DefaultsAndScaling) {
+  ResetLinkTiming();
+  const LinkTiming& t = g_LinkTiming;
+  const std::pair<int, int> defaults[] = {
+      {t.workerWaitMs, 5000},       {t.cyclePauseMs, 5},          {t.notConnectedSleepMs, 50},
+      {t.usbWriteWaitMs, 20},       {t.usbReadWaitMs, 2000},      {t.usbLongReadWaitMs, 50000},
+      {t.usbExchangeLimitMs, 3000}, {t.usbLongExchangeLimitMs, 50000},
+      {t.usbFailSleepMs, 10},       {t.netSendTimeoutMs, 1000},   {t.netReceiveTimeoutMs, 1000},
+      {t.netReconnectSleepMs, 2000}, {t.netExchangeLimitMs, 4000},
+      {t.netNoticeFirstSleepMs, 30000}, {t.netNoticeSecondSleepMs, 4000},
+      {t.disconnectPauseMs, 500},   {t.reopenNetworkPauseMs, 500}, {t.pingPeriodMs, 500},
+      {t.pingCheckSleepMs, 1000},   {t.pingTimeoutMs, 3000},      {t.afterFirmwareSleepMs, 5000},
+      {t.pingStopPollMs, 50}};
+  for (size_t i = 0; i < std::size(defaults); ++i)
+    EXPECT_EQ(defaults[i].first, defaults[i].second) << "entry " << i;
+  ScaleLinkTiming(100);
+  EXPECT_EQ(t.workerWaitMs, 50);
+  EXPECT_EQ(t.usbReadWaitMs, 20);
+  EXPECT_EQ(t.cyclePauseMs, 1);
+  EXPECT_EQ(t.usbWriteWaitMs, 1);
+  ResetLinkTiming();
+  EXPECT_EQ(t.usbReadWaitMs, 2000);
 }
 
 TEST_F(LinkWorkerTest, SilentDeviceEndsExchangeWithTransferError) {

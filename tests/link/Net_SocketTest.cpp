@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <future>
 #include <thread>
 #include <vector>
@@ -178,4 +181,23 @@ TEST_F(NetSocketTest, ConnectToAClosedPortFails) {
   net.SetReachable(1);
   EXPECT_EQ(net.Connect(), 0);
   EXPECT_FALSE(net.IsConnected());
+}
+
+// The factory address of the WIFI modules, unless the environment names
+// another one (tests and the demo use loopback).
+TEST(DeviceAddressTest, FactoryDefaultUnlessTheEnvironmentSaysOtherwise) {
+  const char* was = std::getenv("TARVEX_DEVICE_IP");
+  const std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+  ::unsetenv("TARVEX_DEVICE_IP");
+  EXPECT_EQ(DeviceAddressText::Initial(), "10.10.100.254");
+  ::setenv("TARVEX_DEVICE_IP", "", 1);
+  EXPECT_EQ(DeviceAddressText::Initial(), "10.10.100.254");
+  ::setenv("TARVEX_DEVICE_IP", "127.0.0.1", 1);
+  EXPECT_EQ(DeviceAddressText::Initial(), "127.0.0.1");
+  ResetLinkFlags();
+  EXPECT_EQ(g_DeviceIp.Get(), "127.0.0.1");
+  EXPECT_EQ(g_DevicePort.load(), 8899);
+  if (saved) ::setenv("TARVEX_DEVICE_IP", saved->c_str(), 1);
+  else ::unsetenv("TARVEX_DEVICE_IP");
+  ResetLinkFlags();
 }

@@ -258,6 +258,33 @@ TEST_F(UsbLinkTest, NoticesOfArrivalAndRemoval) {
   EXPECT_EQ(heard.size(), 3u);
 }
 
+// A notice handler looks the arriving device up, as the connection code
+// does, while other devices come and go and a second watch ends: every
+// notice still arrives once, and nothing waits on anything for ever.
+TEST_F(UsbLinkTest, AWatcherMayAskTheBackendWhileDevicesComeAndGo) {
+  std::mutex m;
+  std::condition_variable cv;
+  int heard = 0;
+  auto watch = UsbLink().Watch([&](const HidNotice& n) {
+    if (n.kind == HidNotice::Kind::kArrival) (void)UsbLink().Backend().Find(n.device.path);
+    std::lock_guard lock(m);
+    ++heard;
+    cv.notify_all();
+  });
+  constexpr int kDevices = 20;
+  std::thread churn([&] {
+    for (int i = 0; i < kDevices; ++i) backend_->Unplug(backend_->Plug(nullptr));
+  });
+  for (int i = 0; i < 5; ++i) {
+    auto other = UsbLink().Watch([](const HidNotice&) {});
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  churn.join();
+  std::unique_lock lock(m);
+  EXPECT_TRUE(cv.wait_for(lock, seconds(20), [&] { return heard >= 2 * kDevices; }));
+  EXPECT_EQ(heard, 2 * kDevices);
+}
+
 TEST_F(UsbLinkTest, PacingHoldsEveryReportToItsSlot) {
   auto path = backend_->Plug(nullptr);
   backend_->SetReportPacing(milliseconds(2));

@@ -6,6 +6,7 @@
 #include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 #include <cstdlib>
 
@@ -49,6 +50,14 @@ inline void Release(QWidget* w, QPoint pos = QPoint(3, 3), Qt::MouseButton b = Q
 }
 inline void DoubleClick(QWidget* w, QPoint pos = QPoint(3, 3)) {
   Button(w, QEvent::MouseButtonDblClick, Qt::LeftButton, pos);
+}
+
+// Handles events until cond holds or the deadline passes; true when it held.
+// Timers fire late on a loaded machine, so tests wait on what a timer does
+// rather than for a fixed time, and keep the deadline generous.
+template <class Cond>
+bool WaitUntil(Cond cond, int deadlineMs = 15000) {
+  return QTest::qWaitFor(cond, deadlineMs);
 }
 
 // Sets the language for one scope.

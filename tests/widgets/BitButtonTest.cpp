@@ -1,10 +1,12 @@
 #include "controls/widgets/BitButton.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "res/SkinPainter.h"
+#include "res/WinFont.h"
 #include "support/ShotSheet.h"
 #include "support/WidgetTestUtil.h"
 
@@ -92,6 +94,36 @@ TEST_F(BitButtonTest, DisabledShowsTheDisabledFaceOfItsCheckState) {
   EXPECT_EQ(b->CurrentFace(), 1131u);
   b->SetCheck(true);
   EXPECT_EQ(b->CurrentFace(), 1129u);
+}
+
+TEST_F(BitButtonTest, DisablingTakesTheSizeOfTheDisabledFace) {
+  // The preset-name button: no enabled faces, a wider disabled one.
+  CBitButton preset(&host);
+  preset.setGeometry(40, 2, 100, 30);
+  preset.SetDisabledBitmaps(718, 716);
+  preset.setEnabled(false);
+  EXPECT_EQ(preset.size(), CSkinPainter::FaceSize(718));
+  EXPECT_EQ(preset.pos(), QPoint(40, 2));
+  // The picture is the face at its own size, not a stretched copy.
+  EXPECT_EQ(preset.grab().toImage().convertToFormat(QImage::Format_RGB32),
+            CSkinPainter::Face(718).toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(BitButtonTest, ATemplateRectangleSetAfterTheFacesDoesNotStretchThem) {
+  b->setGeometry(20, 20, 90, 40);
+  host.show();  // a hidden widget hears of its new size when it is shown
+  EXPECT_EQ(b->size(), CSkinPainter::FaceSize(kEn.n));
+  EXPECT_EQ(b->pos(), QPoint(20, 20));
+}
+
+TEST_F(BitButtonTest, APartnerDestroyedFirstIsLeftAlone) {
+  auto* p1 = new CBitButton(&host);
+  b->SetPartners(p1, nullptr);
+  delete p1;
+  wt::Hover(b);
+  wt::Leave(b);
+  b->SetCheck(false);
+  EXPECT_FALSE(b->GetHover());
 }
 
 TEST_F(BitButtonTest, FacesWithoutResourceDrawTheSystemFace) {
@@ -195,11 +227,17 @@ struct LinkButtonTest : BitButtonTest {
 };
 
 TEST_F(LinkButtonTest, SingleClickIsPostedAfter200ms) {
+  QElapsedTimer clock;
+  clock.start();
   wt::Press(b);
   wt::Release(b);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(Codes().empty());
-  QTest::qWait(320);
+  // A stalled machine may already be past the 200 ms here.
+  EXPECT_TRUE(Codes().empty() || clock.elapsed() >= 180);
+  ASSERT_TRUE(wt::WaitUntil([&] { return !Codes().empty(); }));
+  // Coarse timers may fire a few per cent early, never much more.
+  EXPECT_GE(clock.elapsed(), 180);
+  QTest::qWait(50);
   EXPECT_EQ(Codes(), std::vector<int>{513});
 }
 
@@ -215,10 +253,10 @@ TEST_F(LinkButtonTest, QuickDoubleClickPostsOnlyTheDoubleClick) {
 TEST_F(LinkButtonTest, SlowDoubleClickPostsSingleThenDouble) {
   wt::Press(b);
   wt::Release(b);
-  QTest::qWait(300);
+  ASSERT_TRUE(wt::WaitUntil([&] { return !Codes().empty(); }));
   wt::DoubleClick(b);
   wt::Release(b);
-  QTest::qWait(300);
+  ASSERT_TRUE(wt::WaitUntil([&] { return Codes().size() >= 2; }));
   EXPECT_EQ(Codes(), (std::vector<int>{513, 515}));
 }
 
@@ -259,7 +297,8 @@ TEST(BitButtonShots, EveryStateInBothLanguages) {
   cap.SetTextColors(RGB(14, 14, 139), RGB(200, 0, 0), RGB(0, 0, 0), 0, 0, 0);
   sheet.Add("caption, no face", &cap);
   // The preset-name button as the main form shows it: disabled, the name
-  // drawn from x 50 over its field face.
+  // drawn from x 50 over its field face in the form's Arial of height 20.
+  QFont presetFont = winfont::Arial(20, 400);
   for (bool zh : {true, false}) {
     wt::LanguageScope lang(zh);
     CBitButton preset(&host);
@@ -268,6 +307,7 @@ TEST(BitButtonShots, EveryStateInBothLanguages) {
     preset.SetDisabledTextColor(RGB(14, 14, 139));
     preset.SetDisabledTextFormat(0);
     preset.SetDisabledTextIndent(50);
+    preset.SetDisabledFont(&presetFont);
     preset.setEnabled(false);
     sheet.Add(zh ? "zh preset name" : "en preset name", &preset);
   }

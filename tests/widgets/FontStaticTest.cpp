@@ -1,5 +1,6 @@
 #include "controls/widgets/FontStatic.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -75,10 +76,14 @@ TEST_F(FontStaticTest, NumberWithUnit) {
 
 TEST_F(FontStaticTest, BlinkAlternatesAndStopRestoresTheColour) {
   l->SetTextColor(RGB(0, 0, 128));
+  QElapsedTimer clock;
+  clock.start();
   l->StartBlink();
   EXPECT_EQ(l->ShownTextColor(), RGB(255, 0, 0));
-  QTest::qWait(1150);
-  EXPECT_EQ(l->ShownTextColor(), RGB(250, 250, 250));
+  ASSERT_TRUE(wt::WaitUntil([&] { return l->ShownTextColor() == RGB(250, 250, 250); }));
+  // Once a second: a coarse timer fires at most a few per cent early.
+  EXPECT_GE(clock.elapsed(), 900);
+  ASSERT_TRUE(wt::WaitUntil([&] { return l->ShownTextColor() == RGB(255, 0, 0); }));
   l->StopBlink();
   EXPECT_EQ(l->ShownTextColor(), RGB(0, 0, 128));
   EXPECT_FALSE(l->BlinkPhase());

@@ -1,4 +1,5 @@
 // The level lamp and the link-status button.
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -87,14 +88,17 @@ TEST(ShowLink, BlinkTurnsRedAfterAPeriodAndStopRestoresAtOnce) {
   CShowLink s;
   s.resize(195, 24);
   s.SetText("Not connected devices");
+  EXPECT_EQ(CShowLink::kBlinkPeriodMs, 1001);
+  QElapsedTimer clock;
+  clock.start();
   s.StartBlink();
   EXPECT_EQ(s.ShownTextColor(), RGB(250, 250, 250)) << "no change at once";
-  QTest::qWait(CShowLink::kBlinkPeriodMs + 150);
-  EXPECT_EQ(s.ShownTextColor(), RGB(255, 0, 0));
-  QTest::qWait(CShowLink::kBlinkPeriodMs);
-  EXPECT_EQ(s.ShownTextColor(), RGB(250, 250, 250));
-  QTest::qWait(CShowLink::kBlinkPeriodMs);
-  EXPECT_EQ(s.ShownTextColor(), RGB(255, 0, 0));
+  const auto shows = [&s](COLORREF c) { return wt::WaitUntil([&s, c] { return s.ShownTextColor() == c; }); };
+  ASSERT_TRUE(shows(RGB(255, 0, 0)));
+  // One period first: a coarse timer fires at most a few per cent early.
+  EXPECT_GE(clock.elapsed(), 900);
+  ASSERT_TRUE(shows(RGB(250, 250, 250)));
+  ASSERT_TRUE(shows(RGB(255, 0, 0)));
   s.StopBlink();
   EXPECT_EQ(s.ShownTextColor(), RGB(250, 250, 250));
   const QImage img = s.grab().toImage();
@@ -138,7 +142,7 @@ TEST(LampShots, LampLevelsAndLinkStates) {
     s.SetText(QString::fromUtf8(CStringTable::Text(strid::kNotConnected, zh).data()));
     sheet.Add(zh ? "zh not connected" : "en not connected", &s);
     s.StartBlink();
-    QTest::qWait(CShowLink::kBlinkPeriodMs + 100);
+    EXPECT_TRUE(wt::WaitUntil([&s] { return s.BlinkPhase() == 1; }));
     sheet.Add(zh ? "zh blinking (red phase)" : "en blinking (red phase)", &s);
     s.StopBlink();
     s.SetText(QString::fromUtf8(CStringTable::Text(strid::kConnected, zh).data()));

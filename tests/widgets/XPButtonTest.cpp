@@ -1,5 +1,6 @@
 #include "controls/widgets/XPButton.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -94,8 +95,12 @@ TEST_F(XPButtonTest, AutoRepeatCountsWhileHeldAndRestarts) {
   b->EnableRepeat(true);
   QSignalSpy spy(b, &CXPButton::repeatTick);
   wt::Hover(b);
+  QElapsedTimer clock;
+  clock.start();
   wt::Press(b);
-  QTest::qWait(290);
+  ASSERT_TRUE(wt::WaitUntil([&] { return spy.count() >= 3; }));
+  // Three ticks of 80 ms cannot come much sooner than 240 ms.
+  EXPECT_GE(clock.elapsed(), 200);
   wt::Release(b);
   QCoreApplication::processEvents();
   ASSERT_GE(spy.count(), 2);
@@ -108,7 +113,7 @@ TEST_F(XPButtonTest, AutoRepeatCountsWhileHeldAndRestarts) {
   QTest::qWait(200);
   EXPECT_EQ(spy.count(), before) << "released: no more ticks";
   wt::Press(b);
-  QTest::qWait(120);
+  ASSERT_TRUE(wt::WaitUntil([&] { return spy.count() > before; }));
   wt::Release(b);
   QCoreApplication::processEvents();
   ASSERT_GT(spy.count(), before);
@@ -120,6 +125,14 @@ TEST_F(XPButtonTest, LinkedLabelRepaintsAfterEachDraw) {
   label.setGeometry(5, 5, 50, 20);
   b->SetLinkedLabel(&label);
   b->SetSelected(false);  // must not crash and keeps drawing
+  EXPECT_EQ(b->CurrentFace(), 8753u);
+}
+
+TEST_F(XPButtonTest, ALinkedLabelDestroyedFirstIsLeftAlone) {
+  auto* label = new CFontStatic(&host);
+  b->SetLinkedLabel(label);
+  delete label;
+  b->SetSelected(false);
   EXPECT_EQ(b->CurrentFace(), 8753u);
 }
 

@@ -304,21 +304,30 @@ class FakeHidBackend : public HidBackend {
     m_noticeCv.notify_all();
   }
 
+  // Lock order: the delivery lock before the notice lock, never the other
+  // way. A callback may call back into the backend (m_mutex), and Plug
+  // takes the notice lock under m_mutex; holding the notice lock while
+  // waiting for the delivery lock would close that circle.
   void NotifyLoop() {
     for (;;) {
-      HidNotice notice;
-      std::vector<NoticeFn> targets;
-      // Held across the calls, so that a watcher being destroyed waits for
-      // them; always taken after the notice lock, never the other way.
-      std::unique_lock<std::mutex> delivering;
       {
         std::unique_lock lock(m_noticeMutex);
         m_noticeCv.wait(lock, [this] { return m_quit || !m_notices.empty(); });
         if (m_quit) return;
+      }
+      // Held across the calls, so that a watcher being destroyed waits for
+      // them; the targets are taken under it, so a watcher removed before
+      // is never called.
+      std::lock_guard delivering(m_deliverMutex);
+      HidNotice notice;
+      std::vector<NoticeFn> targets;
+      {
+        std::lock_guard lock(m_noticeMutex);
+        if (m_quit) return;
+        if (m_notices.empty()) continue;
         notice = m_notices.front();
         m_notices.pop_front();
         for (auto& [id, fn] : m_watchers) targets.push_back(fn);
-        delivering = std::unique_lock(m_deliverMutex);
       }
       for (auto& fn : targets)
         if (fn) fn(notice);

@@ -7,7 +7,9 @@
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "app/AppSetup.h"
 #include "res/SkinManifest.h"
@@ -54,7 +56,7 @@ int main(int argc, char** argv) {
       langs = {f.lang == SkinLang::Chinese};
     for (bool zh : langs) {
       const QPixmap pm = CSkinPainter::Face(f.id, zh);
-      const QString suffix = f.lang == SkinLang::Any ? (zh ? "_zh" : "_en") : (zh ? "_zh" : "_en");
+      const QString suffix = zh ? QStringLiteral("_zh") : QStringLiteral("_en");
       const QString path = QStringLiteral("%1/%2%3.png").arg(out).arg(f.id).arg(suffix);
       if (!pm.save(path, "PNG")) {
         std::fprintf(stderr, "skin_dump: cannot write %s\n", qPrintable(path));
@@ -66,23 +68,32 @@ int main(int argc, char** argv) {
   }
 
   // Overview: faces at twice their size with their id and look.
-  constexpr int kCols = 6, kZoom = 2, kCellW = 170, kCellH = 70;
+  constexpr int kCols = 6, kZoom = 2;
+  // Cells as wide and high as the largest face needs, so none overlaps the next.
+  int cellW = 170, cellH = 70;
+  for (const Item& it : items) {
+    cellW = std::max(cellW, it.pm.width() * kZoom + 10);
+    cellH = std::max(cellH, it.pm.height() * kZoom + 26);
+  }
   const int rows = (static_cast<int>(items.size()) + kCols - 1) / kCols;
-  QPixmap sheet(kCols * kCellW + 10, std::max(1, rows) * kCellH + 10);
+  QPixmap sheet(kCols * cellW + 10, std::max(1, rows) * cellH + 10);
   sheet.fill(QColor(227, 228, 238));
   QPainter p(&sheet);
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(11);
   p.setFont(font);
   for (size_t i = 0; i < items.size(); ++i) {
-    const int x = 10 + static_cast<int>(i % kCols) * kCellW, y = 10 + static_cast<int>(i / kCols) * kCellH;
+    const int x = 10 + static_cast<int>(i % kCols) * cellW, y = 10 + static_cast<int>(i / kCols) * cellH;
     p.setPen(QColor(40, 46, 58));
-    p.drawText(QRect(x, y, kCellW - 10, 14), Qt::AlignLeft | Qt::AlignVCenter, items[i].label);
+    p.drawText(QRect(x, y, cellW - 10, 14), Qt::AlignLeft | Qt::AlignVCenter, items[i].label);
     const QPixmap& pm = items[i].pm;
     p.drawPixmap(QRect(x, y + 16, pm.width() * kZoom, pm.height() * kZoom), pm);
   }
   p.end();
-  sheet.save(out + QStringLiteral("/overview.png"), "PNG");
+  if (!sheet.save(out + QStringLiteral("/overview.png"), "PNG")) {
+    std::fprintf(stderr, "skin_dump: cannot write %s/overview.png\n", qPrintable(out));
+    return 1;
+  }
   std::printf("skin_dump: %d faces written to %s\n", files, qPrintable(out));
   return 0;
 }

@@ -133,13 +133,30 @@ unsigned CBitButton::CurrentFace() const {
   return m_pressed ? s.down : s.hover;
 }
 
+QSize CBitButton::FaceSize() const {
+  if (m_drawMode != 0) return {};
+  return CSkinPainter::FaceSize(static_cast<int>(CurrentFace()));
+}
+
 void CBitButton::FitToFace() {
   // A button always takes the size of its current face, keeping its corner.
-  if (m_drawMode == 0) {
-    const QSize size = CSkinPainter::FaceSize(static_cast<int>(CurrentFace()));
-    if (size.isValid() && size != this->size()) resize(size);
-  }
+  const QSize size = FaceSize();
+  if (size.isValid() && size != this->size()) resize(size);
   update();
+}
+
+void CBitButton::changeEvent(QEvent* e) {
+  // Enabling or disabling switches to another face, which may have another size.
+  if (e->type() == QEvent::EnabledChange) FitToFace();
+  QAbstractButton::changeEvent(e);
+}
+
+void CBitButton::resizeEvent(QResizeEvent* e) {
+  QAbstractButton::resizeEvent(e);
+  // A template rectangle set after the faces does not stretch them: the face
+  // size wins, as it does whenever the face changes.
+  const QSize size = FaceSize();
+  if (size.isValid() && size != this->size()) resize(size);
 }
 
 void CBitButton::paintEvent(QPaintEvent*) { OnPaint(); }

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QPoint>
+#include <QPointer>
 #include <optional>
 
 #include "controls/widgets/WinDefs.h"
@@ -74,6 +75,8 @@ class CBitButton : public QAbstractButton {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void timerEvent(QTimerEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
   void OnPaint();
   void DrawItem(QPainter& p);
@@ -95,6 +98,8 @@ class CBitButton : public QAbstractButton {
   void PassHoverToPartners(bool hover);
   void PostLinkClick(int code);
   void FitToFace();
+  // Size of the current face; invalid when there is none or the class does not draw.
+  QSize FaceSize() const;
   bool LinkButton() const { return GetDlgCtrlID(this) == kLinkButtonId; }
 
   int m_drawMode = 0;
@@ -118,7 +123,8 @@ class CBitButton : public QAbstractButton {
   int m_tag = -1;
   bool m_hoverNotify = false;
   QPoint m_lastNotified{-1, -1};
-  CBitButton* m_partner1 = nullptr;
-  CBitButton* m_partner2 = nullptr;
+  // Guarded: a partner destroyed first must not be lit by a later hover.
+  QPointer<CBitButton> m_partner1;
+  QPointer<CBitButton> m_partner2;
   int m_clickTimer = 0;  // Qt id of the link button's single-click timer
 };

@@ -7,11 +7,11 @@
 #include <QFont>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <optional>
 
+#include "controls/widgets/FontStatic.h"
 #include "controls/widgets/WinDefs.h"
-
-class CFontStatic;
 
 class CXPButton : public QAbstractButton {
   Q_OBJECT
@@ -104,7 +104,7 @@ class CXPButton : public QAbstractButton {
   bool m_soundEnabled = false;
   bool m_disabled = false;
   bool m_autoRepeat = false;
-  CFontStatic* m_linkedLabel = nullptr;
+  QPointer<CFontStatic> m_linkedLabel;  // guarded: the label may go first
   int m_repeatCount = 0;
   bool m_hoverNotify = false;
   QPoint m_lastNotified{-1, -1};
