@@ -23,6 +23,20 @@ constexpr int kCommandSystem5 = 5;
 constexpr int kCommandSystem8 = 8;
 constexpr int kIdlePollType = 7;
 
+// The first marked band of the channel goes out, its sent frequency one
+// octave nearer the target; it stays marked until a poll finds it arrived.
+template <class Channel>
+std::unique_ptr<CSendData> PollBands(Channel& channel, int bands) {
+  for (int j = 0; j < bands; ++j) {
+    CFilter* band = channel.GetFilter(j);
+    if (!band || !band->IsDirty()) continue;
+    band->AdvanceSentFreq(0);
+    g_PresetModified = 1;
+    return channel.PutBand(j, band->GetGroupIndex());
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 CKTV_Data::CKTV_Data() { InitLinkTable(); }
@@ -158,13 +172,7 @@ std::unique_ptr<CSendData> CKTV_Data::PollMusic() {
       g_PresetModified = 1;
       return in->PutGroup33(1);
     }
-    for (int j = 0; j < in->GetBandCount(); ++j) {
-      CFilter* band = in->GetFilter(j);
-      if (!band || !band->IsDirty()) continue;
-      band->AdvanceSentFreq(0);
-      g_PresetModified = 1;
-      return in->PutBand(j, band->GetGroupIndex());
-    }
+    if (auto frame = PollBands(*in, in->GetBandCount())) return frame;
   }
   return nullptr;
 }
@@ -201,14 +209,7 @@ std::unique_ptr<CSendData> CKTV_Data::PollOutputs() {
       out->SetMixGroup1Dirty(0);
       return out->PutMixGroup1(1);
     }
-    const int bands = out->GetFilterCount() - 2;
-    for (int j = 0; j < bands; ++j) {
-      CFilter* band = out->GetFilter(j);
-      if (!band || !band->IsDirty()) continue;
-      band->AdvanceSentFreq(0);
-      g_PresetModified = 1;
-      return out->PutBand(j, band->GetGroupIndex());
-    }
+    if (auto frame = PollBands(*out, out->GetHPFIndex())) return frame;
   }
   return nullptr;
 }

@@ -391,11 +391,14 @@ void CKTV_OutData::ParseLimiterGroup(const uint8_t* g) {
 }
 
 void CKTV_OutData::GetCrossover(uint8_t* record) const {
+  if (!record) return;
   Lock lock(ModelMutex());
   channel_eq::PutCrossover(m_eq, record);
 }
 
 void CKTV_OutData::GetLimiter(uint16_t* record) const {
+  if (!record) return;
+  Lock lock(ModelMutex());
   record[0] = m_threshold;
   record[1] = m_attack;
   record[2] = m_release;
