@@ -140,6 +140,22 @@ void CLinkController::QueueCounted(std::unique_ptr<CSendData> record, int flags)
   Queue(std::move(record));
 }
 
+void CLinkController::QueueBlockReads(int preset, bool intoWorking, int lastFlags) {
+  for (int c = 0; c < image::kInputCount; ++c)
+    QueueCounted(BuildReadRequest(preset, frame::kTypeMusic, c, intoWorking));
+  for (int c = 0; c < image::kOutputCount; ++c)
+    QueueCounted(BuildReadRequest(preset, frame::kTypeOutput, c, intoWorking),
+                 c == image::kOutputCount - 1 ? lastFlags : 0);
+}
+
+void CLinkController::QueueBlockWrites(int preset, bool fromWorking, int lastFlags) {
+  for (int c = 0; c < image::kInputCount; ++c)
+    QueueCounted(BuildBlockPacket(preset, frame::kTypeMusic, c, fromWorking, !fromWorking));
+  for (int c = 0; c < image::kOutputCount; ++c)
+    QueueCounted(BuildBlockPacket(preset, frame::kTypeOutput, c, fromWorking, !fromWorking),
+                 c == image::kOutputCount - 1 ? lastFlags : 0);
+}
+
 // ---- worker ----
 
 void CLinkController::StartLinkWorker() {
@@ -321,11 +337,7 @@ void CLinkController::ReadPresetFromDevice(int preset, int /*unused*/) {
     m_counter = 0;
     MuteForTransfer(0);
   }
-  for (int c = 0; c < image::kInputCount; ++c)
-    QueueCounted(BuildReadRequest(preset, frame::kTypeMusic, c, true));
-  for (int c = 0; c < image::kOutputCount; ++c)
-    QueueCounted(BuildReadRequest(preset, frame::kTypeOutput, c, true),
-                 c == image::kOutputCount - 1 ? kDone | kNoRaise : 0);
+  QueueBlockReads(preset, true, kDone | kNoRaise);
   m_view.SetTransferRange(m_counter, false);
   g_TransferBusy = 1;
   if (preset != 0) {
@@ -347,13 +359,8 @@ int CLinkController::ReadAllPresetsFromDevice() {
   if (!m_view.ChooseAllPresetsFile()) return 0;
   std::lock_guard<std::recursive_mutex> lock(DeviceLock());
   m_counter = 0;
-  for (int p = 1; p <= image::kStoredPresetCount; ++p) {
-    for (int c = 0; c < image::kInputCount; ++c)
-      QueueCounted(BuildReadRequest(p, frame::kTypeMusic, c, false));
-    for (int c = 0; c < image::kOutputCount; ++c)
-      QueueCounted(BuildReadRequest(p, frame::kTypeOutput, c, false),
-                   p == image::kStoredPresetCount && c == image::kOutputCount - 1 ? kDone : 0);
-  }
+  for (int p = 1; p <= image::kStoredPresetCount; ++p)
+    QueueBlockReads(p, false, p == image::kStoredPresetCount ? kDone : 0);
   m_view.SetTransferRange(m_counter, true);
   g_TransferBusy = 1;
   m_view.ShowTransferWindow(1);
@@ -383,11 +390,7 @@ void CLinkController::SendPreset(int preset, int fromTree) {
     QueueCounted(BuildCommandPacket(0, 0));
     QueueCounted(BuildCommandPacket(52, 0));
   }
-  for (int c = 0; c < image::kInputCount; ++c)
-    QueueCounted(BuildBlockPacket(preset, frame::kTypeMusic, c, true, false));
-  for (int c = 0; c < image::kOutputCount; ++c)
-    QueueCounted(BuildBlockPacket(preset, frame::kTypeOutput, c, true, false),
-                 c == image::kOutputCount - 1 ? kEnd | kNoRaise : 0);
+  QueueBlockWrites(preset, true, kEnd | kNoRaise);
   if (!fromTree) MuteForTransfer(1);
   g_PresetModified = 0;
   m_view.SetTransferRange(m_counter, true);
@@ -406,17 +409,10 @@ void CLinkController::SendAllPresets() {
   MuteForTransfer(0);
   Queue(BuildCommandPacket(6, 0));
   Queue(BuildCommandPacket(7, 0));
-  for (int c = 0; c < image::kInputCount; ++c)
-    QueueCounted(BuildBlockPacket(0, frame::kTypeMusic, c, true, false));
-  for (int c = 0; c < image::kOutputCount; ++c)
-    QueueCounted(BuildBlockPacket(0, frame::kTypeOutput, c, true, false));
+  QueueBlockWrites(0, true, 0);
   for (int p = 1; p <= image::kStoredPresetCount; ++p) {
     QueueCounted(BuildCommandPacket(0, p));
-    for (int c = 0; c < image::kInputCount; ++c)
-      QueueCounted(BuildBlockPacket(p, frame::kTypeMusic, c, false, true));
-    for (int c = 0; c < image::kOutputCount; ++c)
-      QueueCounted(BuildBlockPacket(p, frame::kTypeOutput, c, false, true),
-                   p == image::kStoredPresetCount && c == image::kOutputCount - 1 ? kEnd : 0);
+    QueueBlockWrites(p, false, p == image::kStoredPresetCount ? kEnd : 0);
   }
   {
     std::lock_guard<std::recursive_mutex> model(ModelMutex());

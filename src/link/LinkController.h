@@ -132,6 +132,12 @@ class CLinkController {
   void OpenTail(bool network);
   // Progress bookkeeping of a bulk-transfer record, then enqueue.
   void QueueCounted(std::unique_ptr<CSendData> record, int flags = 0);
+  // The 4 input and 12 output blocks of one preset, counted; the last
+  // output's record gets lastFlags. Reads land in the working image when
+  // intoWorking; writes carry the working image's blocks when fromWorking,
+  // else stored preset `preset`'s.
+  void QueueBlockReads(int preset, bool intoWorking, int lastFlags);
+  void QueueBlockWrites(int preset, bool fromWorking, int lastFlags);
   void Queue(std::unique_ptr<CSendData> record);
   void Box(const char* chinese, const char* english, int code);
   void ClearDirty(int flag);

@@ -7,6 +7,7 @@
 // holds ModelMutex() for its whole body.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "model/ChannelCurve.h"
 #include "model/GraphGeometry.h"
 #include "model/KTVEQ.h"
+#include "model/ProcessState.h"
 
 class CFilter;
 class CSendData;
@@ -61,6 +63,23 @@ class ChannelBase {
   // A setter marks its group with this: only edits made while a device is
   // synchronised are sent.
   static int Synced();
+
+  // The plain setter: stores the value (narrowed to the field) and marks
+  // its group, both under the model mutex.
+  template <class Field>
+  static void Store(Field& field, int value, std::atomic<int>& flag) {
+    Lock lock(ModelMutex());
+    field = static_cast<Field>(value);
+    flag = Synced();
+  }
+  // The same, but a value equal to the stored one changes and marks nothing.
+  template <class Field>
+  static void StoreIfChanged(Field& field, int value, std::atomic<int>& flag) {
+    Lock lock(ModelMutex());
+    if (field == static_cast<Field>(value)) return;
+    field = static_cast<Field>(value);
+    flag = Synced();
+  }
 
   int BandCount() const;
   // The block of this channel in the working preset, or null.

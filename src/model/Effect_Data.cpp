@@ -44,25 +44,17 @@ std::string CEffect_Data::GetName() const {
   return m_name;
 }
 
-#define EFFECT_SETTER(Name, field, flag) \
-  void CEffect_Data::Name(int v) {       \
-    Lock lock(ModelMutex());             \
-    field = v;                           \
-    flag = Synced();                     \
-  }
-
-EFFECT_SETTER(SetParamA0, m_a0, m_groupADirty)
-EFFECT_SETTER(SetParamA1, m_a1, m_groupADirty)
-EFFECT_SETTER(SetParamA2, m_a2, m_groupADirty)
-EFFECT_SETTER(SetParamA3, m_a3, m_groupADirty)
-EFFECT_SETTER(SetParamA6, m_a6, m_groupADirty)
-EFFECT_SETTER(SetParamB0, m_b0, m_groupBDirty)
-EFFECT_SETTER(SetParamB1, m_b1, m_groupBDirty)
-EFFECT_SETTER(SetParamB2, m_b2, m_groupBDirty)
-EFFECT_SETTER(SetParamB3, m_b3, m_groupBDirty)
-EFFECT_SETTER(SetParamB4, m_b4, m_groupBDirty)
-EFFECT_SETTER(SetParamB7, m_b7, m_groupBDirty)
-#undef EFFECT_SETTER
+void CEffect_Data::SetParamA0(int v) { Store(m_a0, v, m_groupADirty); }
+void CEffect_Data::SetParamA1(int v) { Store(m_a1, v, m_groupADirty); }
+void CEffect_Data::SetParamA2(int v) { Store(m_a2, v, m_groupADirty); }
+void CEffect_Data::SetParamA3(int v) { Store(m_a3, v, m_groupADirty); }
+void CEffect_Data::SetParamA6(int v) { Store(m_a6, v, m_groupADirty); }
+void CEffect_Data::SetParamB0(int v) { Store(m_b0, v, m_groupBDirty); }
+void CEffect_Data::SetParamB1(int v) { Store(m_b1, v, m_groupBDirty); }
+void CEffect_Data::SetParamB2(int v) { Store(m_b2, v, m_groupBDirty); }
+void CEffect_Data::SetParamB3(int v) { Store(m_b3, v, m_groupBDirty); }
+void CEffect_Data::SetParamB4(int v) { Store(m_b4, v, m_groupBDirty); }
+void CEffect_Data::SetParamB7(int v) { Store(m_b7, v, m_groupBDirty); }
 
 // --- Dirty handling ---
 

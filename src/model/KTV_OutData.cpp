@@ -85,29 +85,13 @@ void CKTV_OutData::SetChannelIndex(int i) {
 
 // --- Setters ---
 
-void CKTV_OutData::SetOn(int on) {
-  Lock lock(ModelMutex());
-  m_on = static_cast<uint8_t>(on);
-  m_gainDirty = Synced();
-}
+void CKTV_OutData::SetOn(int on) { Store(m_on, on, m_gainDirty); }
 
-void CKTV_OutData::SetPolarity(int polarity) {
-  Lock lock(ModelMutex());
-  m_polarity = static_cast<uint8_t>(polarity);
-  m_gainDirty = Synced();
-}
+void CKTV_OutData::SetPolarity(int polarity) { Store(m_polarity, polarity, m_gainDirty); }
 
-void CKTV_OutData::SetDelay(int code) {
-  Lock lock(ModelMutex());
-  m_delay = static_cast<uint16_t>(code);
-  m_gainDirty = Synced();
-}
+void CKTV_OutData::SetDelay(int code) { Store(m_delay, code, m_gainDirty); }
 
-void CKTV_OutData::SetMute(int muted) {
-  Lock lock(ModelMutex());
-  m_muted = muted;
-  m_gainDirty = Synced();
-}
+void CKTV_OutData::SetMute(int muted) { Store(m_muted, muted, m_gainDirty); }
 
 void CKTV_OutData::SetGain(int code) {
   Lock lock(ModelMutex());
@@ -146,34 +130,15 @@ void CKTV_OutData::PropagateToLinked() {
   }
 }
 
-void CKTV_OutData::SetThreshold(int code) {
-  Lock lock(ModelMutex());
-  if (m_threshold == static_cast<uint16_t>(code)) return;
-  m_threshold = static_cast<uint16_t>(code);
-  m_limiterDirty = Synced();
-}
+void CKTV_OutData::SetThreshold(int code) { StoreIfChanged(m_threshold, code, m_limiterDirty); }
 
-void CKTV_OutData::SetAttack(int code) {
-  Lock lock(ModelMutex());
-  if (m_attack == static_cast<uint16_t>(code)) return;
-  m_attack = static_cast<uint16_t>(code);
-  m_limiterDirty = Synced();
-}
+void CKTV_OutData::SetAttack(int code) { StoreIfChanged(m_attack, code, m_limiterDirty); }
 
-void CKTV_OutData::SetRelease(int code) {
-  Lock lock(ModelMutex());
-  if (m_release == static_cast<uint16_t>(code)) return;
-  m_release = static_cast<uint16_t>(code);
-  m_limiterDirty = Synced();
-}
+void CKTV_OutData::SetRelease(int code) { StoreIfChanged(m_release, code, m_limiterDirty); }
 
 void CKTV_OutData::SetMixLevel(int input, int level) {
   if (input < 0 || input >= kMixLevelCount) return;
-  Lock lock(ModelMutex());
-  const auto value = static_cast<uint8_t>(level);
-  if (m_mix[input] == value) return;
-  m_mix[input] = value;
-  (input < 8 ? m_mix1Dirty : m_mix2Dirty) = Synced();
+  StoreIfChanged(m_mix[input], level, input < 8 ? m_mix1Dirty : m_mix2Dirty);
 }
 
 int CKTV_OutData::GetMixLevel(int input) const {

@@ -49,24 +49,16 @@ std::string CMIC_InData::GetName() const {
 
 // --- Value setters ---
 
-#define MIC_SETTER(Name, field, flag)    \
-  void CMIC_InData::Name(int v) {        \
-    Lock lock(ModelMutex());             \
-    field = v;                           \
-    flag = Synced();                     \
-  }
-
-MIC_SETTER(SetLevel, m_level, m_group9Dirty)
-MIC_SETTER(SetMute, m_muted, m_group9Dirty)
-MIC_SETTER(SetDelay, m_delay, m_group9Dirty)
-MIC_SETTER(SetOn, m_on, m_group9Dirty)
-MIC_SETTER(SetPolarity, m_polarity, m_group9Dirty)
-MIC_SETTER(SetEqMode, m_eqMode, m_group9Dirty)
-MIC_SETTER(SetGate, m_noiseGate, m_group11Dirty)
-MIC_SETTER(SetGroup12Word, m_word12, m_group12Dirty)
-MIC_SETTER(SetGroup12Byte2, m_byte2, m_group12Dirty)
-MIC_SETTER(SetGroup12Byte3, m_byte3, m_group12Dirty)
-#undef MIC_SETTER
+void CMIC_InData::SetLevel(int v) { Store(m_level, v, m_group9Dirty); }
+void CMIC_InData::SetMute(int v) { Store(m_muted, v, m_group9Dirty); }
+void CMIC_InData::SetDelay(int v) { Store(m_delay, v, m_group9Dirty); }
+void CMIC_InData::SetOn(int v) { Store(m_on, v, m_group9Dirty); }
+void CMIC_InData::SetPolarity(int v) { Store(m_polarity, v, m_group9Dirty); }
+void CMIC_InData::SetEqMode(int v) { Store(m_eqMode, v, m_group9Dirty); }
+void CMIC_InData::SetGate(int v) { Store(m_noiseGate, v, m_group11Dirty); }
+void CMIC_InData::SetGroup12Word(int v) { Store(m_word12, v, m_group12Dirty); }
+void CMIC_InData::SetGroup12Byte2(int v) { Store(m_byte2, v, m_group12Dirty); }
+void CMIC_InData::SetGroup12Byte3(int v) { Store(m_byte3, v, m_group12Dirty); }
 
 void CMIC_InData::SetGain(int code) {
   Lock lock(ModelMutex());

@@ -52,23 +52,11 @@ void CMusic_InData::SetChannelIndex(int i) {
 
 // --- Setters ---
 
-void CMusic_InData::SetOn(int on) {
-  Lock lock(ModelMutex());
-  m_on = on;
-  m_gainDirty = Synced();
-}
+void CMusic_InData::SetOn(int on) { Store(m_on, on, m_gainDirty); }
 
-void CMusic_InData::SetPolarity(int polarity) {
-  Lock lock(ModelMutex());
-  m_polarity = polarity;
-  m_gainDirty = Synced();
-}
+void CMusic_InData::SetPolarity(int polarity) { Store(m_polarity, polarity, m_gainDirty); }
 
-void CMusic_InData::SetGain(int code) {
-  Lock lock(ModelMutex());
-  m_gain = code;
-  m_gainDirty = Synced();
-}
+void CMusic_InData::SetGain(int code) { Store(m_gain, code, m_gainDirty); }
 
 void CMusic_InData::SetEqMode(int mode) {
   Lock lock(ModelMutex());
@@ -77,35 +65,15 @@ void CMusic_InData::SetEqMode(int mode) {
   m_gainDirty = Synced();
 }
 
-void CMusic_InData::SetDelay(int code) {
-  Lock lock(ModelMutex());
-  m_delay = code;
-  m_gainDirty = Synced();
-}
+void CMusic_InData::SetDelay(int code) { Store(m_delay, code, m_gainDirty); }
 
-void CMusic_InData::SetNoiseGate(int code) {
-  Lock lock(ModelMutex());
-  m_noiseGate = code;
-  m_gateDirty = Synced();
-}
+void CMusic_InData::SetNoiseGate(int code) { Store(m_noiseGate, code, m_gateDirty); }
 
-void CMusic_InData::SetGroup34Word(int v) {
-  Lock lock(ModelMutex());
-  m_word34 = v;
-  m_group34Dirty = Synced();
-}
+void CMusic_InData::SetGroup34Word(int v) { Store(m_word34, v, m_group34Dirty); }
 
-void CMusic_InData::SetGroup34ByteA(int v) {
-  Lock lock(ModelMutex());
-  m_byteA34 = v;
-  m_group34Dirty = Synced();
-}
+void CMusic_InData::SetGroup34ByteA(int v) { Store(m_byteA34, v, m_group34Dirty); }
 
-void CMusic_InData::SetGroup34ByteB(int v) {
-  Lock lock(ModelMutex());
-  m_byteB34 = v;
-  m_group34Dirty = Synced();
-}
+void CMusic_InData::SetGroup34ByteB(int v) { Store(m_byteB34, v, m_group34Dirty); }
 
 void CMusic_InData::ClearDirty(int v) {
   Lock lock(ModelMutex());

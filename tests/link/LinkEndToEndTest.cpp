@@ -142,6 +142,13 @@ class LinkEndToEndTest : public ::testing::TestWithParam<Via> {
 
   bool Closed() const { return g_LinkState == 0 && !controller.IsConnected(); }
 
+  // The worker's change poll writes the selection too: read it as the view
+  // does, under the model's lock.
+  static int SelectedPreset() {
+    std::lock_guard<std::recursive_mutex> lock(ModelMutex());
+    return g_SelectedPreset;
+  }
+
   std::vector<fakedev::Frame> Received(uint8_t kind, uint8_t type, int command = -1) {
     std::vector<fakedev::Frame> out;
     for (const auto& f : device->Received())
@@ -189,7 +196,7 @@ TEST_P(LinkEndToEndTest, StartupReadLeavesImageEqualToDevice) {
   EXPECT_EQ(0, std::memcmp(g_SystemBlock7, m.system7.data(), 8));
   EXPECT_EQ(0, std::memcmp(g_SystemBlock8, m.system8.data(), 8));
   EXPECT_EQ(0, std::memcmp(g_SystemBlock18, m.system18.data(), 48));
-  EXPECT_EQ(g_SelectedPreset, 3);
+  EXPECT_EQ(SelectedPreset(), 3);
   EXPECT_STREQ(g_DeviceVersion, "MPZW-BV3.00");
 
   // The view heard of it in this order.
@@ -263,11 +270,14 @@ TEST_P(LinkEndToEndTest, LoadSaveAndDeleteDevicePreset) {
   EXPECT_EQ(LastOf(UM_IMAGE_RECEIVED).wParam, 5u);
   EXPECT_EQ(0, std::memcmp(g_WorkingPreset + image::kInputOffset, before.PresetBytes(5) + image::kInputOffset,
                            image::kPresetSize - image::kInputOffset));
-  EXPECT_EQ(g_SelectedPreset, 5);
+  EXPECT_EQ(SelectedPreset(), 5);
   ASSERT_TRUE(pump.RunUntil([&] { return controller.Channel().GetQueueCount() == 0; }));
 
   // Save the working image as preset 2.
-  std::memcpy(PresetBase(2), "Saved two\0", 10);
+  {
+    std::lock_guard<std::recursive_mutex> lock(ModelMutex());
+    std::memcpy(PresetBase(2), "Saved two\0", 10);
+  }
   controller.SendPreset(2, 0);
   ASSERT_TRUE(pump.RunUntil([&] { return controller.Channel().GetQueueCount() == 0; }));
   auto m = device->Memory();
@@ -277,12 +287,15 @@ TEST_P(LinkEndToEndTest, LoadSaveAndDeleteDevicePreset) {
 
   // Delete preset 4: its name goes as the image holds it, and no preset is
   // current any more.
-  std::memset(PresetBase(4), ' ', 15);
+  {
+    std::lock_guard<std::recursive_mutex> lock(ModelMutex());
+    std::memset(PresetBase(4), ' ', 15);
+  }
   controller.SendDeletePreset(4);
   ASSERT_TRUE(pump.RunUntil([&] { return controller.Channel().GetQueueCount() == 0; }));
   ASSERT_TRUE(pump.RunUntil([&] { return device->Memory().PresetBytes(4)[0] == ' '; }));
   EXPECT_EQ(device->Memory().currentPreset, 0);
-  EXPECT_EQ(g_SelectedPreset, 0);
+  EXPECT_EQ(SelectedPreset(), 0);
 }
 
 // ---- faults ----

@@ -147,6 +147,8 @@ TEST_F(NetSocketTest, SendAndReceiveAgainstALoopbackPeer) {
 }
 
 TEST_F(NetSocketTest, ReceiveTimeoutCanBeChanged) {
+  // Far apart, so that a busy machine cannot blur the two.
+  g_LinkTiming.netReceiveTimeoutMs = 10000;
   LoopbackListener l;
   CNet_Socket net;
   int peer = ConnectTo(net, l);
@@ -154,7 +156,7 @@ TEST_F(NetSocketTest, ReceiveTimeoutCanBeChanged) {
   int count = 0;
   auto t0 = steady_clock::now();
   EXPECT_EQ(net.Receive(count), CNet_Socket::kTimedOut);
-  EXPECT_LT(steady_clock::now() - t0, milliseconds(90));
+  EXPECT_LT(steady_clock::now() - t0, milliseconds(3000));
   ::close(peer);
 }
 

@@ -404,3 +404,29 @@ TEST_F(KTV_OutDataTest, SerializeRoundTrip) {
   EXPECT_EQ(b.GetInLeftOff(), 0);  // level 1 from output 0
   EXPECT_DOUBLE_EQ(b.GetFilter(3)->GetGain(), 12.0);
 }
+
+TEST_F(KTV_OutDataTest, RecordGettersIgnoreAMissingRecord) {
+  Out(2).SetThreshold(333);
+  uint16_t limiter[3] = {};
+  Out(2).GetLimiter(limiter);
+  EXPECT_EQ(limiter[0], 333);
+  EXPECT_EQ(limiter[1], 20);
+  EXPECT_EQ(limiter[2], 20);
+  Out(2).GetLimiter(nullptr);
+  Out(2).GetCrossover(nullptr);
+}
+
+TEST_F(KTV_OutDataTest, AChannelIndexOutsideTheOutputsLinksNothing) {
+  // Only the low byte is kept, so no index reaches outside the link table.
+  for (int i = 0; i < 12; ++i) g_LinkGroup[i] = 0;
+  g_DeviceSynced = 1;
+  CKTV_OutData stray;
+  stray.CreateEq(30, 32, 9, 20);
+  stray.SetChannelIndex(-1);
+  stray.SetGain(123);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(Out(i).GetGain(), 600) << i;
+    EXPECT_EQ(Out(i).IsGainDirty(), 0) << i;
+  }
+  EXPECT_EQ(stray.IsGainDirty(), 1);
+}
