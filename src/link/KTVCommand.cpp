@@ -150,7 +150,7 @@ int CKTVCommand::Receive(const uint8_t* bytes, int n) {
     }
     m_frame[m_received++] = b;
     if (m_received == kFrameHead) {
-      m_expected = m_frame[9] + 256 * m_frame[10] + 13;
+      m_expected = image::GetU16(m_frame + 9) + 13;
       if (m_expected > kBufferSize) {
         // No device frame is this long: drop it and hunt for the next sync
         // in what follows the length.
@@ -180,7 +180,7 @@ int CKTVCommand::ProcessFrame() {
   m_type = m_frame[4];
   m_channel = m_frame[5];
   m_group = m_frame[6];
-  m_length = m_frame[9] + 256 * m_frame[10];
+  m_length = image::GetU16(m_frame + 9);
 
   if (auto head = m_queue.Head()) UpdateFirmwareProgress(head.get());
 

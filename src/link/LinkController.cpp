@@ -249,45 +249,38 @@ void CLinkController::SetBlock2Pending(int on) {
   g_PendingSystem2 = on ? (IsConnected() ? 1 : 0) : 0;
 }
 
+template <class ChannelData>
+void CLinkController::SendChannelMuted(ChannelData* channel, int type, int index) {
+  const int on = channel->GetOn();
+  channel->SetOn(0);
+  channel->SetGainDirty(0);
+  Queue(channel->PutGainGroup(1));
+  channel->PutAll();
+  Queue(BuildBlockPacket(0, type, index, true, false));
+  channel->SetOn(on);
+  channel->SetGainDirty(0);
+  Queue(channel->PutGainGroup(1));
+}
+
 void CLinkController::SendInputChannel(int input) {
   if (!IsConnected()) return;
   CMusic_InData* in = MusicInput(input);
   if (!in) return;
   std::lock_guard<std::recursive_mutex> lock(DeviceLock());
   MuteForTransfer(0);
-  const int on = in->GetOn();
-  in->SetOn(0);
-  in->SetGainDirty(0);
-  Queue(in->PutGainGroup(1));
-  in->PutAll();
-  Queue(BuildBlockPacket(0, frame::kTypeMusic, input, true, false));
-  in->SetOn(on);
-  in->SetGainDirty(0);
-  Queue(in->PutGainGroup(1));
+  SendChannelMuted(in, frame::kTypeMusic, input);
   MuteForTransfer(1);
-}
-
-void CLinkController::SendChannelMuted(CKTV_OutData* out, int output) {
-  const int on = out->GetOn();
-  out->SetOn(0);
-  out->SetGainDirty(0);
-  Queue(out->PutGainGroup(1));
-  out->PutAll();
-  Queue(BuildBlockPacket(0, frame::kTypeOutput, output, true, false));
-  out->SetOn(on);
-  out->SetGainDirty(0);
-  Queue(out->PutGainGroup(1));
 }
 
 void CLinkController::SendOutputChannelMutedNoLock(int output) {
   if (!IsConnected()) return;
-  if (CKTV_OutData* out = Output(output)) SendChannelMuted(out, output);
+  if (CKTV_OutData* out = Output(output)) SendChannelMuted(out, frame::kTypeOutput, output);
 }
 
 void CLinkController::SendOutputChannelMuted(int output) {
   if (!IsConnected()) return;
   std::lock_guard<std::recursive_mutex> lock(DeviceLock());
-  if (CKTV_OutData* out = Output(output)) SendChannelMuted(out, output);
+  SendOutputChannelMutedNoLock(output);
 }
 
 void CLinkController::SendOutputOff(int output) {

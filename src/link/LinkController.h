@@ -145,7 +145,10 @@ class CLinkController {
   CKTV_OutData* Output(int i) const;
   CMusic_InData* MusicInput(int i) const;
   void PauseMs(int ms);
-  void SendChannelMuted(CKTV_OutData* out, int output);
+  // A whole input or output block goes out muted and the channel's own on
+  // state follows it, so the device never plays a half-written block.
+  template <class ChannelData>
+  void SendChannelMuted(ChannelData* channel, int type, int index);
 
   ILinkView& m_view;
   CUsbLink& m_usb;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/DeviceImage.h"
+
 Archive Archive::ForStoring() {
   Archive a;
   a.storing_ = true;
@@ -71,7 +73,7 @@ bool Archive::ReadU8(uint8_t& v) { return Take(&v, 1); }
 bool Archive::ReadU16(uint16_t& v) {
   uint8_t b[2];
   const bool ok = Take(b, 2);
-  v = static_cast<uint16_t>(b[0] | (b[1] << 8));
+  v = image::GetU16(b);
   return ok;
 }
 
@@ -178,9 +180,9 @@ bool Archive::ReadString(std::string& s, size_t maxLength) {
   }
   s.reserve(static_cast<size_t>(length));
   for (size_t i = 0; i < length; ++i) {
-    uint32_t u = static_cast<uint32_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    uint32_t u = image::GetU16(p + 2 * i);
     if (u >= 0xD800 && u < 0xDC00 && i + 1 < length) {
-      const uint32_t lo = static_cast<uint32_t>(p[2 * i + 2] | (p[2 * i + 3] << 8));
+      const uint32_t lo = image::GetU16(p + 2 * i + 2);
       if (lo >= 0xDC00 && lo < 0xE000) {
         u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
         ++i;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/DeviceImage.h"
+
 namespace frame {
 
 uint8_t Checksum(const uint8_t* bytes, size_t from, size_t to) {
@@ -30,8 +32,7 @@ std::vector<uint8_t> Make(const Header& h, const uint8_t* payload, size_t n) {
   f[9] = h.group;
   f[10] = h.link;
   f[11] = 0;
-  f[12] = static_cast<uint8_t>(n & 0xFF);
-  f[13] = static_cast<uint8_t>(n >> 8);
+  image::PutU16(f.data() + 12, static_cast<uint16_t>(n));
   if (n > 0) std::memcpy(f.data() + kHeaderSize, payload, n);
   FinishFrame(f.data(), f.size());
   return f;
@@ -40,7 +41,7 @@ std::vector<uint8_t> Make(const Header& h, const uint8_t* payload, size_t n) {
 std::optional<Parsed> Parse(const uint8_t* b, size_t size) {
   if (b == nullptr || size < static_cast<size_t>(kOverhead)) return std::nullopt;
   if (b[0] != kSync || b[1] != kSync || b[2] != kSync || b[3] != kSyncEnd) return std::nullopt;
-  const size_t n = static_cast<size_t>(b[12] | (b[13] << 8));
+  const size_t n = image::GetU16(b + 12);
   if (n > static_cast<size_t>(kMaxPayload)) return std::nullopt;
   const size_t total = n + kOverhead;
   if (size < total) return std::nullopt;

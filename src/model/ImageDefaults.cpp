@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "model/DeviceFrame.h"
 #include "model/FreqTables.h"
 #include "model/MixSourceTable.h"
 #include "model/ProcessState.h"
@@ -26,9 +27,9 @@ void PutDefaultBands(uint8_t* block, int count) {
   for (int g = 0; g < count; ++g) PutBand(block + kGroupSize * g, 1000, 600, 0);
 }
 
-// Blocks of the working preset; the indices are fixed here, so no check.
-uint8_t* Input(int i) { return g_WorkingPreset + kInputOffset + kInputSize * i; }
-uint8_t* Output(int i) { return g_WorkingPreset + kOutputOffset + kOutputSize * i; }
+// Blocks of the working preset; the indices are fixed here, so never null.
+uint8_t* Input(int i) { return BlockBase(0, frame::kTypeMusic, i); }
+uint8_t* Output(int i) { return BlockBase(0, frame::kTypeOutput, i); }
 
 void Zero(uint8_t* block, int from, int to) {
   std::memset(block + from, 0, static_cast<size_t>(to - from + 1));

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "model/Archive.h"
+#include "model/DeviceFrame.h"
 #include "model/DeviceImage.h"
 #include "model/Filter.h"
 #include "model/FrameBuilder.h"
@@ -75,9 +76,9 @@ void CKTV_Data::LoadFromImage(const uint8_t* record, int preset) {
   if (preset == 0 || preset == image::kStoredPresetCount) m_effect.LoadFromImage(record);
   if (CMIC_InData* mic = m_mics.GetAt(0)) mic->LoadFromBlock(record + image::kMicOffset);
   for (int i = 0; i < m_music.GetSize(); ++i)
-    m_music.GetAt(i)->LoadFromBlock(record + image::kInputOffset + image::kInputSize * i);
+    m_music.GetAt(i)->LoadFromBlock(record + image::BlockOffset(frame::kTypeMusic, i));
   for (int i = 0; i < m_outputs.GetSize(); ++i)
-    m_outputs.GetAt(i)->LoadFromBlock(record + image::kOutputOffset + image::kOutputSize * i);
+    m_outputs.GetAt(i)->LoadFromBlock(record + image::BlockOffset(frame::kTypeOutput, i));
 }
 
 void CKTV_Data::PushAll() {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "model/DeviceFrame.h"
 #include "model/DeviceImage.h"
 #include "model/ProcessState.h"
 #include "model/TextFields.h"
@@ -31,10 +32,8 @@ constexpr int kMaxPresetNumber = image::kStoredPresetCount;
 
 using JsonPtr = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
-uint8_t* MusicBlock(int i) { return g_WorkingPreset + image::kInputOffset + image::kInputSize * i; }
-uint8_t* OutputBlock(int i) {
-  return g_WorkingPreset + image::kOutputOffset + image::kOutputSize * i;
-}
+uint8_t* MusicBlock(int i) { return BlockBase(0, frame::kTypeMusic, i); }
+uint8_t* OutputBlock(int i) { return BlockBase(0, frame::kTypeOutput, i); }
 
 cJSON* IntArray(const uint8_t* bytes, int n) {
   std::vector<int> v(bytes, bytes + n);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "model/DeviceFrame.h"
 #include "model/DeviceImage.h"
 #include "model/GlobalObjects.h"
 #include "model/ProcessState.h"
@@ -25,7 +26,7 @@ constexpr int kCurrentModeByte = 96;
 constexpr int kModeFileByte = 97;
 
 // Output block 0 of the working preset.
-uint8_t* Output0() { return g_WorkingPreset + image::kOutputOffset; }
+uint8_t* Output0() { return BlockBase(0, frame::kTypeOutput, 0); }
 
 bool ReadSignature(Archive& ar, const char* expected) {
   std::string s;
@@ -73,6 +74,12 @@ std::array<SettingRef, 16> SettingsLayout() {
            {g_SystemBlock7, 0, 4}}};
 }
 constexpr int kSettingsBytes = 28;
+
+// The file holds slope before family, the table family before slope; the
+// swap undoes itself, so both directions use it.
+std::array<uint8_t, 8> SwapSlopeAndFamily(const uint8_t* e) {
+  return {e[0], e[1], e[3], e[2], e[4], e[5], e[7], e[6]};
+}
 
 }  // namespace
 
@@ -160,10 +167,9 @@ int PcFileSerializer::SerializeOutputMap(Archive& ar) {
     ar.WriteBytes(g_SystemBlock6, 8);
     ar.WriteBytes(g_SystemBlock7, 4);
     if (hooks_) hooks_->StoreCrossovers();
-    // The file holds slope before family, the table family before slope.
     for (const auto& e : g_CrossoverTable) {
-      const uint8_t entry[8] = {e[0], e[1], e[3], e[2], e[4], e[5], e[7], e[6]};
-      ar.WriteBytes(entry, sizeof entry);
+      const auto entry = SwapSlopeAndFamily(e.data());
+      ar.WriteBytes(entry.data(), entry.size());
     }
     return 1;
   }
@@ -180,10 +186,7 @@ int PcFileSerializer::SerializeOutputMap(Archive& ar) {
   std::lock_guard<std::recursive_mutex> model(ModelMutex());
   std::memcpy(g_SystemBlock6, types, 8);
   std::memcpy(g_SystemBlock7, types + 8, 4);
-  for (int i = 0; i < 12; ++i) {
-    const uint8_t* e = entries[i];
-    g_CrossoverTable[i] = {e[0], e[1], e[3], e[2], e[4], e[5], e[7], e[6]};
-  }
+  for (int i = 0; i < 12; ++i) g_CrossoverTable[i] = SwapSlopeAndFamily(entries[i]);
   return 1;
 }
 
