@@ -85,6 +85,32 @@ struct ClaimStore {
   std::string root;
 };
 
+// The link as the view owns it, wired to a parameter tree; the USB side
+// uses the given fake backend, the network side the given reachability probe.
+struct Rig {
+  Rig(std::shared_ptr<fakedev::FakeHidBackend> backend, PingRunner::Probe probe)
+      : controller(sink, usb, net), view(sink, controller) {
+    usb.SetBackend(std::move(backend));
+    net.SetProbe(std::move(probe));
+    tree.InitLinkTable();
+    controller.SetModelHooks(CLinkController::TreeHooks(tree));
+  }
+  ~Rig() {
+    controller.StopLinkWorker(1);
+    net.StopPing(0);
+    controller.CloseActiveTransport();
+  }
+  ClaimStore claims;
+  CUsbLink usb;
+  CNet_Socket net;
+  RecordingSink sink;
+  CLinkController controller;
+  CKTV_Data tree;
+  View view;
+};
+
+bool NeverReachable(const std::string&, uint16_t) { return false; }
+
 double CpuSeconds() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -94,7 +120,6 @@ double CpuSeconds() {
 
 void BM_BulkExchangesTcp(benchmark::State& state) {
   ResetProcess();
-  ClaimStore claims;
   fakedev::FakeDevice device;
   fakedev::DeviceServer server(device);
   fakedev::ServerOptions options;
@@ -104,99 +129,72 @@ void BM_BulkExchangesTcp(benchmark::State& state) {
     return;
   }
   g_DevicePort = server.TcpPort();
-  CUsbLink usb;
-  usb.SetBackend(std::make_shared<fakedev::FakeHidBackend>());
-  CNet_Socket net;
-  net.SetProbe([](const std::string& ip, uint16_t) { return ip == "127.0.0.1"; });
-  net.SetReachable(1);
-  RecordingSink sink;
-  CLinkController controller(sink, usb, net);
-  CKTV_Data tree;
-  tree.InitLinkTable();
-  controller.SetModelHooks(CLinkController::TreeHooks(tree));
-  View view(sink, controller);
-  if (!controller.ConnectNetwork() || !view.Run([&] { return g_DeviceSynced == 1; })) {
-    state.SkipWithError("no connection");
-    return;
-  }
   long exchanges = 0;
   double seconds = 0;
-  for (auto _ : state) {
-    const long before = controller.Worker().ExchangeCount();
-    const auto start = Clock::now();
-    controller.SendAllPresets();
-    view.Run([&] { return g_TransferBusy == 0 && controller.Channel().GetQueueCount() == 0; });
-    seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    exchanges += controller.Worker().ExchangeCount() - before;
+  {
+    Rig rig(std::make_shared<fakedev::FakeHidBackend>(),
+            [](const std::string& ip, uint16_t) { return ip == "127.0.0.1"; });
+    rig.net.SetReachable(1);
+    if (!rig.controller.ConnectNetwork() || !rig.view.Run([] { return g_DeviceSynced == 1; })) {
+      state.SkipWithError("no connection");
+      return;
+    }
+    CLinkController& controller = rig.controller;
+    for (auto _ : state) {
+      const long before = controller.Worker().ExchangeCount();
+      const auto start = Clock::now();
+      controller.SendAllPresets();
+      rig.view.Run([&] { return g_TransferBusy == 0 && controller.Channel().GetQueueCount() == 0; });
+      seconds += std::chrono::duration<double>(Clock::now() - start).count();
+      exchanges += controller.Worker().ExchangeCount() - before;
+    }
   }
   state.counters["exchanges_per_s"] = exchanges / seconds;
-  controller.StopLinkWorker(1);
-  net.StopPing(0);
-  controller.CloseActiveTransport();
   server.Stop();
 }
 BENCHMARK(BM_BulkExchangesTcp)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_StartupReadUsbPaced(benchmark::State& state) {
   ResetProcess();
-  ClaimStore claims;
   auto backend = std::make_shared<fakedev::FakeHidBackend>();
   backend->SetReportPacing(std::chrono::milliseconds(1));
   backend->Plug(std::make_shared<fakedev::FakeDevice>());
-  CUsbLink usb;
-  usb.SetBackend(backend);
-  CNet_Socket net;
-  net.SetProbe([](const std::string&, uint16_t) { return false; });
-  RecordingSink sink;
-  CLinkController controller(sink, usb, net);
-  CKTV_Data tree;
-  tree.InitLinkTable();
-  controller.SetModelHooks(CLinkController::TreeHooks(tree));
-  double ratio = 0;
-  double reports = 0;
+  Rig rig(backend, NeverReachable);
+  double totalSeconds = 0;
+  double totalReports = 0;
   for (auto _ : state) {
-    sink.Clear();
-    View view(sink, controller);
+    rig.sink.Clear();
+    View view(rig.sink, rig.controller);
     const long long before = backend->ReportsOut() + backend->ReportsIn();
     const auto start = Clock::now();
-    controller.OnStartupConnect();
-    if (!view.Run([&] { return sink.Count(UM_IMAGE_RECEIVED) > 0; })) {
+    rig.controller.OnStartupConnect();
+    if (!view.Run([&] { return rig.sink.Count(UM_IMAGE_RECEIVED) > 0; })) {
       state.SkipWithError("read did not finish");
       break;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     // Idle polls after the image are not part of the read: count the
-    // reports the read itself needed (the device's record of frames).
-    reports = static_cast<double>(backend->ReportsOut() + backend->ReportsIn() - before);
-    ratio = seconds / (reports / 1000.0);
+    // reports the read itself needed.
+    totalReports += static_cast<double>(backend->ReportsOut() + backend->ReportsIn() - before);
+    totalSeconds += seconds;
     state.SetIterationTime(seconds);
-    controller.OnConnectButton();
+    rig.controller.OnConnectButton();
   }
-  state.counters["reports"] = reports;
-  state.counters["time_over_floor"] = ratio;
-  controller.StopLinkWorker(1);
-  net.StopPing(0);
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["reports"] = iterations > 0 ? totalReports / iterations : 0;
+  // Over all iterations, not just the last one.
+  state.counters["time_over_floor"] = totalReports > 0 ? totalSeconds / (totalReports / 1000.0) : 0;
 }
 BENCHMARK(BM_StartupReadUsbPaced)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 void BM_IdlePollCpu(benchmark::State& state) {
   ResetProcess();
-  ClaimStore claims;
   auto backend = std::make_shared<fakedev::FakeHidBackend>();
   auto device = std::make_shared<fakedev::FakeDevice>();
   backend->Plug(device);
-  CUsbLink usb;
-  usb.SetBackend(backend);
-  CNet_Socket net;
-  net.SetProbe([](const std::string&, uint16_t) { return false; });
-  RecordingSink sink;
-  CLinkController controller(sink, usb, net);
-  CKTV_Data tree;
-  tree.InitLinkTable();
-  controller.SetModelHooks(CLinkController::TreeHooks(tree));
-  View view(sink, controller);
-  controller.OnStartupConnect();
-  if (!view.Run([&] { return g_DeviceSynced == 1; })) {
+  Rig rig(backend, NeverReachable);
+  rig.controller.OnStartupConnect();
+  if (!rig.view.Run([] { return g_DeviceSynced == 1; })) {
     state.SkipWithError("no connection");
     return;
   }
@@ -214,9 +212,6 @@ void BM_IdlePollCpu(benchmark::State& state) {
   }
   state.counters["cpu_share_of_core"] = share;
   state.counters["idle_polls_per_s"] = polls;
-  controller.StopLinkWorker(1);
-  net.StopPing(0);
-  controller.CloseActiveTransport();
 }
 BENCHMARK(BM_IdlePollCpu)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
