@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "app/AppSetup.h"
+#include "res/AppSetup.h"
 #include "model/ProcessState.h"
 
 namespace {

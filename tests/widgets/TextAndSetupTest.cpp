@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "app/AppSetup.h"
+#include "res/AppSetup.h"
 #include "controls/widgets/WinDefs.h"
 #include "controls/widgets/WinDrawText.h"
 #include "res/WinFont.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/AppSetup.h"
+#include "res/AppSetup.h"
 #include "res/SkinManifest.h"
 #include "res/SkinPainter.h"
 

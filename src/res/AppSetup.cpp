@@ -1,4 +1,4 @@
-#include "app/AppSetup.h"
+#include "res/AppSetup.h"
 
 #include <QApplication>
 #include <QColor>
