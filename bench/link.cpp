@@ -3,7 +3,11 @@
 //   (target: at least 2,000/s, no fixed sleeps beyond the idle pacing);
 // - the whole start-up read over the fake HID backend with 1 ms per report,
 //   against the floor of one report per millisecond (target: within 1.3x);
-// - the CPU the link takes while it idle-polls (target: under 3% of a core).
+// - the CPU the link takes while it idle-polls (target: under 3% of a core);
+// - how long Disconnect takes while the device holds a reply back 3 s
+//   (target: under 100 ms);
+// - the bulk rate again with the link trace switched on but sent nowhere,
+//   against which the default (off) shows the switch costs nothing.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -11,7 +15,9 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "FakeHidBackend.h"
 #include "engine/DeviceServer.h"
@@ -21,14 +27,15 @@
 #include "link/LinkFlags.h"
 #include "link/LinkTiming.h"
 #include "link/Net_Socket.h"
-#include "link/RecordingSink.h"
 #include "link/UsbLink.h"
 #include "link/WindowMessages.h"
 #include "model/DeviceImage.h"
 #include "model/ImageDefaults.h"
 #include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
 #include "model/ProcessState.h"
 #include "platform/SettingsStore.h"
+#include "platform/Trace.h"
 
 namespace {
 
@@ -43,10 +50,56 @@ void ResetProcess() {
   InitParameterImage();
 }
 
+// The view as far as the link needs one: it keeps what was posted; the rest
+// it shows nowhere.
+class BenchSink : public ILinkView {
+ public:
+  struct Message {
+    unsigned message;
+    uintptr_t wParam;
+    intptr_t lParam;
+  };
+  void PostViewMessage(unsigned message, uintptr_t wParam, intptr_t lParam,
+                       std::vector<uint8_t>) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    messages_.push_back({message, wParam, lParam});
+  }
+  std::vector<Message> Messages() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return messages_;
+  }
+  int Count(unsigned message) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int n = 0;
+    for (const auto& m : messages_) n += m.message == message;
+    return n;
+  }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    messages_.clear();
+  }
+  void MessageBox(const TextRef&, int, int) override {}
+  void ShowLinkStatus(int) override {}
+  void ShowTransferWindow(int) override {}
+  void HideTransferWindow() override {}
+  void StartFactoryResetProgress() override {}
+  void SetTransferRange(int, bool) override {}
+  void ClearPresetDisplay() override {}
+  void ShowConnectMenu(const std::vector<LinkMenuItem>&) override {}
+  void EnableAdvancedLink(bool) override {}
+  bool IsFirmwareUpdateRunning() override { return false; }
+  void SetFirmwareStatus(const TextRef&) override {}
+  bool ChooseAllPresetsFile() override { return true; }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Message> messages_;
+};
+
 // The view's part: routes the link's notices and ends transfers.
 class View {
  public:
-  View(RecordingSink& sink, CLinkController& controller) : sink_(sink), controller_(controller) {}
+  View(BenchSink& sink, CLinkController& controller) : sink_(sink), controller_(controller) {}
   template <class Done>
   bool Run(Done done, std::chrono::seconds limit = std::chrono::seconds(60)) {
     const auto end = Clock::now() + limit;
@@ -55,7 +108,7 @@ class View {
       for (; next_ < messages.size(); ++next_) {
         const auto& m = messages[next_];
         if (m.message == UM_TRANSFER_DONE || m.message == UM_IMAGE_RECEIVED) g_TransferBusy = 0;
-        if (m.message == UM_IMAGE_RECEIVED) g_DeviceSynced = 1;
+        if (m.message == UM_IMAGE_RECEIVED) controller_.OnImageApplied();
         controller_.HandleMessage(m.message, m.wParam, m.lParam);
       }
       if (done()) return true;
@@ -65,7 +118,7 @@ class View {
   }
 
  private:
-  RecordingSink& sink_;
+  BenchSink& sink_;
   CLinkController& controller_;
   size_t next_ = 0;
 };
@@ -92,7 +145,7 @@ struct Rig {
       : controller(sink, usb, net), view(sink, controller) {
     usb.SetBackend(std::move(backend));
     net.SetProbe(std::move(probe));
-    tree.InitLinkTable();
+    tree.BindAsDocumentTree();
     controller.SetModelHooks(CLinkController::TreeHooks(tree));
   }
   ~Rig() {
@@ -103,7 +156,7 @@ struct Rig {
   ClaimStore claims;
   CUsbLink usb;
   CNet_Socket net;
-  RecordingSink sink;
+  BenchSink sink;
   CLinkController controller;
   CKTV_Data tree;
   View view;
@@ -120,6 +173,13 @@ double CpuSeconds() {
 
 void BM_BulkExchangesTcp(benchmark::State& state) {
   ResetProcess();
+  // Argument 1: the link trace on, its lines dropped.
+  if (state.range(0) == 1) {
+    Trace::SetSink([](const std::string&) {});
+    Trace::SetAreas("link");
+  } else {
+    Trace::SetAreas("");
+  }
   fakedev::FakeDevice device;
   fakedev::DeviceServer server(device);
   fakedev::ServerOptions options;
@@ -151,8 +211,10 @@ void BM_BulkExchangesTcp(benchmark::State& state) {
   }
   state.counters["exchanges_per_s"] = exchanges / seconds;
   server.Stop();
+  Trace::SetSink(nullptr);
+  Trace::ResetAreas();
 }
-BENCHMARK(BM_BulkExchangesTcp)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_BulkExchangesTcp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_StartupReadUsbPaced(benchmark::State& state) {
   ResetProcess();
@@ -214,6 +276,45 @@ void BM_IdlePollCpu(benchmark::State& state) {
   state.counters["idle_polls_per_s"] = polls;
 }
 BENCHMARK(BM_IdlePollCpu)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Disconnect while the device holds the reply to an edit back for 3 s, with
+// the link's real time-outs: the connect button must not wait for it.
+void BM_DisconnectDuringHeldReply(benchmark::State& state) {
+  ResetProcess();
+  auto backend = std::make_shared<fakedev::FakeHidBackend>();
+  auto device = std::make_shared<fakedev::FakeDevice>();
+  backend->Plug(device);
+  Rig rig(backend, NeverReachable);
+  double worst = 0;
+  for (auto _ : state) {
+    rig.sink.Clear();
+    View view(rig.sink, rig.controller);
+    rig.controller.OnStartupConnect();
+    if (!view.Run([] { return g_DeviceSynced == 1; })) {
+      state.SkipWithError("no connection");
+      break;
+    }
+    device->SetPauseMs(3000);
+    device->SetFault(fakedev::Fault::Pause, 1);
+    const size_t before = device->ReceivedCount();
+    rig.tree.GetOutData(1)->SetGain(300 + static_cast<int>(state.iterations()));
+    // The write and then its held reply: wait until the device has the
+    // write, and a little for the worker to sit in its read.
+    device->WaitForReceived(before + 1, 2000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto start = Clock::now();
+    rig.controller.OnConnectButton();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    worst = std::max(worst, seconds);
+    state.SetIterationTime(seconds);
+    device->ClearFaults();
+    // The bus keeps its replies in order: let the held one go by before the
+    // next connection's first reply.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+  }
+  state.counters["worst_ms"] = worst * 1000;
+}
+BENCHMARK(BM_DisconnectDuringHeldReply)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
 

@@ -5,19 +5,48 @@
 
 #include "link/LinkFlags.h"
 #include "link/WindowMessages.h"
+#include "model/DeviceCommands.h"
 #include "model/DeviceFrame.h"
 #include "model/DeviceImage.h"
 #include "model/ProcessState.h"
+#include "platform/Trace.h"
 
 namespace {
 
-constexpr uint8_t kProbeCommand = 0xCC;
+// Header bytes of a record's frame, counted from its first sync byte.
+constexpr int kRecKind = 4;
+constexpr int kRecPreset = 6;
+constexpr int kRecType = 7;
+constexpr int kRecChannel = 8;
+constexpr int kRecGroup = 9;
+constexpr int kRecHeaderEnd = 10;
 
-// The start-up probe: a read request for system command 0xCC.
-bool IsProbeRecord(const CSendData& record) {
+int RecordByte(const CSendData& record, int at) {
   const uint8_t* f = record.GetData();
-  return f && record.GetSize() >= 9 && f[4] == frame::kReadRequest &&
-         f[7] == frame::kTypeSystem && f[8] == kProbeCommand;
+  return f && record.GetSize() >= kRecHeaderEnd ? f[at] : -1;
+}
+
+// The start-up probe: a read request for the firmware probe command.
+bool IsProbeRecord(const CSendData& record) {
+  return RecordByte(record, kRecKind) == frame::kReadRequest &&
+         RecordByte(record, kRecType) == device::kTypeSystem &&
+         RecordByte(record, kRecChannel) == device::kCmdFirmwareProbe;
+}
+
+// Where a block reply lands: the stored preset it names, or the working one.
+int BlockTarget(int preset, int group) {
+  return group == image::kStoredPresetMarker && preset >= 1 ? preset : 0;
+}
+
+const char* KindName(int kind) {
+  switch (kind) {
+    case frame::kWrite: return "write";
+    case frame::kReadRequest: return "read";
+    case frame::kAcknowledge: return "ack";
+    case frame::kRepeat: return "repeat";
+    case frame::kData: return "data";
+    default: return nullptr;
+  }
 }
 
 // Whatever way a record leaves the queue, the probe flag must not outlive the
@@ -35,6 +64,31 @@ void CopyRecord(uint8_t* dst, int size, const uint8_t* src, int length, bool zer
 }
 
 }  // namespace
+
+std::string CKTVCommand::Describe(const FrameSummary& f) {
+  if (f.kind < 0) return "nothing";
+  const char* name = KindName(f.kind);
+  std::string text = name ? name : "kind " + std::to_string(f.kind);
+  return text + " " + std::to_string(f.type) + "/" + std::to_string(f.channel) + " g" +
+         std::to_string(f.group) + " p" + std::to_string(f.preset);
+}
+
+std::string CKTVCommand::DescribeRecord(const CSendData* record) {
+  if (!record || RecordByte(*record, kRecKind) < 0) return "no record";
+  return Describe({RecordByte(*record, kRecKind), RecordByte(*record, kRecPreset),
+                   RecordByte(*record, kRecType), RecordByte(*record, kRecChannel),
+                   RecordByte(*record, kRecGroup)});
+}
+
+CKTVCommand::FrameSummary CKTVCommand::LastReply() const {
+  std::lock_guard<std::mutex> lock(m_rxMutex);
+  return m_lastReply;
+}
+
+bool CKTVCommand::HasKeptBytes() const {
+  std::lock_guard<std::mutex> lock(m_rxMutex);
+  return !m_kept.empty();
+}
 
 void CKTVCommand::Post(unsigned message, uintptr_t wParam, intptr_t lParam,
                        std::vector<uint8_t> data) {
@@ -55,10 +109,11 @@ void CKTVCommand::ClearQueue() {
 
 void CKTVCommand::ResetParser() {
   std::lock_guard<std::mutex> lock(m_rxMutex);
-  ResetParserLocked();
+  ResetFrameLocked();
+  m_kept.clear();
 }
 
-void CKTVCommand::ResetParserLocked() {
+void CKTVCommand::ResetFrameLocked() {
   m_received = 0;
   m_expected = 0;
   m_syncCount = 0;
@@ -129,10 +184,27 @@ int CKTVCommand::OnNetData(uint8_t* bytes, int n) {
 int CKTVCommand::OnSerialByte(uint8_t byte) { return Receive(&byte, 1); }
 
 int CKTVCommand::Receive(const uint8_t* bytes, int n) {
-  if (!bytes || n <= 0) return 0;
   std::lock_guard<std::mutex> lock(m_rxMutex);
-  for (int i = 0; i < n; ++i) {
-    const uint8_t b = bytes[i];
+  if (bytes && n > 0) {
+    const size_t incoming = static_cast<size_t>(n);
+    if (m_kept.size() + incoming > static_cast<size_t>(kMaxKept)) {
+      // Only a device that floods the link gets here: its oldest bytes go.
+      const size_t excess = std::min(m_kept.size(), m_kept.size() + incoming - kMaxKept);
+      m_kept.erase(m_kept.begin(), m_kept.begin() + static_cast<std::ptrdiff_t>(excess));
+      ResetFrameLocked();
+      if (Trace::On(Trace::kLink))
+        Trace::Write(Trace::kLink, "dropped " + std::to_string(excess) + " unread bytes");
+    }
+    m_kept.insert(m_kept.end(), bytes, bytes + n);
+  }
+  return DrainLocked();
+}
+
+int CKTVCommand::DrainLocked() {
+  size_t i = 0;
+  int result = 0;
+  while (i < m_kept.size()) {
+    const uint8_t b = m_kept[i++];
     if (!m_synchronised) {
       if (b == frame::kSync) {
         ++m_syncCount;
@@ -154,27 +226,53 @@ int CKTVCommand::Receive(const uint8_t* bytes, int n) {
       if (m_expected > kBufferSize) {
         // No device frame is this long: drop it and hunt for the next sync
         // in what follows the length.
-        ResetParserLocked();
+        ResetFrameLocked();
+        if (Trace::On(Trace::kLink)) Trace::Write(Trace::kLink, "dropped a frame too long for the buffer");
         continue;
       }
     }
-    if (m_received >= 13 && m_received >= m_expected) {
-      g_XferStatus[1] = 1;
-      // One frame per piece: whatever follows it is dropped with it.
-      return ProcessFrame();
+    if (m_received < 13 || m_received < m_expected) continue;
+    g_XferStatus[1] = 1;
+    if (!FrameChecksOutLocked()) {
+      // The length itself may have been the damaged byte and swallowed the
+      // start of the next frame: hunt again from just after this frame's start.
+      const int total = m_received;
+      m_kept.insert(m_kept.begin() + static_cast<std::ptrdiff_t>(i), m_frame + 1, m_frame + total);
+      ResetFrameLocked();
+      g_XferStatus[5] = 1;
+      if (Trace::On(Trace::kLink)) Trace::Write(Trace::kLink, "dropped a frame that failed its checks");
+      continue;
     }
+    const Outcome outcome = ProcessFrame();
+    if (outcome == Outcome::kAnswered) {
+      result = 1;
+      break;
+    }
+    // A repeat request ends this read too: the head goes out again first.
+    if (outcome == Outcome::kRepeat) break;
   }
-  return 0;
+  m_kept.erase(m_kept.begin(), m_kept.begin() + static_cast<std::ptrdiff_t>(i));
+  return result;
 }
 
-int CKTVCommand::ProcessFrame() {
+bool CKTVCommand::FrameChecksOutLocked() const {
   const int total = m_expected;
-  if (m_frame[total - 1] != frame::kEnd ||
-      frame::Checksum(m_frame, 1, static_cast<size_t>(total - 2)) != m_frame[total - 2]) {
-    ResetParserLocked();
-    g_XferStatus[5] = 1;
-    return 0;
+  return m_frame[total - 1] == frame::kEnd &&
+         frame::Checksum(m_frame, 1, static_cast<size_t>(total - 2)) == m_frame[total - 2];
+}
+
+void CKTVCommand::Remember() { m_lastReply = {m_kind, m_preset, m_type, m_channel, m_group}; }
+
+CKTVCommand::Outcome CKTVCommand::Drop(const CSendData* head, const char* why) {
+  ResetFrameLocked();
+  if (Trace::On(Trace::kLink)) {
+    Trace::Write(Trace::kLink, "dropped " + Describe({m_kind, m_preset, m_type, m_channel, m_group}) +
+                                   " (" + why + ") waiting for " + DescribeRecord(head));
   }
+  return Outcome::kDropped;
+}
+
+CKTVCommand::Outcome CKTVCommand::ProcessFrame() {
   m_kind = m_frame[1];
   m_preset = m_frame[3];
   m_type = m_frame[4];
@@ -182,70 +280,99 @@ int CKTVCommand::ProcessFrame() {
   m_group = m_frame[6];
   m_length = image::GetU16(m_frame + 9);
 
-  if (auto head = m_queue.Head()) UpdateFirmwareProgress(head.get());
-
+  const auto head = m_queue.Head();
   switch (m_kind) {
     case frame::kAcknowledge:
-      ResetParserLocked();
+      // Acknowledgements name nothing the device is bound to echo: one fits
+      // whatever write is waiting, and nothing else.
+      if (!head || RecordByte(*head, kRecKind) != frame::kWrite) return Drop(head.get(), "no write waits");
+      UpdateFirmwareProgress(head.get());
+      ResetFrameLocked();
+      Remember();
       NotifyAck(1);
       Dequeue();
-      return 1;
+      return Outcome::kAnswered;
     case frame::kRepeat:
-      ResetParserLocked();
+      if (head) UpdateFirmwareProgress(head.get());
+      ResetFrameLocked();
+      Remember();
       RewindHead();
       NotifyAck(0);
       MarkRetry();
       m_repeatRequested = true;
-      return 0;
+      return Outcome::kRepeat;
     case frame::kData:
-      OnDataReply();
-      return 1;
+      return OnDataReply(head.get());
     default:
-      ResetParserLocked();
-      return 1;
+      return Drop(head.get(), "unknown kind");
   }
 }
 
-int CKTVCommand::OnDataReply() {
+bool CKTVCommand::DataFits(const CSendData& head) const {
+  if (RecordByte(head, kRecKind) != frame::kReadRequest) return false;
+  if (RecordByte(head, kRecType) != m_type || RecordByte(head, kRecChannel) != m_channel) return false;
+  const int preset = RecordByte(head, kRecPreset);
+  switch (m_type) {
+    case device::kTypeMic:
+    case device::kTypeEffect:
+      return true;
+    case device::kTypeMusic:
+    case device::kTypeOutput:
+      // The reply says where its bytes go: that must be where the read asked
+      // them to go, and a read of a stored preset takes that preset's only.
+      if (BlockTarget(m_preset, m_group) != BlockTarget(preset, RecordByte(head, kRecGroup))) return false;
+      return preset == 0 || m_preset == preset;
+    case device::kTypeSystem:
+      // A name lands in the preset the reply names.
+      return m_channel != device::kCmdPresetName || m_preset == preset;
+    default:
+      return false;
+  }
+}
+
+CKTVCommand::Outcome CKTVCommand::OnDataReply(CSendData* head) {
   const uint8_t* payload = m_frame + kFrameHead;
   const int length = m_length;
 
   // An empty reply is the device saying it has no valid firmware, whatever
-  // was asked, the start-up probe included.
+  // was asked, the start-up probe included. It ends the exchange; the head
+  // stays for after the update.
   if (length == 0) {
+    if (head) UpdateFirmwareProgress(head);
     g_NeedFirmware = 1;
     Post(UM_NEED_FIRMWARE, 0, 0);
-    ResetParserLocked();
-    return 1;
+    ResetFrameLocked();
+    Remember();
+    return Outcome::kAnswered;
   }
   if (g_FirmwareProbe) {
-    const bool probeAnswer = m_type == frame::kTypeSystem && m_channel == kProbeCommand &&
+    const bool probeAnswer = m_type == device::kTypeSystem && m_channel == device::kCmdFirmwareProbe &&
                              length == 1 && payload[0] == 0;
-    ResetParserLocked();
-    if (probeAnswer) {
-      Dequeue();
-      g_FirmwareProbe = 0;
-    }
-    return 1;
+    if (!probeAnswer || !head || !IsProbeRecord(*head)) return Drop(head, "only the probe's answer counts");
+    UpdateFirmwareProgress(head);
+    ResetFrameLocked();
+    Remember();
+    Dequeue();
+    g_FirmwareProbe = 0;
+    return Outcome::kAnswered;
   }
+  if (!head || !DataFits(*head)) return Drop(head, "fits no waiting read");
+  UpdateFirmwareProgress(head);
   switch (m_type) {
-    case frame::kTypeMic:
-    case frame::kTypeEffect:
-      break;
-    case frame::kTypeMusic:
-    case frame::kTypeOutput:
+    case device::kTypeMusic:
+    case device::kTypeOutput:
       OnBlockReply(payload, length);
       break;
-    case frame::kTypeSystem:
+    case device::kTypeSystem:
       OnSystemReply(payload, length);
       break;
     default:
-      ResetParserLocked();
-      return 1;
+      break;  // microphone and effect data are not used
   }
-  ResetParserLocked();
+  ResetFrameLocked();
+  Remember();
   Dequeue();
-  return 1;
+  return Outcome::kAnswered;
 }
 
 void CKTVCommand::OnBlockReply(const uint8_t* payload, int length) {
@@ -260,9 +387,14 @@ void CKTVCommand::OnBlockReply(const uint8_t* payload, int length) {
   }
   if (m_type != frame::kTypeOutput || m_channel != image::kOutputCount - 1) return;
   if (m_group == image::kStoredPresetMarker) {
-    if (m_preset == image::kStoredPresetCount) Post(UM_ALL_PRESETS_READ, 6, 0);
-    else if (m_preset == 0) Post(UM_IMAGE_RECEIVED, 0, 0);
+    if (m_preset == image::kStoredPresetCount) {
+      Post(UM_ALL_PRESETS_READ, 6, 0);
+    } else if (m_preset == 0) {
+      ++m_imageReads;
+      Post(UM_IMAGE_RECEIVED, 0, 0);
+    }
   } else {
+    ++m_imageReads;
     Post(UM_IMAGE_RECEIVED, static_cast<uintptr_t>(m_preset), 0);
   }
 }
@@ -273,7 +405,7 @@ void CKTVCommand::OnSystemReply(const uint8_t* payload, int length) {
   };
   std::unique_lock<std::recursive_mutex> lock(ModelMutex());
   switch (m_channel) {
-    case 0: {
+    case device::kCmdPresetName: {
       uint8_t* name = PresetBase(m_preset);
       if (!name) break;
       // Only printable characters, at most 13 of them, survive.
@@ -283,42 +415,42 @@ void CKTVCommand::OnSystemReply(const uint8_t* payload, int length) {
       std::memcpy(name + image::kNameOffset, text, sizeof text);
       break;
     }
-    case 2: CopyRecord(g_SystemBlock2, 8, payload, length, false); break;
-    case 3: {
+    case device::kCmdSourceLevels: CopyRecord(g_SystemBlock2, 8, payload, length, false); break;
+    case device::kCmdStatus: {
       const int n = std::min(length, image::kStatusSize);
       for (int i = 0; i < n; ++i) g_DeviceStatus[i] = payload[i];
       lock.unlock();
       Post(UM_STATUS_POLL, 0, length, copy(image::kStatusSize));
       break;
     }
-    case 4:
+    case device::kCmdVersion:
       CopyRecord(reinterpret_cast<uint8_t*>(g_DeviceVersion), image::kVersionSize, payload, length,
                  true);
       g_DeviceVersion[image::kVersionSize] = 0;
       lock.unlock();
       Post(UM_VERSION_RECEIVED, 0, 0, copy(image::kVersionSize));
       break;
-    case 5: CopyRecord(g_SystemBlock5, 8, payload, length, false); break;
-    case 6: CopyRecord(g_SystemBlock6, 8, payload, length, false); break;
-    case 7: CopyRecord(g_SystemBlock7, 8, payload, length, false); break;
-    case 8:
+    case device::kCmdMaster: CopyRecord(g_SystemBlock5, 8, payload, length, false); break;
+    case device::kCmdSpeakerTypes1: CopyRecord(g_SystemBlock6, 8, payload, length, false); break;
+    case device::kCmdSpeakerTypes2: CopyRecord(g_SystemBlock7, 8, payload, length, false); break;
+    case device::kCmdSetup:
       CopyRecord(g_SystemBlock8, 8, payload, length, false);
       lock.unlock();
       Post(UM_SYSTEM_DATA, 0, 0, copy(8));
       break;
-    case 18:
+    case device::kCmdInfoText:
       CopyRecord(g_SystemBlock18, sizeof g_SystemBlock18, payload, length, true);
       lock.unlock();
       Post(UM_SYSTEM_DATA, 0, 0, copy(sizeof g_SystemBlock18));
       break;
-    case 52: {
+    case device::kCmdCurrentPreset: {
       const int b = payload[0];
       if (b > image::kStoredPresetCount) break;
       if (b >= 1) std::memcpy(g_WorkingPreset + image::kNameOffset, PresetBase(b) + image::kNameOffset, 15);
       g_SelectedPreset = static_cast<uint8_t>(b);
       break;
     }
-    case 64:
+    case device::kCmdProgramMode:
       CopyRecord(g_SystemBlock64, sizeof g_SystemBlock64, payload, length, false);
       lock.unlock();
       Post(UM_SYSTEM_DATA, 0, 0, copy(sizeof g_SystemBlock64));

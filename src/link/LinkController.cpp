@@ -9,6 +9,7 @@
 
 #include "link/DeviceClaim.h"
 #include "link/LinkFlags.h"
+#include "link/LinkTextIds.h"
 #include "link/LinkTiming.h"
 #include "link/Net_Socket.h"
 #include "link/UsbLink.h"
@@ -22,21 +23,9 @@
 #include "model/ProcessState.h"
 #include "model/SpeakerTypes.h"
 #include "model/TreeState.h"
+#include "platform/Trace.h"
 
 namespace {
-
-// Texts the user sees.
-constexpr const char* kUsbFailureZh = "连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!";
-constexpr const char* kNetFailureZh = "连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!";
-constexpr const char* kFailureEn = "Connection failure!";
-constexpr const char* kNoConnectionZh = "没有连接可以打开";
-constexpr const char* kNoConnectionEn = "No connection can be opened";
-constexpr const char* kFirmwareFailedZh = "固件更新失败";
-constexpr const char* kFirmwareFailedEn = "The firmware update failed";
-constexpr const char* kAbortZh = "固件更新失败!";
-constexpr const char* kAbortEn = "The firmware update failed!";
-constexpr const char* kNeedFirmwareZh = "设备异常 请更新固件!";
-constexpr const char* kNeedFirmwareEn = "Please Update the Firmware!";
 
 constexpr int kConnectionCode = 2000;
 constexpr int kFirmwareCode = 2001;
@@ -45,6 +34,10 @@ constexpr int kFirmwareCode = 2001;
 constexpr int kDone = 1;       // last record of a read: WM_USER+150 lParam 0
 constexpr int kEnd = 2;        // last record of a write: WM_USER+150 lParam 1
 constexpr int kNoRaise = 4;    // takes the counter's value without raising it
+
+void TraceLink(const std::string& text) {
+  if (Trace::On(Trace::kLink)) Trace::Write(Trace::kLink, text);
+}
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&
@@ -99,9 +92,32 @@ bool CLinkController::HandleMessage(unsigned message, uintptr_t wParam, intptr_t
 
 // ---- helpers ----
 
-void CLinkController::Box(const char* chinese, const char* english, int code) {
-  m_view.MessageBox(g_Chinese ? chinese : english, 0, code);
+bool CLinkController::CanMarkEdits() const { return IsConnected() && g_DeviceSynced != 0; }
+
+void CLinkController::AwaitImage() {
+  m_awaitingImage = true;
+  // Every record ahead of the read's last one must be answered first; each
+  // gets the time one exchange may take.
+  const int perExchange =
+      g_LinkState == 2 ? g_LinkTiming.netExchangeLimitMs : g_LinkTiming.usbExchangeLimitMs;
+  m_worker.SetSyncDeadline(std::max(1, m_channel.GetQueueCount()) * perExchange);
 }
+
+void CLinkController::ForgetImage() {
+  m_awaitingImage = false;
+  m_worker.ClearSyncDeadline();
+}
+
+void CLinkController::OnImageApplied() {
+  // A notice of a read this link did not wait for, or handled after the
+  // link closed, must not mark a tree that no read filled.
+  if (!IsConnected() || !m_awaitingImage || m_channel.ImageReadsCompleted() <= m_imageMark) return;
+  ForgetImage();
+  g_DeviceSynced = 1;
+  TraceLink("synchronised: the image read is in the tree");
+}
+
+void CLinkController::Box(int textId, int code) { m_view.MessageBox(TextRef{textId, {}}, 0, code); }
 
 void CLinkController::ClearDirty(int flag) {
   if (m_hooks.clearDirty) {
@@ -172,6 +188,7 @@ void CLinkController::StartLinkWorker() {
 
 int CLinkController::StopLinkWorker(int full) {
   const int result = m_worker.StopLinkWorker(full);
+  if (full) m_awaitingImage = false;
   if (full) {
     m_net.StartPing();
     m_view.EnableAdvancedLink(false);
@@ -186,7 +203,7 @@ void CLinkController::SendCommand(int command, int index) {
   std::lock_guard<std::recursive_mutex> lock(DeviceLock());
   auto record = BuildCommandPacket(command, index);
   if (!record) return;
-  if (command == 65) {
+  if (command == device::kCmdWifiDefault) {
     // The flag decides the long wait, so it is set before the worker can
     // see the record.
     record->SetProgressFlag(1);
@@ -206,12 +223,12 @@ void CLinkController::SendOutputMap(int output, int all) {
     if (!out) return;
     out->SetSpeakerType(SpeakerTypeTable[speaker::kMapOffset + output]);
     if (!IsConnected()) return;
-    Queue(BuildCommandPacket(6, 0));
-    Queue(BuildCommandPacket(7, 0));
+    Queue(BuildCommandPacket(device::kCmdSpeakerTypes1, 0));
+    Queue(BuildCommandPacket(device::kCmdSpeakerTypes2, 0));
     Queue(out->PutCrossoverGroupSynced());
   } else if (all == 1 && IsConnected()) {
-    Queue(BuildCommandPacket(6, 0));
-    Queue(BuildCommandPacket(7, 0));
+    Queue(BuildCommandPacket(device::kCmdSpeakerTypes1, 0));
+    Queue(BuildCommandPacket(device::kCmdSpeakerTypes2, 0));
     for (int i = 0; i < image::kOutputCount; ++i)
       if (CKTV_OutData* out = Output(i)) Queue(out->PutCrossoverGroupSynced());
   }
@@ -220,12 +237,12 @@ void CLinkController::SendOutputMap(int output, int all) {
 void CLinkController::SendDeletePreset(int preset) {
   if (!IsConnected()) return;
   std::lock_guard<std::recursive_mutex> lock(DeviceLock());
-  Queue(BuildCommandPacket(0, preset));
+  Queue(BuildCommandPacket(device::kCmdPresetName, preset));
   {
     std::lock_guard<std::recursive_mutex> model(ModelMutex());
     g_SelectedPreset = 0;
   }
-  Queue(BuildCommandPacket(52, 0));
+  Queue(BuildCommandPacket(device::kCmdCurrentPreset, 0));
 }
 
 void CLinkController::MuteForTransfer(int restore) {
@@ -238,16 +255,14 @@ void CLinkController::MuteForTransfer(int restore) {
       g_SystemBlock5[6] = m_savedMaster;
     }
   }
-  Queue(BuildCommandPacket(5, 0));
+  Queue(BuildCommandPacket(device::kCmdMaster, 0));
 }
 
-void CLinkController::SetBlock5Pending(int on) {
-  g_PendingSystem5 = on ? (IsConnected() ? 1 : 0) : 0;
-}
+// A pending block is an edit: it waits, like every other, until the tree
+// holds the device's image.
+void CLinkController::SetBlock5Pending(int on) { g_PendingSystem5 = on && CanMarkEdits() ? 1 : 0; }
 
-void CLinkController::SetBlock2Pending(int on) {
-  g_PendingSystem2 = on ? (IsConnected() ? 1 : 0) : 0;
-}
+void CLinkController::SetBlock2Pending(int on) { g_PendingSystem2 = on && CanMarkEdits() ? 1 : 0; }
 
 template <class ChannelData>
 void CLinkController::SendChannelMuted(ChannelData* channel, int type, int index) {
@@ -301,15 +316,17 @@ void CLinkController::SendOutputOff(int output) {
 void CLinkController::RequestDeviceInfo(int full) {
   if (full == 0) {
     g_FirmwareProbe = 1;
-    Queue(BuildReadCommand(0xCC, 0));
-    Queue(BuildReadCommand(g_StartupReadList[6] ? g_StartupReadList[6] : 4, 0));
+    Queue(BuildReadCommand(device::kCmdFirmwareProbe, 0));
+    Queue(BuildReadCommand(g_StartupReadList[6] ? g_StartupReadList[6] : device::kCmdVersion, 0));
     return;
   }
-  Queue(BuildReadCommand(18, 0));
-  for (int p = 1; p <= image::kStoredPresetCount; ++p) QueueCounted(BuildReadCommand(0, p));
-  static constexpr int kSystemReads[] = {0, 52, 2, 5, 6, 7};
+  Queue(BuildReadCommand(device::kCmdInfoText, 0));
+  for (int p = 1; p <= image::kStoredPresetCount; ++p) QueueCounted(BuildReadCommand(device::kCmdPresetName, p));
+  static constexpr int kSystemReads[] = {device::kCmdPresetName,    device::kCmdCurrentPreset,
+                                         device::kCmdSourceLevels,  device::kCmdMaster,
+                                         device::kCmdSpeakerTypes1, device::kCmdSpeakerTypes2};
   for (int command : kSystemReads) QueueCounted(BuildReadCommand(command, 0));
-  QueueCounted(BuildReadCommand(8, 0));
+  QueueCounted(BuildReadCommand(device::kCmdSetup, 0));
 }
 
 void CLinkController::ReadPresetFromDevice(int preset, int /*unused*/) {
@@ -330,11 +347,14 @@ void CLinkController::ReadPresetFromDevice(int preset, int /*unused*/) {
     m_counter = 0;
     MuteForTransfer(0);
   }
+  // Completions counted from here on belong to this read.
+  m_imageMark = m_channel.ImageReadsCompleted();
   QueueBlockReads(preset, true, kDone | kNoRaise);
+  AwaitImage();
   m_view.SetTransferRange(m_counter, false);
   g_TransferBusy = 1;
   if (preset != 0) {
-    QueueCounted(BuildCommandPacket(0, 0));
+    QueueCounted(BuildCommandPacket(device::kCmdPresetName, 0));
     MuteForTransfer(1);
     lock.unlock();
     m_view.ShowTransferWindow(1);
@@ -378,10 +398,10 @@ void CLinkController::SendPreset(int preset, int fromTree) {
     std::lock_guard<std::recursive_mutex> model(ModelMutex());
     g_SelectedPreset = static_cast<uint8_t>(preset);
   }
-  QueueCounted(BuildCommandPacket(0, preset));
+  QueueCounted(BuildCommandPacket(device::kCmdPresetName, preset));
   if (fromTree) {
-    QueueCounted(BuildCommandPacket(0, 0));
-    QueueCounted(BuildCommandPacket(52, 0));
+    QueueCounted(BuildCommandPacket(device::kCmdPresetName, 0));
+    QueueCounted(BuildCommandPacket(device::kCmdCurrentPreset, 0));
   }
   QueueBlockWrites(preset, true, kEnd | kNoRaise);
   if (!fromTree) MuteForTransfer(1);
@@ -400,37 +420,42 @@ void CLinkController::SendAllPresets() {
     master = g_SystemBlock5[6];
   }
   MuteForTransfer(0);
-  Queue(BuildCommandPacket(6, 0));
-  Queue(BuildCommandPacket(7, 0));
+  Queue(BuildCommandPacket(device::kCmdSpeakerTypes1, 0));
+  Queue(BuildCommandPacket(device::kCmdSpeakerTypes2, 0));
   QueueBlockWrites(0, true, 0);
   for (int p = 1; p <= image::kStoredPresetCount; ++p) {
-    QueueCounted(BuildCommandPacket(0, p));
+    QueueCounted(BuildCommandPacket(device::kCmdPresetName, p));
     QueueBlockWrites(p, false, p == image::kStoredPresetCount ? kEnd : 0);
   }
   {
     std::lock_guard<std::recursive_mutex> model(ModelMutex());
     g_SystemBlock5[6] = master;
   }
-  Queue(BuildCommandPacket(2, 0));
-  Queue(BuildCommandPacket(5, 0));
+  Queue(BuildCommandPacket(device::kCmdSourceLevels, 0));
+  Queue(BuildCommandPacket(device::kCmdMaster, 0));
   g_PresetModified = 0;
   m_view.SetTransferRange(m_counter, true);
   g_TransferBusy = 1;
   m_view.ShowTransferWindow(1);
 }
 
-void CLinkController::ShowLinkFailure() {
-  if (g_LinkState == 1) Box(kUsbFailureZh, kFailureEn, kConnectionCode);
-  else if (g_LinkState == 2) Box(kNetFailureZh, kFailureEn, kConnectionCode);
+void CLinkController::ShowLinkFailure() { ShowLinkFailureOf(g_LinkState); }
+
+void CLinkController::ShowLinkFailureOf(int state) {
+  if (state == 1) Box(textid::kUsbConnectFailure, kConnectionCode);
+  else if (state == 2) Box(textid::kNetConnectFailure, kConnectionCode);
 }
 
 void CLinkController::ShowUsbFailure() {
-  if (!g_FirmwareMode) Box(kUsbFailureZh, kFailureEn, kConnectionCode);
+  if (!g_FirmwareMode) Box(textid::kUsbConnectFailure, kConnectionCode);
 }
 
 // ---- connection ----
 
 void CLinkController::OpenTail(bool network) {
+  TraceLink(network ? "connect network " + g_DeviceIp.Get() + ":" + std::to_string(g_DevicePort.load())
+                    : "connect usb " + g_HidPath);
+  ForgetImage();
   m_channel.ClearQueue();
   ClearDirty(0);
   m_counter = 0;
@@ -493,6 +518,8 @@ int CLinkController::ConnectNamedUsb(const std::string& path) {
 }
 
 int CLinkController::DisconnectUsb() {
+  TraceLink("disconnect usb");
+  ForgetImage();
   if (m_usb.IsOpen()) m_usb.Close();
   m_worker.SetConnected(false);
   g_TransferBusy = 0;
@@ -535,8 +562,9 @@ void CLinkController::OnNetworkConnectDone(int fromReachable, int result) {
     return;
   }
   if (!result) {
-    Box(kNetFailureZh, kFailureEn, kConnectionCode);
     g_LinkState = 0;
+    TraceLink("failure: network connect");
+    Box(textid::kNetConnectFailure, kConnectionCode);
     return;
   }
   g_ReconnectCount = 0;
@@ -546,6 +574,8 @@ void CLinkController::OnNetworkConnectDone(int fromReachable, int result) {
 }
 
 int CLinkController::DisconnectNetwork() {
+  TraceLink("disconnect network");
+  ForgetImage();
   m_net.Close();
   m_worker.SetConnected(false);
   g_TransferBusy = 0;
@@ -578,8 +608,9 @@ void CLinkController::CloseActiveTransport() {
 void CLinkController::OnConnectButton() {
   g_FirmwareProbe = 0;
   if (IsConnected()) {
+    // The stop shut the transport down and joined the worker: nothing is in
+    // flight any more, so the close follows at once.
     StopLinkWorker(1);
-    PauseMs(g_LinkTiming.disconnectPauseMs);
     CloseActiveTransport();
     return;
   }
@@ -597,14 +628,14 @@ void CLinkController::OnConnectButton() {
     }
   } else if (free >= 1) {
     if (free == 1) {
-      if (!ConnectNamedUsb(g_FreeHidPaths[0])) Box(kUsbFailureZh, kFailureEn, kConnectionCode);
+      if (!ConnectNamedUsb(g_FreeHidPaths[0])) Box(textid::kUsbConnectFailure, kConnectionCode);
     } else {
       m_view.ShowConnectMenu(usbItems);
     }
   } else if (reachable) {
     ConnectNetwork();
   } else {
-    Box(kNoConnectionZh, kNoConnectionEn, kConnectionCode);
+    Box(textid::kNoConnection, kConnectionCode);
   }
 }
 
@@ -612,15 +643,15 @@ void CLinkController::OnLinkMenuCommand(int id) {
   if (id >= kFirstUsbCommand && id <= kLastUsbCommand) {
     const size_t index = static_cast<size_t>(id - kFirstUsbCommand);
     if (index >= g_FreeHidPaths.size() || !ConnectNamedUsb(g_FreeHidPaths[index]))
-      Box(kUsbFailureZh, kFailureEn, kConnectionCode);
+      Box(textid::kUsbConnectFailure, kConnectionCode);
   } else if (id == kMenuUsb) {
     if (g_LinkState != 0 || IsConnected()) return;
     g_LinkState = 1;
     if (ConnectUsb()) {
       OpenTail(false);
     } else {
-      Box(kUsbFailureZh, kFailureEn, kConnectionCode);
       g_LinkState = 0;
+      Box(textid::kUsbConnectFailure, kConnectionCode);
     }
   } else if (id == kMenuNetwork) {
     ConnectNetwork();
@@ -628,8 +659,8 @@ void CLinkController::OnLinkMenuCommand(int id) {
 }
 
 void CLinkController::ShowFirmwareFailure() {
-  Box(kFirmwareFailedZh, kFirmwareFailedEn, kFirmwareCode);
-  m_view.SetFirmwareStatus(g_Chinese ? kFirmwareFailedZh : kFirmwareFailedEn);
+  Box(textid::kFirmwareFailed, kFirmwareCode);
+  m_view.SetFirmwareStatus(TextRef{textid::kFirmwareFailed, {}});
 }
 
 int CLinkController::CloseLinkForRemoval() {
@@ -647,7 +678,7 @@ int CLinkController::AbortFirmwareLink() {
     CloseActiveTransport();
   }
   g_FirmwareMode = 0;
-  Box(kAbortZh, kAbortEn, kFirmwareCode);
+  Box(textid::kFirmwareAborted, kFirmwareCode);
   return 1;
 }
 
@@ -668,20 +699,27 @@ void CLinkController::OnDeviceRemoval(const std::string& path) {
   }
   if (!g_LinkUp || !IsConnected()) return;
   const int tag = g_LastFirmwareStep;
-  if (tag == 54) {
+  if (tag == device::kFwApply) {
     // The firmware start makes the device restart: the firmware code
     // reopens it.
     g_LinkUp = 0;
     return;
   }
-  if (tag == 255) return;
+  if (tag == device::kFwWake) return;
   g_LinkUp = 0;
-  CloseLinkForRemoval();
-  ShowUsbFailure();
+  TraceLink("failure: the device in use was removed");
+  const bool firmware = g_FirmwareMode != 0;
+  if (IsConnected()) {
+    StopLinkWorker(1);
+    CloseActiveTransport();
+  }
   DeviceClaim::ReleaseDevice(g_HidPath);
   m_usb.EnumerateHidDevices();
   g_FirmwareMode = 0;
   g_HidPath.clear();
+  // The boxes once the link is closed and forgotten.
+  if (firmware) ShowFirmwareFailure();
+  else Box(textid::kUsbConnectFailure, kConnectionCode);
 }
 
 void CLinkController::OnDeviceReachable() { ConnectNetwork(1); }
@@ -696,19 +734,23 @@ void CLinkController::OnNetworkError() {
     return;
   }
   StopLinkWorker(1);
-  Box(kNetFailureZh, kFailureEn, kConnectionCode);
   DisconnectNetwork();
   g_ReconnectCount = 0;
+  TraceLink("failure: network reopen");
+  Box(textid::kNetConnectFailure, kConnectionCode);
 }
 
 void CLinkController::OnTransferError() {
   if (!IsConnected()) return;
+  TraceLink("failure: exchange abandoned, link closed");
+  const int state = g_LinkState;
+  const bool firmware = g_FirmwareMode != 0;
   StopLinkWorker(1);
-  if (g_FirmwareMode) ShowFirmwareFailure();
   g_FirmwareMode = 0;
-  ShowLinkFailure();
   CloseActiveTransport();
   m_channel.ClearQueue();
+  if (firmware) ShowFirmwareFailure();
+  ShowLinkFailureOf(state);
 }
 
 void CLinkController::OnReopenUsb() {
@@ -721,7 +763,7 @@ void CLinkController::OnNeedFirmware() {
     StopLinkWorker(1);
     CloseActiveTransport();
   }
-  Box(kNeedFirmwareZh, kNeedFirmwareEn, kFirmwareCode);
+  Box(textid::kNeedFirmware, kFirmwareCode);
 }
 
 // ---- version check ----
@@ -736,13 +778,16 @@ void CLinkController::CheckDeviceVersion() {
     std::memcpy(version, g_DeviceVersion, sizeof version);
   }
   const auto reject = [&](bool tell) {
+    TraceLink(std::string("failure: device version ") + version);
     OnConnectButton();
     m_channel.ClearQueue();
+    {
+      std::lock_guard<std::recursive_mutex> model(ModelMutex());
+      // Spaces over the text; the terminator stays for the readers of the text.
+      std::memset(g_DeviceVersion, ' ', image::kVersionSize);
+      g_DeviceVersion[image::kVersionSize] = 0;
+    }
     if (tell) ShowVersionMismatch(version[7]);
-    std::lock_guard<std::recursive_mutex> model(ModelMutex());
-    // Spaces over the text; the terminator stays for the readers of the text.
-    std::memset(g_DeviceVersion, ' ', image::kVersionSize);
-    g_DeviceVersion[image::kVersionSize] = 0;
   };
   if (std::memcmp(version, kExpectedVersion, 7) != 0) {
     reject(false);
@@ -752,36 +797,23 @@ void CLinkController::CheckDeviceVersion() {
     reject(true);
     return;
   }
-  {
-    std::lock_guard<std::recursive_mutex> lock(DeviceLock());
-    RequestDeviceInfo(1);
-    ReadPresetFromDevice(0);
-  }
-  g_DeviceSynced = 1;
+  // The link counts as synchronised only once this read is in the tree
+  // (OnImageApplied); until then no edit is marked for sending.
+  std::lock_guard<std::recursive_mutex> lock(DeviceLock());
+  RequestDeviceInfo(1);
+  ReadPresetFromDevice(0);
 }
 
-std::string CLinkController::VersionMismatchText(char deviceMajor, bool chinese, int* code) {
+TextRef CLinkController::VersionMismatchText(char deviceMajor, bool chinese, int* code) {
   const int s = kExpectedVersion[7] - '0';
   const int d = deviceMajor >= '0' && deviceMajor <= '9' ? deviceMajor - '0' : 0;
-  const std::string ours(1, kExpectedVersion[7]);
-  const std::string theirs(1, deviceMajor);
   if (code) *code = chinese ? -4 : -5;
-  if (d < s) {
-    return chinese ? "设备版本比PC软件版本号低，只有版本号为“VODU-DA" + ours + ".01到VODU-DA" + ours +
-                         ".99”之间的设备才能和该版本的PC软件连接。"
-                   : " If device version is lower than the software version, only the device at "
-                     "version, VODU-DA" + ours + ".01 to VODU-DA" + ours +
-                         ".99, can be connected with this software.";
-  }
-  return chinese ? "PC软件版本比设备版本号低，只有版本号为“DIDO-VO" + theirs + ".01到DIDO-VO" + theirs +
-                       ".99”之间的PC软件才能和该版本的设备连接。"
-                 : " If software version is lower than the device version, only the software at "
-                   "version, DIDO-VO" + theirs + ".01 to DIDO-VO" + theirs +
-                       ".99, can be connected with this device.";
+  if (d < s) return {textid::kDeviceVersionLower, {std::string(1, kExpectedVersion[7])}};
+  return {textid::kSoftwareVersionLower, {std::string(1, deviceMajor)}};
 }
 
 void CLinkController::ShowVersionMismatch(char deviceMajor) {
   int code = 0;
-  const std::string text = VersionMismatchText(deviceMajor, g_Chinese != 0, &code);
+  const TextRef text = VersionMismatchText(deviceMajor, g_Chinese != 0, &code);
   m_view.MessageBox(text, 0, code);
 }

@@ -5,6 +5,15 @@
 // forwards its link messages to HandleMessage and its menu commands to the
 // matching operations, and implements ILinkView for what the user sees.
 //
+// The device counts as synchronised (g_DeviceSynced, edits are sent) only
+// once a whole image read has been loaded into the tree: the view's handler
+// of WM_USER+110 loads the tree and then calls OnImageApplied(). A read that
+// is not applied within its bound ends the link as a failed exchange.
+//
+// Message boxes come last in every handler: after the link's state is
+// consistent and with no lock held, so that whatever the box's modal loop
+// dispatches meets a settled link.
+//
 // Threads: every operation runs on the UI thread. The link worker and the
 // reachability thread reach the view only through posted messages.
 #pragma once
@@ -17,6 +26,7 @@
 #include "link/KTVCommand.h"
 #include "link/LinkSink.h"
 #include "link/LinkWorker.h"
+#include "model/DeviceCommands.h"
 
 class CUsbLink;
 class CNet_Socket;
@@ -43,7 +53,7 @@ struct LinkModelHooks {
 class CLinkController {
  public:
   // The device family and major version this program works with.
-  static constexpr const char* kExpectedVersion = "MPZW-BV3.00";
+  static constexpr const char* kExpectedVersion = device::kExpectedVersion;
   static constexpr int kMenuUsb = 732;
   static constexpr int kMenuNetwork = 733;
   static constexpr int kFirstUsbCommand = 6600;
@@ -63,8 +73,16 @@ class CLinkController {
   int TransferCounter() const { return m_counter; }
 
   // Routes the link's own notices to their handlers; false for any other
-  // message (the view handles those itself).
+  // message (the view handles those itself, WM_USER+110 included).
   bool HandleMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
+
+  // The view has loaded the tree from an image read (its WM_USER+110
+  // handler, after the load). Marks the link synchronised when that read is
+  // the one this link is waiting for; a notice of an older read or link
+  // changes nothing.
+  void OnImageApplied();
+  // True while an image read is queued and not yet applied.
+  bool IsAwaitingImage() const { return m_awaitingImage; }
 
   // Worker.
   void StartLinkWorker();
@@ -124,8 +142,10 @@ class CLinkController {
   // Version check.
   void CheckDeviceVersion();
   void ShowVersionMismatch(char deviceMajor);
-  // The mismatch text for a device major-version character, and its box code.
-  static std::string VersionMismatchText(char deviceMajor, bool chinese, int* code);
+  // The mismatch text for a device major-version character, and its box code,
+  // which still tells the language the box was raised in (-4 Chinese, -5
+  // English).
+  static TextRef VersionMismatchText(char deviceMajor, bool chinese, int* code);
 
  private:
   // Common tail of every successful connection.
@@ -139,9 +159,16 @@ class CLinkController {
   void QueueBlockReads(int preset, bool intoWorking, int lastFlags);
   void QueueBlockWrites(int preset, bool fromWorking, int lastFlags);
   void Queue(std::unique_ptr<CSendData> record);
-  void Box(const char* chinese, const char* english, int code);
+  void Box(int textId, int code);
   void ClearDirty(int flag);
   void ShowFirmwareFailure();
+  // The failure text of link state `state` (1 USB, 2 network; else none).
+  void ShowLinkFailureOf(int state);
+  // Edits may mark groups: a synchronised, connected link.
+  bool CanMarkEdits() const;
+  // Waits for the image read just queued (records ahead of it included).
+  void AwaitImage();
+  void ForgetImage();
   CKTV_OutData* Output(int i) const;
   CMusic_InData* MusicInput(int i) const;
   void PauseMs(int ms);
@@ -158,4 +185,6 @@ class CLinkController {
   LinkModelHooks m_hooks;
   int m_counter = 0;
   uint8_t m_savedMaster = 1;
+  bool m_awaitingImage = false;
+  long m_imageMark = 0;
 };

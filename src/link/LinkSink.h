@@ -7,14 +7,18 @@
 // data carries its own copy of the bytes.
 //
 // ILinkView adds what the link controller asks of the view on the UI thread
-// (message boxes, the status display, the transfer window, menus). Every
-// operation has a harmless default, so a view implements what it shows.
+// (message boxes, the status display, the transfer window, menus, the
+// answers that decide a transfer). The view implements every one.
+// The view also tells the controller when it has loaded a read image into
+// the tree (CLinkController::OnImageApplied, from its WM_USER+110 handler).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "model/TextIds.h"
 
 class ILinkSink {
  public:
@@ -35,30 +39,32 @@ struct LinkMenuItem {
 
 class ILinkView : public ILinkSink {
  public:
-  // The application's message box: text, box type, caption/close code.
-  virtual void MessageBox(const std::string& text, int type, int code) {
-    (void)text, (void)type, (void)code;
-  }
+  // Each is the view's own to show or answer: none has a default, so a view
+  // that leaves one out does not compile.
+  // The application's message box: text, box type, caption/close code. The
+  // text is a string-table id with its values; the view shows it in the
+  // language of the moment.
+  virtual void MessageBox(const TextRef& text, int type, int code) = 0;
   // Connect button bitmaps and the link indicator.
-  virtual void ShowLinkStatus(int connected) { (void)connected; }
+  virtual void ShowLinkStatus(int connected) = 0;
   // Data-transmission window: shown in its normal or factory-reset form.
-  virtual void ShowTransferWindow(int ownerMode) { (void)ownerMode; }
-  virtual void HideTransferWindow() {}
-  virtual void StartFactoryResetProgress() {}
+  virtual void ShowTransferWindow(int ownerMode) = 0;
+  virtual void HideTransferWindow() = 0;
+  virtual void StartFactoryResetProgress() = 0;
   // Progress bars to the range 0..counter, position 0: the window's bar, and
   // with `mainBar` also the main form's.
-  virtual void SetTransferRange(int counter, bool mainBar) { (void)counter, (void)mainBar; }
+  virtual void SetTransferRange(int counter, bool mainBar) = 0;
   // Progress bar of the main form to 0 and the preset-name display emptied.
-  virtual void ClearPresetDisplay() {}
+  virtual void ClearPresetDisplay() = 0;
   // The connect button's popup below the button; the view routes the chosen
   // id back to the controller.
-  virtual void ShowConnectMenu(const std::vector<LinkMenuItem>& items) { (void)items; }
+  virtual void ShowConnectMenu(const std::vector<LinkMenuItem>& items) = 0;
   // The link control of the advanced-settings dialog, when that dialog exists.
-  virtual void EnableAdvancedLink(bool enable) { (void)enable; }
+  virtual void EnableAdvancedLink(bool enable) = 0;
   // True while the firmware update dialog runs an update.
-  virtual bool IsFirmwareUpdateRunning() { return false; }
+  virtual bool IsFirmwareUpdateRunning() = 0;
   // Status line of the firmware update dialog, when it is open.
-  virtual void SetFirmwareStatus(const std::string& text) { (void)text; }
+  virtual void SetFirmwareStatus(const TextRef& text) = 0;
   // Asks the user for the all-presets file to write; false when cancelled.
-  virtual bool ChooseAllPresetsFile() { return true; }
+  virtual bool ChooseAllPresetsFile() = 0;
 };

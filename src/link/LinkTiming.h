@@ -28,7 +28,11 @@ struct LinkTiming {
   int netNoticeSecondSleepMs = 4000;
 
   // Connection handling on the UI thread.
-  int disconnectPauseMs = 500;   // connect button: after stopping the worker
+  // The connect button once paused this long between stopping the worker and
+  // closing; the stop now shuts the transport down and joins the worker, so
+  // nothing is left in flight and the close follows at once. Kept as the
+  // documented value only.
+  int disconnectPauseMs = 500;
   int reopenNetworkPauseMs = 500;
   int stopPollMs = 1;            // how often the stop re-signals the worker
 

@@ -7,6 +7,13 @@
 #include "link/UsbLink.h"
 #include "link/WindowMessages.h"
 #include "model/ProcessState.h"
+#include "platform/Trace.h"
+
+namespace {
+
+void TraceLink(const std::string& text) { Trace::Write(Trace::kLink, text); }
+
+}  // namespace
 
 CLinkWorker::CLinkWorker(CKTVCommand& channel, ILinkSink* sink) : m_channel(channel), m_sink(sink) {}
 
@@ -50,8 +57,13 @@ int CLinkWorker::StopLinkWorker(int full) {
   if (m_created && !m_thread.joinable()) ResumeLinkWorker();
   if (m_thread.joinable()) {
     m_events.Set(kQuit);
+    // Nothing waits on the device: a read blocked on a late reply returns
+    // now, and the worker sees the quit event as soon as it does.
+    if (m_usb) m_usb->Shutdown();
+    if (m_net) m_net->Shutdown();
     m_thread.join();
   }
+  m_syncDeadline = 0;
   m_alive = false;
   if (!full) return 0;
   m_created = false;
@@ -96,6 +108,7 @@ int CLinkWorker::LinkWorkerLoop() {
       m_events.Reset(kData);
       continue;
     }
+    if (SyncOverdue()) Post(UM_TRANSFER_ERROR, 0, kSyncOverdue);
     const int state = g_LinkState;
     if (state == 1) {
       UsbExchange();
@@ -110,6 +123,33 @@ int CLinkWorker::LinkWorkerLoop() {
   }
   m_alive = false;
   return kExitCode;
+}
+
+void CLinkWorker::SetSyncDeadline(int ms) {
+  const auto at = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
+  m_syncDeadline = std::max<long long>(1, at.time_since_epoch().count());
+}
+
+bool CLinkWorker::SyncOverdue() {
+  const long long deadline = m_syncDeadline.load();
+  if (deadline == 0 || std::chrono::steady_clock::now().time_since_epoch().count() < deadline)
+    return false;
+  long long expected = deadline;
+  if (!m_syncDeadline.compare_exchange_strong(expected, 0)) return false;
+  if (Trace::On(Trace::kLink)) TraceLink("failure: the image read was not applied in time");
+  return true;
+}
+
+void CLinkWorker::TraceExchange(const char* transport) {
+  if (!Trace::On(Trace::kLink)) return;
+  std::string line = std::string("exchange ") + transport + ": " + m_request + " -> ";
+  const std::string outcome = m_outcome;
+  if (outcome == "answered" || outcome == "repeat") {
+    line += CKTVCommand::Describe(m_channel.LastReply());
+  } else {
+    line += "no answer";
+  }
+  TraceLink(line + " (" + m_outcome + ")");
 }
 
 void CLinkWorker::PollForFrame() {
@@ -132,6 +172,7 @@ bool CLinkWorker::AcceptRepeat() {
   m_repeatRecord.reset();
   m_repeatCount = 0;
   if (g_LinkState == 2) g_NetConnected = 0;
+  if (Trace::On(Trace::kLink)) TraceLink("failure: the device asked for a record too often");
   Post(UM_TRANSFER_ERROR, 0, 0);
   return false;
 }
@@ -140,7 +181,10 @@ bool CLinkWorker::AcceptRepeat() {
 
 void CLinkWorker::UsbExchange() {
   m_start = std::chrono::steady_clock::now();
-  if (UsbWrite() == 1 && UsbRead() == 1) ++m_exchanges;
+  if (UsbWrite() != 1) return;
+  const int result = UsbRead();
+  if (result == 1) ++m_exchanges;
+  TraceExchange("usb");
 }
 
 int CLinkWorker::UsbWrite() {
@@ -159,6 +203,7 @@ int CLinkWorker::UsbWrite() {
     return 0;
   }
   g_LastFirmwareStep = head->GetTag();
+  if (Trace::On(Trace::kLink)) m_request = CKTVCommand::DescribeRecord(head.get());
   while (head->NextChunk(m_outReport)) {
     // A report that did not go out is followed by the next all the same;
     // the reply (or its absence) decides the exchange.
@@ -174,30 +219,38 @@ int CLinkWorker::UsbRead() {
   const int readWait = longWait ? g_LinkTiming.usbLongReadWaitMs : g_LinkTiming.usbReadWaitMs;
   const double limit =
       (longWait ? g_LinkTiming.usbLongExchangeLimitMs : g_LinkTiming.usbExchangeLimitMs) / 1000.0;
+  // The last read may have brought this reply already, behind the one it
+  // waited for.
+  const int kept = m_channel.ReceiveKept();
+  if (m_channel.TakeRepeatRequest()) return AcceptRepeat() ? Ended("repeat", 1) : Ended("abandoned", 0);
+  if (kept) return Ended("answered", 1);
   for (;;) {
-    if (!g_LinkUp || m_events.IsSet(kQuit)) return 0;
+    if (!g_LinkUp || m_events.IsSet(kQuit)) return Ended("stopped", 0);
     const int n = m_usb->ReadReport(m_inReport, readWait);
-    if (!g_LinkUp) return 0;
+    if (!g_LinkUp || m_events.IsSet(kQuit)) return Ended("stopped", 0);
     if (n > 0) {
       const int handled = m_channel.OnHidReport(m_inReport, n + 1);
-      if (m_channel.TakeRepeatRequest()) return AcceptRepeat() ? 1 : 0;
-      if (handled) return 1;
+      if (m_channel.TakeRepeatRequest()) return AcceptRepeat() ? Ended("repeat", 1) : Ended("abandoned", 0);
+      if (handled) return Ended("answered", 1);
       if (Elapsed() > limit) {
         Sleep(g_LinkTiming.usbFailSleepMs);
+        if (Trace::On(Trace::kLink)) TraceLink("failure: no whole answer within the exchange limit");
         if (g_LinkUp) Post(UM_TRANSFER_ERROR, 0, 0);
-        return 0;
+        return Ended("timed out", 0);
       }
       continue;
     }
     if (n == 0) {
       m_usb->Purge();
+      if (Trace::On(Trace::kLink)) TraceLink("failure: no report within the read wait");
       if (g_LinkUp) Post(UM_TRANSFER_ERROR, 0, 0);
-      return 1;
+      return Ended("no reply", 1);
     }
     // The device failed: report it once and end the exchange, rather than
     // flooding the view while the read keeps failing.
+    if (Trace::On(Trace::kLink)) TraceLink("failure: the device read failed");
     Post(UM_TRANSFER_ERROR, 0, 0);
-    return 0;
+    return Ended("device failed", 0);
   }
 }
 
@@ -205,10 +258,14 @@ int CLinkWorker::UsbRead() {
 
 void CLinkWorker::NetworkExchange() {
   m_start = std::chrono::steady_clock::now();
-  if (NetworkSend() == 1 && NetworkReceive() == 1) ++m_exchanges;
+  if (NetworkSend() != 1) return;
+  const int result = NetworkReceive();
+  if (result == 1) ++m_exchanges;
+  TraceExchange("net");
 }
 
 void CLinkWorker::Reconnect() {
+  if (Trace::On(Trace::kLink)) TraceLink("reconnect network");
   m_net->Close();
   // Half a frame of the old connection must not swallow the new one's reply.
   m_channel.ResetParser();
@@ -227,6 +284,7 @@ int CLinkWorker::NetworkSend() {
   head->SetRetries(head->GetRetries() + 1);
   if (head->GetRetries() > 2) {
     if (head->GetRetries() == 3) {
+      if (Trace::On(Trace::kLink)) TraceLink("failure: a record went out twice without an answer");
       g_NetConnected = 0;
       Post(UM_TRANSFER_ERROR, 0, 0);
     }
@@ -234,7 +292,9 @@ int CLinkWorker::NetworkSend() {
   }
   head->Rewind();
   g_LastFirmwareStep = head->GetTag();
+  if (Trace::On(Trace::kLink)) m_request = CKTVCommand::DescribeRecord(head.get());
   if (!m_net->Send(head->GetData(), head->GetSize())) {
+    if (Trace::On(Trace::kLink)) TraceLink("exchange net: " + m_request + " -> not sent (send failed)");
     Reconnect();
     return 0;
   }
@@ -244,6 +304,7 @@ int CLinkWorker::NetworkSend() {
     g_TransferBusy = 0;
     if (!Sleep(g_LinkTiming.netNoticeSecondSleepMs)) return 0;
     Post(UM_WIFI_DEFAULT_RESULT, 0, 0);
+    if (Trace::On(Trace::kLink)) TraceLink("exchange net: " + m_request + " -> no answer read (module resets)");
     // Its answer will never be read: do not send it a second time.
     if (m_channel.GetHead() == head) m_channel.Dequeue();
     return 0;
@@ -252,36 +313,44 @@ int CLinkWorker::NetworkSend() {
 }
 
 int CLinkWorker::NetworkReceive() {
+  // The last receive may have brought this reply already, behind the one it
+  // waited for.
+  const int kept = m_channel.ReceiveKept();
+  if (m_channel.TakeRepeatRequest()) return AcceptRepeat() ? Ended("repeat", 1) : Ended("abandoned", 0);
+  if (kept) return Ended("answered", 1);
   for (;;) {
-    if (m_events.IsSet(kQuit)) return 0;
+    if (m_events.IsSet(kQuit)) return Ended("stopped", 0);
     int count = 0;
     const int result = m_net->Receive(count);
+    if (m_events.IsSet(kQuit)) return Ended("stopped", 0);
     if (result == CNet_Socket::kTimedOut || result == CNet_Socket::kConnReset ||
         result == CNet_Socket::kConnAborted) {
       // A closed or reset connection ends the exchange at once, like a
       // silent one, instead of polling a dead socket until the limit.
       if (m_net->IsOnLocalSubnet()) {
         Reconnect();
-        return 0;
+        return Ended("no reply", 0);
       }
+      if (Trace::On(Trace::kLink)) TraceLink("failure: no reply and the device is on no local subnet");
       g_NetConnected = 0;
       Post(UM_TRANSFER_ERROR, 0, 0);
-      return 1;
+      return Ended("no reply", 1);
     }
     if (count > 0) {
       const int handled = m_channel.OnNetData(m_net->RxBuf(), count);
-      if (m_channel.TakeRepeatRequest()) return AcceptRepeat() ? 1 : 0;
-      if (handled) return 1;
+      if (m_channel.TakeRepeatRequest()) return AcceptRepeat() ? Ended("repeat", 1) : Ended("abandoned", 0);
+      if (handled) return Ended("answered", 1);
     }
     if (static_cast<int>(Elapsed() * 1000) >= g_LinkTiming.netExchangeLimitMs) {
-      if (!m_connected) return 0;
+      if (!m_connected) return Ended("stopped", 0);
       if (m_net->IsOnLocalSubnet()) {
         Reconnect();
       } else {
+        if (Trace::On(Trace::kLink)) TraceLink("failure: no whole answer within the exchange limit");
         g_NetConnected = 0;
         Post(UM_TRANSFER_ERROR, 0, 2);
       }
-      return 0;
+      return Ended("timed out", 0);
     }
   }
 }

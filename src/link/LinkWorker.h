@@ -8,7 +8,12 @@
 // The worker takes no model lock of its own and never waits for the UI
 // thread: every notice is posted through the sink. A repeat request from the
 // device resends the head in the next cycle, at most kMaxRepeats times, and
-// then abandons the exchange like a silent one.
+// then abandons the exchange like a silent one. Stopping it shuts the
+// transport down first, so a read blocked on a late device returns at once.
+//
+// While a read of the whole image is outstanding the controller gives the
+// worker a deadline; a read that has not been applied by then ends the link
+// as a failed exchange does.
 //
 // Threads: Create/Start/Stop/Resume run on the UI thread; everything else on
 // the worker thread (the exchange steps are public for tests that drive
@@ -20,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "link/KTVCommand.h"
@@ -80,6 +86,14 @@ class CLinkWorker {
   // Exchanges completed so far (benchmarks).
   long ExchangeCount() const { return m_exchanges.load(); }
 
+  // The image read must be applied within `ms` from now, or the worker
+  // reports the link failed (UM_TRANSFER_ERROR, lParam kSyncOverdue). Any
+  // thread.
+  void SetSyncDeadline(int ms);
+  void ClearSyncDeadline() { m_syncDeadline = 0; }
+  bool HasSyncDeadline() const { return m_syncDeadline.load() != 0; }
+  static constexpr intptr_t kSyncOverdue = 3;
+
   // The worker procedure.
   int LinkWorkerLoop();
 
@@ -103,6 +117,15 @@ class CLinkWorker {
   void PollForFrame();
   // Network: close, pause and connect again.
   void Reconnect();
+  // True once when the image read has overrun its deadline.
+  bool SyncOverdue();
+  // One trace line for the exchange just ended.
+  void TraceExchange(const char* transport);
+  // Ends a read step with `result`, noting why for the trace.
+  int Ended(const char* outcome, int result) {
+    m_outcome = outcome;
+    return result;
+  }
 
   CKTVCommand& m_channel;
   ILinkSink* m_sink;
@@ -119,11 +142,15 @@ class CLinkWorker {
   std::atomic<bool> m_resumed{true};
   std::atomic<bool> m_connected{false};
   std::atomic<long> m_exchanges{0};
+  // steady_clock ticks; 0: no read outstanding.
+  std::atomic<long long> m_syncDeadline{0};
 
   // Worker thread only.
   std::chrono::steady_clock::time_point m_start;
   std::weak_ptr<CSendData> m_repeatRecord;
   int m_repeatCount = 0;
+  const char* m_outcome = "";
+  std::string m_request;  // the record written, described while tracing
   uint8_t m_inReport[65] = {};
   uint8_t m_outReport[65] = {};
 };

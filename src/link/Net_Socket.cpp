@@ -60,6 +60,8 @@ int CNet_Socket::Close() {
   return 1;
 }
 
+void CNet_Socket::Shutdown() { m_client.Shutdown(); }
+
 int CNet_Socket::Send(const uint8_t* bytes, int n, int flags) {
   (void)flags;  // every send is MSG_NOSIGNAL; nothing else is asked for
   if (bytes == nullptr || n <= 0) return 0;

@@ -10,7 +10,8 @@
 //   blocks for at most the probe time plus the connect time-out; use
 //   ConnectAsync from the UI thread.
 // - Send, Receive, ReceiveSmall, SetReceiveTimeout: link worker.
-// - Close from another thread makes a blocked Receive return at once.
+// - Close or Shutdown from another thread makes a blocked Receive return at
+//   once.
 // - CheckReachable: reachability thread. StartPing, StopPing: UI thread (or
 //   the worker's full stop).
 // - The reachable flag is an atomic that every thread may read.
@@ -67,6 +68,9 @@ class CNet_Socket {
   void ConnectAsync(std::function<void(int)> done);
   // Closes the socket (a connect in progress gives up). Returns 1.
   int Close();
+  // Makes a Receive blocked on the device return at once (as a closed
+  // connection); the socket is closed later by Close.
+  void Shutdown();
   bool IsConnected() const { return m_client.IsOpen(); }
 
   // Sends the whole buffer in one call: 1 when it went out, else 0.

@@ -88,6 +88,10 @@ void CUsbLink::Close() {
   if (handle) handle->Cancel();
 }
 
+void CUsbLink::Shutdown() {
+  if (auto handle = Handle()) handle->Cancel();
+}
+
 bool CUsbLink::IsOpen() const {
   std::lock_guard lock(m_mutex);
   return m_handle != nullptr;

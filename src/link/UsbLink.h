@@ -16,13 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "model/DeviceCommands.h"
 #include "platform/HidBackend.h"
 
 class CUsbLink {
  public:
-  static constexpr uint16_t kVendorId = 0x0483;
-  static constexpr uint16_t kProductId = 0x5750;
-  static constexpr uint16_t kVersion = 0x0200;
+  static constexpr uint16_t kVendorId = device::kUsbVendorId;
+  static constexpr uint16_t kProductId = device::kUsbProductId;
+  static constexpr uint16_t kVersion = device::kUsbVersionNumber;
   static constexpr int kReportSize = HidHandle::kReportSize;
 
   CUsbLink() = default;
@@ -57,6 +58,9 @@ class CUsbLink {
   // Closes the handle (a blocked read returns first); the claim stays until
   // ReleaseDevice, as the close steps release it themselves.
   void Close();
+  // Makes a read blocked on the device return at once, and every later one
+  // fail; the handle stays until Close. Any thread.
+  void Shutdown();
   bool IsOpen() const;
   // Path of the open handle (empty when closed).
   std::string OpenPath() const;

@@ -8,8 +8,8 @@ void ChannelCurve::Layout(const GRect& rect) {
   m_width = rect.Width();
   for (int i = 0; i < kFreqGridSize; ++i) {
     const double f = g_FreqGrid[i];
-    m_points[i] = {FreqToSliderPos(f, m_width) + 40, m_height / 2};
-    m_floatPoints[i].x = static_cast<float>(FreqToSliderPosExact(f, m_width) + 40.0);
+    m_points[i] = {FreqToSliderPos(f, m_width) + kGraphLeftMargin, m_height / 2};
+    m_floatPoints[i].x = static_cast<float>(FreqToSliderPosExact(f, m_width) + kGraphLeftMargin);
   }
 }
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "model/ProcessState.h"
 
 namespace channel_text {
 
@@ -25,9 +24,8 @@ std::string Format(const char* fmt, ...) {
   return out;
 }
 
-std::string Polarity(int polarity) {
-  if (g_Chinese) return polarity ? "反相" : "正相";
-  return polarity ? "Pol-" : "Pol+";
+TextRef Polarity(int polarity) {
+  return {polarity ? textid::kPolarityInverted : textid::kPolarityNormal, {}};
 }
 
 std::string OnOff(int on) { return on ? "On" : "OFF"; }

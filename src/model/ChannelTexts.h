@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "model/TextIds.h"
+
 namespace channel_text {
 
 // printf-style formatting into a string.
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// "Pol+" / "Pol-" (Chinese when g_Chinese is set) for polarity 0 / not 0.
-std::string Polarity(int polarity);
+// The normal / inverted polarity text for polarity 0 / not 0.
+TextRef Polarity(int polarity);
 // "On" when non-zero, else "OFF".
 std::string OnOff(int on);
 // The report's two-scale delay: tenths of a ms below code 100, then whole ms

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/DeviceCommands.h"
 namespace frame {
 
 constexpr uint8_t kSync = 0x82;
@@ -21,13 +22,13 @@ constexpr uint8_t kAcknowledge = 0x51;
 constexpr uint8_t kRepeat = 0x52;
 constexpr uint8_t kData = 0x53;
 
-constexpr uint8_t kTypeMic = 1;
-constexpr uint8_t kTypeEffect = 2;
-constexpr uint8_t kTypeMusic = 3;
-constexpr uint8_t kTypeOutput = 4;
-constexpr uint8_t kTypeSystem = 9;
-// Not a device type: asks BuildGroupPacket for the idle poll.
-constexpr int kTypeIdlePoll = 7;
+// The data types under the frame's names (the list is model/DeviceCommands.h).
+constexpr uint8_t kTypeMic = device::kTypeMic;
+constexpr uint8_t kTypeEffect = device::kTypeEffect;
+constexpr uint8_t kTypeMusic = device::kTypeMusic;
+constexpr uint8_t kTypeOutput = device::kTypeOutput;
+constexpr uint8_t kTypeSystem = device::kTypeSystem;
+constexpr int kTypeIdlePoll = device::kTypeIdlePoll;
 
 constexpr int kHeaderSize = 14;
 constexpr int kOverhead = 16;         // header, checksum and end byte

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/DeviceCommands.h"
+
 namespace image {
 
 constexpr int kGroupSize = 8;
@@ -26,10 +28,10 @@ constexpr int kMicOffset = 184;
 constexpr int kMicSize = 112;             // 14 groups
 constexpr int kInputOffset = 296;
 constexpr int kInputSize = 288;           // 36 groups
-constexpr int kInputCount = 4;
+constexpr int kInputCount = device::kInputCount;
 constexpr int kOutputOffset = 1448;
 constexpr int kOutputSize = 296;          // 37 groups
-constexpr int kOutputCount = 12;
+constexpr int kOutputCount = device::kOutputCount;
 
 constexpr int kBandCount = 31;            // equaliser bands of inputs and outputs
 constexpr int kMicBandCount = 9;
@@ -65,7 +67,7 @@ constexpr int kInName = 280;
 // Frame group byte of a read request whose reply goes to a stored preset.
 constexpr uint8_t kStoredPresetMarker = 0x77;
 
-constexpr int kMixInputCount = 16;
+constexpr int kMixInputCount = device::kMixInputCount;
 constexpr int kStatusSize = 35;
 constexpr int kVersionSize = 11;
 
@@ -73,10 +75,12 @@ constexpr int kVersionSize = 11;
 // 2 effect, 3 music input, 4 output) inside a PresetRecord, or -1.
 constexpr int BlockOffset(int type, int channel) {
   switch (type) {
-    case 1: return channel == 0 ? kMicOffset : -1;
-    case 2: return kEffectOffset;
-    case 3: return channel >= 0 && channel < kInputCount ? kInputOffset + kInputSize * channel : -1;
-    case 4: return channel >= 0 && channel < kOutputCount ? kOutputOffset + kOutputSize * channel : -1;
+    case device::kTypeMic: return channel == 0 ? kMicOffset : -1;
+    case device::kTypeEffect: return kEffectOffset;
+    case device::kTypeMusic:
+      return channel >= 0 && channel < kInputCount ? kInputOffset + kInputSize * channel : -1;
+    case device::kTypeOutput:
+      return channel >= 0 && channel < kOutputCount ? kOutputOffset + kOutputSize * channel : -1;
     default: return -1;
   }
 }
@@ -84,10 +88,10 @@ constexpr int BlockOffset(int type, int channel) {
 // Size in bytes of a channel block of data type `type`, or 0.
 constexpr int BlockSize(int type) {
   switch (type) {
-    case 1: return kMicSize;
-    case 2: return kEffectSize;
-    case 3: return kInputSize;
-    case 4: return kOutputSize;
+    case device::kTypeMic: return kMicSize;
+    case device::kTypeEffect: return kEffectSize;
+    case device::kTypeMusic: return kInputSize;
+    case device::kTypeOutput: return kOutputSize;
     default: return 0;
   }
 }

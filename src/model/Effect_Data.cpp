@@ -6,6 +6,7 @@
 #include "model/Archive.h"
 #include "model/ChannelEq.h"
 #include "model/ChannelTexts.h"
+#include "model/DeviceCommands.h"
 #include "model/DeviceImage.h"
 #include "model/Filter.h"
 #include "model/GlobalObjects.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kTypeEffect = 2;
 
 // Offsets in the preset record.
 constexpr int kCrossover = 152;
@@ -25,7 +25,7 @@ constexpr int kNameSize = 8;
 
 }  // namespace
 
-CEffect_Data::CEffect_Data() : ChannelBase(kTypeEffect, false) {
+CEffect_Data::CEffect_Data() : ChannelBase(device::kTypeEffect, false) {
   m_color = ColorRef(255, 0, 0);
   m_curveColor = colours::kEffect;
   m_eq.BuildThreeBandEq(2, 8);

@@ -476,22 +476,20 @@ std::string CFilter::GetQText() const {
   return QText(g_QTable[ClampedBandwidthIndex(GetBandwidthIndex())]);
 }
 
-std::string CFilter::GetKindText() const {
-  const bool zh = g_Chinese.load() != 0;
+TextRef CFilter::GetKindText() const {
   switch (m_kind) {
-    case kPeaking: return zh ? "参量均衡" : "PEQ";
-    case kLowShelf: return zh ? "低架" : "Lo_Shf";
-    case kHighShelf: return zh ? "高架" : "Hi_Shf";
+    case kPeaking: return {textid::kFilterPeaking, {}};
+    case kLowShelf: return {textid::kFilterLowShelf, {}};
+    case kHighShelf: return {textid::kFilterHighShelf, {}};
     default: return {};
   }
 }
 
-std::string CFilter::GetFamilyText() const {
-  const bool zh = g_Chinese.load() != 0;
+TextRef CFilter::GetFamilyText() const {
   switch (m_family) {
-    case kLinkwitzRiley: return zh ? "宁克" : "Link_Ril";
-    case kButterworth: return zh ? "巴特沃斯" : "Butter_W";
-    case kBessel: return zh ? "贝塞尔" : "Bessel";
+    case kLinkwitzRiley: return {textid::kFamilyLinkwitzRiley, {}};
+    case kButterworth: return {textid::kFamilyButterworth, {}};
+    case kBessel: return {textid::kFamilyBessel, {}};
     default: return {};
   }
 }
@@ -570,7 +568,7 @@ void CFilter::SetFlat() {
 
 void CFilter::RefreshAreaY() {
   for (int i = 0; i < kFreqGridSize; ++i)
-    m_areaPoints[i + 1].y = GainToSliderPos(m_response[i], m_graphHeight) + 10;
+    m_areaPoints[i + 1].y = GainToSliderPos(m_response[i], m_graphHeight) + kGraphTopMargin;
 }
 
 void CFilter::ComputeResponse() {
@@ -726,11 +724,11 @@ void CFilter::SetGraphRect(const GRect& rect) {
   m_graphWidth = rect.Width();
   m_graphHeight = rect.Height();
   Relayout();
-  const int zeroY = GainToSliderPos(0.0, m_graphHeight) + 10;
-  m_areaPoints[0] = {40, zeroY};
-  m_areaPoints[kAreaPointCount - 1] = {m_graphWidth + 40, zeroY};
+  const int zeroY = GainToSliderPos(0.0, m_graphHeight) + kGraphTopMargin;
+  m_areaPoints[0] = {kGraphLeftMargin, zeroY};
+  m_areaPoints[kAreaPointCount - 1] = {m_graphWidth + kGraphLeftMargin, zeroY};
   for (int i = 0; i < kFreqGridSize; ++i)
-    m_areaPoints[i + 1].x = FreqToSliderPos(g_FreqGrid[i], m_graphWidth) + 40;
+    m_areaPoints[i + 1].x = FreqToSliderPos(g_FreqGrid[i], m_graphWidth) + kGraphLeftMargin;
   ComputeResponse();
 }
 
@@ -752,18 +750,19 @@ void CFilter::LayoutBandHandle() {
     y1 = h;
     y0 = h - 16;
   }
-  m_pointRect = {x0 + 40, y0 + 10, x1 + 40, y1 + 10};
+  m_pointRect = {x0 + kGraphLeftMargin, y0 + kGraphTopMargin, x1 + kGraphLeftMargin,
+                 y1 + kGraphTopMargin};
   const int l = m_pointRect.left, t = m_pointRect.top, r = m_pointRect.right,
             b = m_pointRect.bottom;
-  const int edge = w + 40;
+  const int edge = w + kGraphLeftMargin;
   bool placed = true;
   GRect label = m_labelRect;
   if (m_kind == kPeaking && !m_geqMode) {
     if (r + 80 > edge) {
       label.right = edge;
       label.left = edge - 160;
-    } else if (l - 60 < 40) {
-      label.left = 40;
+    } else if (l - 60 < kGraphLeftMargin) {
+      label.left = kGraphLeftMargin;
       label.right = 176;
     } else {
       label.left = l - 80;
@@ -773,8 +772,8 @@ void CFilter::LayoutBandHandle() {
     if (r + 20 > edge) {
       label.right = edge;
       label.left = edge - 50;
-    } else if (l - 20 < 40) {
-      label.left = 40;
+    } else if (l - 20 < kGraphLeftMargin) {
+      label.left = kGraphLeftMargin;
       label.right = 86;
     } else {
       label.left = l - 25;
@@ -825,12 +824,13 @@ void CFilter::LayoutCrossoverHandle() {
     x1 = w + 8;
     x0 = w - 8;
   }
-  m_pointRect = {x0 + 40, y0 + 10, x1 + 40, y1 + 10};
+  m_pointRect = {x0 + kGraphLeftMargin, y0 + kGraphTopMargin, x1 + kGraphLeftMargin,
+                 y1 + kGraphTopMargin};
   if (m_kind != kHighPass && m_kind != kLowPass) return;
   const GRect& p = m_pointRect;
   m_labelRect.top = p.top - 15;
-  if (p.right + 50 > w + 40) {
-    m_labelRect.right = w + 40;
+  if (p.right + 50 > w + kGraphLeftMargin) {
+    m_labelRect.right = w + kGraphLeftMargin;
     m_labelRect.left = m_labelRect.right - 66;
   } else {
     m_labelRect.left = p.left;
@@ -839,29 +839,29 @@ void CFilter::LayoutCrossoverHandle() {
   m_labelRect.bottom = p.bottom + (m_kind == kHighPass ? 25 : 20);
 }
 
-std::string CFilter::FormatLabel() {
+TextRef CFilter::FormatLabel() {
   const std::string gainPart =
       (IsBypassed() ? std::string("0.0") : Format("%.1f", m_gain)) + "dB";
   switch (m_kind) {
     case kPeaking:
       if (m_geqMode)
-        m_labelText = gainPart;
+        m_labelText = TextRef::Plain(gainPart);
       else
-        m_labelText = Format("%dHz ", m_freq) +
-                      QText(g_QTable[ClampedBandwidthIndex(GetBandwidthIndex())]) + "Q " +
-                      gainPart;
+        m_labelText = TextRef::Plain(Format("%dHz ", m_freq) +
+                                     QText(g_QTable[ClampedBandwidthIndex(GetBandwidthIndex())]) + "Q " +
+                                     gainPart);
       break;
     case kLowShelf:
     case kHighShelf:
-      m_labelText = std::string(m_kind == kLowShelf ? "Lo " : "Hi ") + Format("%dHz ", m_freq) +
-                    GetShelfSlopeText() + " " + gainPart;
+      m_labelText = TextRef::Plain(std::string(m_kind == kLowShelf ? "Lo " : "Hi ") +
+                                   Format("%dHz ", m_freq) + GetShelfSlopeText() + " " + gainPart);
       break;
     case kHighPass:
     case kLowPass:
       if (m_slope == kSlopeOff)
-        m_labelText = g_Chinese.load() ? "关闭" : "OFF";
+        m_labelText = {textid::kFilterOff, {}};
       else
-        m_labelText = Format("%dHz ", m_freq);
+        m_labelText = TextRef::Plain(Format("%dHz ", m_freq));
       break;
     default:
       break;
@@ -885,8 +885,8 @@ int CFilter::DragPoint(GPoint pointer) {
   const int h = m_graphHeight;
   // Without a laid-out graph there is no scale to map the pointer through.
   if (w <= 0 || h <= 0) return 0;
-  int x = pointer.x - m_dragOffset.x - 40;
-  int y = pointer.y - m_dragOffset.y - 10;
+  int x = pointer.x - m_dragOffset.x - kGraphLeftMargin;
+  int y = pointer.y - m_dragOffset.y - kGraphTopMargin;
   x = std::max(x, 0);
   if (x >= w / 0.912) x = static_cast<int>(w / 0.912);
   y = std::clamp(y, 0, h);
@@ -925,7 +925,7 @@ int CFilter::DragPoint(GPoint pointer) {
 int CFilter::DragQHandle(GPoint pointer) {
   if (m_graphWidth <= 0) return 0;
   if (!m_flags.leftQDragged && !m_flags.rightQDragged) return 1;
-  const int edgeFreq = SliderPosToFreq(pointer.x - 40, m_graphWidth);
+  const int edgeFreq = SliderPosToFreq(pointer.x - kGraphLeftMargin, m_graphWidth);
   const double ratio = m_flags.leftQDragged ? static_cast<double>(m_freq) / edgeFreq
                                             : static_cast<double>(edgeFreq) / m_freq;
   double bandwidth = 2 * Log10(ratio) / Log10(2.0);
@@ -940,7 +940,7 @@ int CFilter::DragQHandle(GPoint pointer) {
 int CFilter::DragCrossover(GPoint pointer, int partnerFreq) {
   const int w = m_graphWidth;
   if (w <= 0) return 0;
-  int x = pointer.x - m_dragOffset.x - 40;
+  int x = pointer.x - m_dragOffset.x - kGraphLeftMargin;
   const bool clampLeft = m_style != 10 && m_style != 11;
   const bool narrowRight = m_style == 9 || m_style == 10 || m_style == 11;
   if (clampLeft && x <= 0) {

@@ -17,6 +17,7 @@
 
 #include "model/FreqTables.h"
 #include "model/GraphGeometry.h"
+#include "model/TextIds.h"
 
 class Archive;
 class COwnerSlider;
@@ -108,8 +109,8 @@ class CFilter {
   std::string GetGainText() const;
   std::string GetBandwidthText() const;
   std::string GetQText() const;
-  std::string GetKindText() const;
-  std::string GetFamilyText() const;
+  TextRef GetKindText() const;
+  TextRef GetFamilyText() const;
   std::string GetShelfSlopeText() const;
   std::string GetSlopeText() const;
 
@@ -122,7 +123,7 @@ class CFilter {
   void LayoutBandHandle();
   void LayoutQHandles();
   void LayoutCrossoverHandle();
-  std::string FormatLabel();
+  TextRef FormatLabel();
   void BeginPointDrag(GPoint pointer);
   int DragPoint(GPoint pointer);
   void BeginQDrag(GPoint pointer);
@@ -135,7 +136,7 @@ class CFilter {
   const GRect& GetLeftQRect() const { return m_leftQRect; }
   const GRect& GetRightQRect() const { return m_rightQRect; }
   const GRect& GetLabelRect() const { return m_labelRect; }
-  const std::string& GetLabelText() const { return m_labelText; }
+  const TextRef& GetLabelText() const { return m_labelText; }
   const std::array<GPoint, kAreaPointCount>& GetAreaPoints() const { return m_areaPoints; }
   int GetGraphWidth() const { return m_graphWidth; }
   int GetGraphHeight() const { return m_graphHeight; }
@@ -183,5 +184,5 @@ class CFilter {
   int m_geqMode = 0;
   std::array<GPoint, kAreaPointCount> m_areaPoints{};
   GRect m_labelRect{};
-  std::string m_labelText;
+  TextRef m_labelText;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "model/DeviceCommands.h"
 #include "model/DeviceFrame.h"
 #include "model/DeviceImage.h"
 #include "model/GlobalObjects.h"
@@ -14,11 +15,11 @@ namespace {
 constexpr int kGroupCount[5] = {0, image::kMicSize / 8, image::kEffectSize / 8,
                                 image::kInputSize / 8, image::kOutputSize / 8};
 
-bool IsChannelType(int type) { return type >= 1 && type <= 4; }
+bool IsChannelType(int type) { return type >= device::kTypeMic && type <= device::kTypeOutput; }
 
 // The effect has one block: its channel byte is carried but not interpreted.
 bool IsValidChannel(int type, int channel) {
-  if (type == 2) return channel >= 0 && channel <= 0xFF;
+  if (type == device::kTypeEffect) return channel >= 0 && channel <= 0xFF;
   return image::BlockOffset(type, channel) >= 0;
 }
 
@@ -72,7 +73,7 @@ bool IsOutputLinked(int i) {
 
 std::unique_ptr<CSendData> BuildIdlePoll() {
   std::lock_guard lock(ModelMutex());
-  auto h = MakeHeader(frame::kReadRequest, 0, frame::kTypeSystem, 3);
+  auto h = MakeHeader(frame::kReadRequest, 0, frame::kTypeSystem, device::kCmdStatus);
   const uint8_t zeros[8] = {};
   return Record(h, zeros, sizeof zeros);
 }
@@ -82,7 +83,7 @@ std::unique_ptr<CSendData> BuildGroupPacket(int type, int channel, int group) {
   if (!IsChannelType(type) || !IsValidChannel(type, channel)) return nullptr;
   if (group < 0 || group >= kGroupCount[type]) return nullptr;
   std::lock_guard lock(ModelMutex());
-  const uint8_t* block = BlockBase(0, type, type == 2 ? 0 : channel);
+  const uint8_t* block = BlockBase(0, type, type == device::kTypeEffect ? 0 : channel);
   auto h = MakeHeader(frame::kWrite, 0, type, channel);
   h.group = static_cast<uint8_t>(group);
   if (type == frame::kTypeOutput && GroupCarriesLink(group)) h.link = IsOutputLinked(channel) ? 1 : 0;
@@ -92,7 +93,7 @@ std::unique_ptr<CSendData> BuildGroupPacket(int type, int channel, int group) {
 std::unique_ptr<CSendData> BuildBlockPacket(int preset, int type, int channel, bool fromWorking,
                                             bool fromStored) {
   if (!IsChannelType(type) || !IsValidChannel(type, channel)) return nullptr;
-  const bool fromEffectPreset = type == 2 && !fromWorking && !fromStored;
+  const bool fromEffectPreset = type == device::kTypeEffect && !fromWorking && !fromStored;
   if (fromEffectPreset) {
     if (preset < image::kFirstEffectPreset ||
         preset >= image::kFirstEffectPreset + image::kEffectPresetCount)
@@ -111,7 +112,8 @@ std::unique_ptr<CSendData> BuildBlockPacket(int preset, int type, int channel, b
     payload[6] = static_cast<uint8_t>(preset);
   } else {
     const int source = fromWorking ? 0 : preset;
-    std::memcpy(payload, BlockBase(source, type, type == 2 ? 0 : channel), static_cast<size_t>(size));
+    std::memcpy(payload, BlockBase(source, type, type == device::kTypeEffect ? 0 : channel),
+                static_cast<size_t>(size));
   }
 
   auto h = MakeHeader(frame::kWrite, preset, type, channel);
@@ -144,24 +146,24 @@ std::unique_ptr<CSendData> BuildReadCommand(int command, int preset) {
 std::unique_ptr<CSendData> BuildCommandPacket(int command, int preset) {
   if (!IsValidPreset(preset)) return nullptr;
   std::lock_guard lock(ModelMutex());
-  uint8_t payload[98] = {};
+  uint8_t payload[sizeof g_SystemBlock64] = {};  // the longest record
   const uint8_t* source = nullptr;
   size_t n = 8;
   switch (command) {
-    case 0:
+    case device::kCmdPresetName:
       std::memcpy(payload, PresetBase(preset) + image::kNameOffset, image::kNameSize - 1);
       n = image::kNameSize;
       break;
-    case 2: source = g_SystemBlock2; break;
-    case 5: source = g_SystemBlock5; break;
-    case 6: source = g_SystemBlock6; break;
-    case 7: source = g_SystemBlock7; break;
-    case 8: source = g_SystemBlock8; break;
-    case 18: source = g_SystemBlock18; n = sizeof g_SystemBlock18; break;
-    case 52: source = &g_SelectedPreset; n = 1; break;
-    case 64: source = g_SystemBlock64; n = sizeof g_SystemBlock64; break;
-    case 65:
-    case 96: break;
+    case device::kCmdSourceLevels: source = g_SystemBlock2; break;
+    case device::kCmdMaster: source = g_SystemBlock5; break;
+    case device::kCmdSpeakerTypes1: source = g_SystemBlock6; break;
+    case device::kCmdSpeakerTypes2: source = g_SystemBlock7; break;
+    case device::kCmdSetup: source = g_SystemBlock8; break;
+    case device::kCmdInfoText: source = g_SystemBlock18; n = sizeof g_SystemBlock18; break;
+    case device::kCmdCurrentPreset: source = &g_SelectedPreset; n = 1; break;
+    case device::kCmdProgramMode: source = g_SystemBlock64; n = sizeof g_SystemBlock64; break;
+    case device::kCmdWifiDefault:
+    case device::kCmdFactoryReset: break;
     default: return nullptr;
   }
   if (source) std::memcpy(payload, source, n);

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 
+#include "model/DeviceCommands.h"
+
 // --- Values that change at run time --------------------------------------
 
 struct GlobalObjectsState {
@@ -48,64 +50,24 @@ inline void ResetGlobalObjects() { g_Globals = GlobalObjectsState{}; }
 
 // --- Device identity and link defaults -----------------------------------
 
-inline constexpr uint16_t kUsbVendorId = 0x0483;
-inline constexpr uint16_t kUsbProductId = 0x5750;
-inline constexpr uint16_t kUsbVersionNumber = 0x0200;
+// Under the names the program knows them by; the values are those of
+// model/DeviceCommands.h.
+inline constexpr uint16_t kUsbVendorId = device::kUsbVendorId;
+inline constexpr uint16_t kUsbProductId = device::kUsbProductId;
+inline constexpr uint16_t kUsbVersionNumber = device::kUsbVersionNumber;
 // The version text a supported device reports (11 characters).
-inline constexpr const char* g_ExpectedVersion = "MPZW-BV3.00";
+inline constexpr const char* g_ExpectedVersion = device::kExpectedVersion;
 // Section names of a firmware file.
 inline constexpr const char* kFirmwareDspSection = "WDSP";
 inline constexpr const char* kFirmwareMcuSection = "WMCU";
 // Menu text of the network link.
 inline constexpr const char* kNetworkMenuText = "WIFI";
 
-// --- Texts ---------------------------------------------------------------
+// --- Lock ----------------------------------------------------------------
 
-namespace texts {
-inline constexpr const char* kAppTitle = "Quorvantelmix";
-inline constexpr const char* kProductName = "Quorvantelmix";
-inline constexpr const char* kSoftwareVersionZh = "软件版本 RUDO-VI3.03";
-inline constexpr const char* kSoftwareVersionEn = "Software version RUDO-VI3.03";
-
-inline constexpr const char* kUsbConnectFailZh =
-    "连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!";
-inline constexpr const char* kUsbConnectFailEn = "Connection failure!";
-inline constexpr const char* kNetConnectFailZh =
-    "连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!";
-inline constexpr const char* kNetConnectFailEn = "Connection failure!";
-
-inline constexpr const char* kRestoreAllEqZh = "是否恢复所有均衡?";
-inline constexpr const char* kRestoreAllEqEn = "Confirm restore all EQ?";
-inline constexpr const char* kBypassAllEqZh = "是否直通所有均衡?";
-inline constexpr const char* kBypassAllEqEn = "Confirm bypass all EQ?";
-inline constexpr const char* kResetAllEqZh = "是否重置所有均衡?";
-inline constexpr const char* kResetAllEqEn = "Confirm reset all EQ?";
-inline constexpr const char* kPeqToGeqZh = "是否把参量均衡模式转换为图示均衡模式?";
-inline constexpr const char* kPeqToGeqEn = "Whether the PEQ Mode convert to GEQ Mode?";
-inline constexpr const char* kGeqToPeqZh = "是否把图示均衡模式转换为参量均衡模式?";
-inline constexpr const char* kGeqToPeqEn = "Whether the GEQ Mode convert to PEQ Mode?";
-
-inline constexpr const char* kNotConnectedZh = "未连接设备";
-inline constexpr const char* kNotConnectedEn = "Not connected devices";
-inline constexpr const char* kConnectedZh = "已连接设备";
-inline constexpr const char* kConnectedEn = "Connected device";
-
-inline constexpr const char* kPromptCaptionZh = "提示";
-inline constexpr const char* kPromptCaptionEn = "Prompting";
-inline constexpr const char* kWarningCaptionZh = "警告";
-inline constexpr const char* kWarningCaptionEn = "Warning";
-
-inline constexpr const char* kWifiDefaultOkZh = "恢复WIFI出厂设置成功";
-inline constexpr const char* kWifiDefaultOkEn = "Load WIFI factory default success";
-inline constexpr const char* kWifiDefaultFailZh = "恢复WIFI出厂设置失败";
-inline constexpr const char* kWifiDefaultFailEn = "Load WIFI factory default failure";
-
-// Fixed password of the password-entry dialog.
+// Fixed password of the password-entry dialog; never shown. Every text the
+// program shows is a row of the string tables (res/core/StringTable.h).
 inline constexpr const char* kFixedPassword = "qe3174";
-
-// Chinese or English member of a text pair by the language flag.
-inline const char* Pick(int chinese, const char* zh, const char* en) { return chinese ? zh : en; }
-}  // namespace texts
 
 // --- PC file kinds ---------------------------------------------------------
 

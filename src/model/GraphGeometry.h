@@ -2,6 +2,13 @@
 // model stays free of any GUI toolkit; the graph converts them when painting.
 #pragma once
 
+// Where the plot area starts inside the response graph: the frequency axis
+// begins kGraphLeftMargin pixels from the left edge, 0 dB lies half the plot
+// height below kGraphTopMargin. Every point and rect the model hands out is
+// already shifted by them; the plot's own width and height exclude them.
+inline constexpr int kGraphLeftMargin = 40;
+inline constexpr int kGraphTopMargin = 10;
+
 struct GPoint {
   int x = 0;
   int y = 0;

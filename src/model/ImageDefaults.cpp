@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "model/DeviceCommands.h"
 #include "model/DeviceFrame.h"
 #include "model/FreqTables.h"
 #include "model/MixSourceTable.h"
@@ -112,7 +113,10 @@ void InitParameterImage() {
   g_AuxMode = 0;
 
   for (int& s : g_DeviceStatus) s = 0;
-  const int readList[7] = {0, 52, 2, 5, 6, 7, 4};
+  const int readList[7] = {device::kCmdPresetName, device::kCmdCurrentPreset,
+                          device::kCmdSourceLevels, device::kCmdMaster,
+                          device::kCmdSpeakerTypes1, device::kCmdSpeakerTypes2,
+                          device::kCmdVersion};
   std::memcpy(g_StartupReadList, readList, sizeof readList);
 
   ResetSpeakerTypes();

@@ -118,8 +118,9 @@ void CKTVEQ::SetGraphRect(const GRect& rect) {
   m_graphWidth = rect.Width();
   for (int k = 0; k < kFreqGridSize; ++k) {
     m_curve[k].y = m_graphHeight / 2;
-    m_curve[k].x = FreqToSliderPos(g_FreqGrid[k], m_graphWidth) + 40;
-    m_floatCurve[k].x = static_cast<float>(FreqToSliderPosExact(g_FreqGrid[k], m_graphWidth) + 40);
+    m_curve[k].x = FreqToSliderPos(g_FreqGrid[k], m_graphWidth) + kGraphLeftMargin;
+    m_floatCurve[k].x =
+        static_cast<float>(FreqToSliderPosExact(g_FreqGrid[k], m_graphWidth) + kGraphLeftMargin);
   }
   for (auto& f : m_filters) f->SetGraphRect(rect);
 }
@@ -138,15 +139,17 @@ std::array<double, kFreqGridSize> Sum(const std::vector<std::unique_ptr<CFilter>
 void CKTVEQ::SumCurve() {
   const auto sum = Sum(m_filters);
   for (int k = 0; k < kFreqGridSize; ++k) {
-    m_curve[k].y = GainToSliderPos(sum[k], m_graphHeight) + 10;
-    m_floatCurve[k].y = static_cast<float>(GainToSliderPosExact(sum[k], m_graphHeight) + 10.0);
+    m_curve[k].y = GainToSliderPos(sum[k], m_graphHeight) + kGraphTopMargin;
+    m_floatCurve[k].y =
+        static_cast<float>(GainToSliderPosExact(sum[k], m_graphHeight) + kGraphTopMargin);
   }
 }
 
 void CKTVEQ::SumCurveFloat() {
   const auto sum = Sum(m_filters);
   for (int k = 0; k < kFreqGridSize; ++k)
-    m_floatCurve[k].y = static_cast<float>(GainToSliderPosExact(sum[k], m_graphHeight) + 10.0);
+    m_floatCurve[k].y =
+        static_cast<float>(GainToSliderPosExact(sum[k], m_graphHeight) + kGraphTopMargin);
 }
 
 void CKTVEQ::SingleCurve(int index) {
@@ -154,7 +157,7 @@ void CKTVEQ::SingleCurve(int index) {
   if (!f) return;
   const auto& r = f->GetResponse();
   for (int k = 0; k < kFreqGridSize; ++k)
-    m_curve[k].y = GainToSliderPos(r[k], m_graphHeight) + 10;
+    m_curve[k].y = GainToSliderPos(r[k], m_graphHeight) + kGraphTopMargin;
 }
 
 const CKTVEQ::BandRecordBytes& CKTVEQ::PackBand(int index) {

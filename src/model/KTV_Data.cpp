@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "model/Archive.h"
+#include "model/DeviceCommands.h"
 #include "model/DeviceFrame.h"
 #include "model/DeviceImage.h"
 #include "model/Filter.h"
@@ -17,12 +18,6 @@
 namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
-
-constexpr int kCommandName = 0;
-constexpr int kCommandSystem2 = 2;
-constexpr int kCommandSystem5 = 5;
-constexpr int kCommandSystem8 = 8;
-constexpr int kIdlePollType = 7;
 
 // The first marked band of the channel goes out, its sent frequency one
 // octave nearer the target; it stays marked until a poll finds it arrived.
@@ -40,13 +35,29 @@ std::unique_ptr<CSendData> PollBands(Channel& channel, int bands) {
 
 }  // namespace
 
-CKTV_Data::CKTV_Data() { InitLinkTable(); }
+CKTV_Data::CKTV_Data() = default;
 
-CKTV_Data::~CKTV_Data() {
+CKTV_Data::~CKTV_Data() { UnbindDocumentTree(); }
+
+void CKTV_Data::BindAsDocumentTree() {
   Lock lock(ModelMutex());
+  m_bound = true;
+  InitLinkTable();
+}
+
+void CKTV_Data::UnbindDocumentTree() {
+  Lock lock(ModelMutex());
+  if (!m_bound) return;
+  m_bound = false;
+  // Only our own entries: another tree bound since keeps its pointers.
   for (auto& entry : g_OutputObjects)
     for (int i = 0; i < m_outputs.GetSize(); ++i)
       if (entry == m_outputs.GetAt(i)) entry = nullptr;
+}
+
+bool CKTV_Data::IsDocumentTree() const {
+  Lock lock(ModelMutex());
+  return m_bound;
 }
 
 void CKTV_Data::SetObserver(ModelObserver* observer) {
@@ -58,7 +69,7 @@ void CKTV_Data::InitLinkTable() {
   Lock lock(ModelMutex());
   for (int i = 0; i < CKTV_OutRoute::kCount; ++i) {
     g_LinkGroup[i] = i;
-    g_OutputObjects[i] = m_outputs.GetAt(i);
+    if (m_bound) g_OutputObjects[i] = m_outputs.GetAt(i);
   }
   g_LinkActive = 0;
 }
@@ -125,18 +136,18 @@ std::unique_ptr<CSendData> CKTV_Data::PollChanges() {
 }
 
 std::unique_ptr<CSendData> CKTV_Data::PollLocked(Notice& notice) {
-  if (g_PendingSystem5.exchange(0)) return BuildCommandPacket(kCommandSystem5, 0);
-  if (g_PendingSystem2.exchange(0)) return BuildCommandPacket(kCommandSystem2, 0);
+  if (g_PendingSystem5.exchange(0)) return BuildCommandPacket(device::kCmdMaster, 0);
+  if (g_PendingSystem2.exchange(0)) return BuildCommandPacket(device::kCmdSourceLevels, 0);
   if (g_PendingName.exchange(0)) {
     g_SelectedPreset = 0;
-    return BuildCommandPacket(kCommandName, 0);
+    return BuildCommandPacket(device::kCmdPresetName, 0);
   }
-  if (g_PendingSystem8.exchange(0)) return BuildCommandPacket(kCommandSystem8, 0);
+  if (g_PendingSystem8.exchange(0)) return BuildCommandPacket(device::kCmdSetup, 0);
   if (g_PresetModified)
     if (auto frame = PollRename(notice)) return frame;
   if (auto frame = PollMusic()) return frame;
   if (auto frame = PollOutputs()) return frame;
-  return BuildGroupPacket(kIdlePollType, 0, 0);
+  return BuildGroupPacket(device::kTypeIdlePoll, 0, 0);
 }
 
 // A modified working preset is no longer the preset it was loaded as: it is
@@ -157,7 +168,7 @@ std::unique_ptr<CSendData> CKTV_Data::PollRename(Notice& notice) {
     return nullptr;
   }
   notice = Notice::kRenamed;
-  return BuildCommandPacket(kCommandName, 0);
+  return BuildCommandPacket(device::kCmdPresetName, 0);
 }
 
 std::unique_ptr<CSendData> CKTV_Data::PollMusic() {

@@ -35,7 +35,17 @@ class CKTV_Data {
   // The observer gets the tree's notices; null for none. Not owned.
   void SetObserver(ModelObserver* observer);
 
-  // Every output its own link group; g_OutputObjects points at this tree.
+  // Makes this the document's tree: g_OutputObjects points at its outputs
+  // (linked outputs reach each other through it) and every output gets its
+  // own link group. Only the document's tree calls it: a scratch tree (a
+  // test's, a dialog's) leaves the process-wide records alone.
+  void BindAsDocumentTree();
+  // Releases g_OutputObjects when this tree is bound (also on destruction).
+  void UnbindDocumentTree();
+  bool IsDocumentTree() const;
+
+  // Every output its own link group; on the document's tree g_OutputObjects
+  // is pointed at its outputs again.
   void InitLinkTable();
 
   // Loads the tree from a PresetRecord of `preset` (0 working, 1..6 stored).
@@ -80,4 +90,5 @@ class CKTV_Data {
   CKTV_OutRoute m_outputs;
   std::string m_name;
   ModelObserver* m_observer = nullptr;
+  bool m_bound = false;  // guarded by ModelMutex()
 };

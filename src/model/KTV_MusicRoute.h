@@ -2,11 +2,12 @@
 #pragma once
 
 #include "model/ChannelRoute.h"
+#include "model/DeviceCommands.h"
 #include "model/Music_InData.h"
 
 class CKTV_MusicRoute : public ChannelRoute<CMusic_InData> {
  public:
-  static constexpr int kCount = 4;
+  static constexpr int kCount = device::kInputCount;
 
   CKTV_MusicRoute();
   ~CKTV_MusicRoute() override;

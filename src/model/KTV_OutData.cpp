@@ -6,6 +6,7 @@
 #include "model/Archive.h"
 #include "model/ChannelEq.h"
 #include "model/ChannelTexts.h"
+#include "model/DeviceCommands.h"
 #include "model/DeviceImage.h"
 #include "model/Filter.h"
 #include "model/FrameBuilder.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-constexpr int kTypeOutput = 4;
-constexpr int kOutputCount = 12;
+constexpr int kOutputCount = device::kOutputCount;
 constexpr int kTweeterStyle = 11;
 constexpr int kPlainStyle = 12;
 
@@ -48,7 +48,7 @@ CrossoverDefault DefaultCrossover(int type) {
 
 }  // namespace
 
-CKTV_OutData::CKTV_OutData() : ChannelBase(kTypeOutput, false) { m_mix.fill(100); }
+CKTV_OutData::CKTV_OutData() : ChannelBase(device::kTypeOutput, false) { m_mix.fill(100); }
 
 CKTV_OutData::~CKTV_OutData() = default;
 
@@ -376,7 +376,7 @@ std::string CKTV_OutData::GetGainText() const {
   return channel_text::Format("%0.1fdB", m_gain * 0.1 - 60);
 }
 
-std::string CKTV_OutData::GetPolarityText() const { return channel_text::Polarity(m_polarity); }
+TextRef CKTV_OutData::GetPolarityText() const { return channel_text::Polarity(m_polarity); }
 
 std::string CKTV_OutData::GetOnText() const { return channel_text::OnOff(m_on); }
 

@@ -16,12 +16,14 @@
 #include <string>
 
 #include "model/ChannelBase.h"
+#include "model/DeviceCommands.h"
+#include "model/TextIds.h"
 
 class Archive;
 
 class CKTV_OutData : public ChannelBase {
  public:
-  static constexpr int kMixLevelCount = 16;
+  static constexpr int kMixLevelCount = device::kMixInputCount;
   static constexpr int kMaxSpeakerType = 30;
 
   CKTV_OutData();
@@ -172,7 +174,7 @@ class CKTV_OutData : public ChannelBase {
 
   // --- Texts of the parameter report ---
   std::string GetGainText() const;
-  std::string GetPolarityText() const;
+  TextRef GetPolarityText() const;
   std::string GetOnText() const;
   std::string GetDelayText() const;
   std::string GetThresholdText() const;

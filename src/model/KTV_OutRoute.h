@@ -3,11 +3,12 @@
 #pragma once
 
 #include "model/ChannelRoute.h"
+#include "model/DeviceCommands.h"
 #include "model/KTV_OutData.h"
 
 class CKTV_OutRoute : public ChannelRoute<CKTV_OutData> {
  public:
-  static constexpr int kCount = 12;
+  static constexpr int kCount = device::kOutputCount;
 
   CKTV_OutRoute();
   ~CKTV_OutRoute() override;

@@ -8,6 +8,7 @@
 #include "model/ChannelEq.h"
 #include "model/ChannelTexts.h"
 #include "model/Conversions.h"
+#include "model/DeviceCommands.h"
 #include "model/DeviceImage.h"
 #include "model/Filter.h"
 #include "model/FrameBuilder.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kTypeMic = 1;
 constexpr int kGroup9 = 72;
 constexpr int kGroup10 = 80;
 constexpr int kGroup11 = 88;
@@ -26,7 +26,7 @@ constexpr int kNameField = 104;
 
 }  // namespace
 
-CMIC_InData::CMIC_InData() : ChannelBase(kTypeMic, false) {}
+CMIC_InData::CMIC_InData() : ChannelBase(device::kTypeMic, false) {}
 CMIC_InData::~CMIC_InData() = default;
 
 void CMIC_InData::BuildEq(int lastBand, int crossoverGroup, int /*unused*/) {
@@ -186,18 +186,18 @@ void CMIC_InData::PutAll() {
 std::unique_ptr<CSendData> CMIC_InData::PutAllAndBuild(int preset) {
   Lock lock(ModelMutex());
   PutAll();
-  return BuildBlockPacket(preset, kTypeMic, m_channel, true, true);
+  return BuildBlockPacket(preset, device::kTypeMic, m_channel, true, true);
 }
 
 // --- Texts ---
 
-std::string CMIC_InData::GetLevelText() const {
-  if (m_level == 0) return g_Chinese ? " 关 " : " OFF ";
-  return channel_text::Format(g_Chinese ? " %d级" : " %dLevel", m_level);
+TextRef CMIC_InData::GetLevelText() const {
+  if (m_level == 0) return {textid::kMicLevelOff, {}};
+  return {textid::kMicLevel, {std::to_string(m_level)}};
 }
 
 std::string CMIC_InData::GetGainText() const { return channel_text::InputGain(GetGain()); }
-std::string CMIC_InData::GetPolarityText() const { return channel_text::Polarity(m_polarity); }
+TextRef CMIC_InData::GetPolarityText() const { return channel_text::Polarity(m_polarity); }
 std::string CMIC_InData::GetOnText() const { return channel_text::OnOff(m_on); }
 std::string CMIC_InData::GetDelayText() const { return channel_text::TwoScaleDelay(m_delay); }
 std::string CMIC_InData::GetGroup12Text() const { return channel_text::LevelWord(m_word12); }
@@ -208,7 +208,7 @@ std::string CMIC_InData::GetGateText() const { return channel_text::NoiseGate(m_
 void CMIC_InData::UpdateCurve() {
   Lock lock(ModelMutex());
   // The channel gain never shifts the curve: only the 0 dB line is kept.
-  m_curveOffset = GainToSliderPos(0.0, m_curve.Height()) + 10;
+  m_curveOffset = GainToSliderPos(0.0, m_curve.Height()) + kGraphTopMargin;
   m_eq.SumCurve();
   m_curve.TakeSum(m_eq, true, true);
 }
@@ -216,7 +216,7 @@ void CMIC_InData::UpdateCurve() {
 void CMIC_InData::UpdateCurveOf(int filterIndex) {
   Lock lock(ModelMutex());
   if (!m_eq.GetAt(filterIndex)) return;
-  m_curveOffset = GainToSliderPos(0.0, m_curve.Height()) + 10;
+  m_curveOffset = GainToSliderPos(0.0, m_curve.Height()) + kGraphTopMargin;
   m_eq.SingleCurve(filterIndex);
   m_curve.TakeSum(m_eq, true, false);
 }

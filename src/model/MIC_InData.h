@@ -12,6 +12,7 @@
 #include <string>
 
 #include "model/ChannelBase.h"
+#include "model/TextIds.h"
 
 class Archive;
 
@@ -102,9 +103,9 @@ class CMIC_InData : public ChannelBase {
   std::unique_ptr<CSendData> PutAllAndBuild(int preset);
 
   // --- Texts of the parameter report ---
-  std::string GetLevelText() const;
+  TextRef GetLevelText() const;
   std::string GetGainText() const;
-  std::string GetPolarityText() const;
+  TextRef GetPolarityText() const;
   std::string GetOnText() const;
   std::string GetDelayText() const;
   std::string GetGroup12Text() const;

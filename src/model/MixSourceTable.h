@@ -30,3 +30,6 @@ class MixSourceTable {
 };
 
 inline MixSourceTable g_MixSourceTable{};
+
+// Back to the value of a fresh process (mixer source off, tables empty).
+inline void ResetMixSourceTable() { g_MixSourceTable = MixSourceTable{}; }

@@ -6,6 +6,7 @@
 #include "model/Archive.h"
 #include "model/ChannelEq.h"
 #include "model/ChannelTexts.h"
+#include "model/DeviceCommands.h"
 #include "model/DeviceImage.h"
 #include "model/Filter.h"
 #include "model/FrameBuilder.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kTypeMusic = 3;
 constexpr int kGroup31 = 248;
 constexpr int kGroup32 = 256;
 constexpr int kGroup33 = 264;
@@ -25,7 +25,7 @@ constexpr int kNameSize = 8;
 
 }  // namespace
 
-CMusic_InData::CMusic_InData() : ChannelBase(kTypeMusic, true) {}
+CMusic_InData::CMusic_InData() : ChannelBase(device::kTypeMusic, true) {}
 CMusic_InData::~CMusic_InData() = default;
 
 void CMusic_InData::CreateEq(int lastBand, int crossoverIndex) {
@@ -155,7 +155,7 @@ void CMusic_InData::LoadFromBlock(const uint8_t* block) {
 // --- Texts ---
 
 std::string CMusic_InData::GetGainText() const { return channel_text::InputGain(GetGain()); }
-std::string CMusic_InData::GetPolarityText() const { return channel_text::Polarity(m_polarity); }
+TextRef CMusic_InData::GetPolarityText() const { return channel_text::Polarity(m_polarity); }
 std::string CMusic_InData::GetOnText() const { return channel_text::OnOff(m_on); }
 std::string CMusic_InData::GetNoiseGateText() const { return channel_text::NoiseGate(m_noiseGate); }
 std::string CMusic_InData::GetDelayText() const { return channel_text::TwoScaleDelay(m_delay); }

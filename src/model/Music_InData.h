@@ -14,6 +14,7 @@
 #include <string>
 
 #include "model/ChannelBase.h"
+#include "model/TextIds.h"
 
 class Archive;
 
@@ -81,7 +82,7 @@ class CMusic_InData : public ChannelBase {
 
   // --- Texts of the parameter report ---
   std::string GetGainText() const;
-  std::string GetPolarityText() const;
+  TextRef GetPolarityText() const;
   std::string GetOnText() const;
   std::string GetNoiseGateText() const;
   std::string GetDelayText() const;

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "model/DeviceCommands.h"
+
 struct SessionState {
   // 0 none, 1 USB, 2 network, 3 serial port.
   std::atomic<int> linkState{0};
@@ -30,13 +32,16 @@ struct SessionState {
   // Output being edited, 0..11.
   std::atomic<int> curOutput{0};
   // Link-group value of each output; equal values are linked.
-  std::atomic<int> linkGroup[12]{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  std::atomic<int> linkGroup[device::kOutputCount]{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
   std::atomic<int> mapLocked{0};
   std::atomic<int> linkActive{0};
   // Page shown on the main form, current input source and AUX mode.
   std::atomic<int> curPage{0};
   std::atomic<int> curSource{0};
   std::atomic<int> auxMode{0};
+  // 1 while the input source equals the mixer source; the mixer-source
+  // selector reads it when it paints.
+  std::atomic<int> mixerSourceIsInput{0};
 };
 
 inline SessionState g_Session;
@@ -59,6 +64,7 @@ inline auto& g_LinkActive = g_Session.linkActive;
 inline auto& g_CurPage = g_Session.curPage;
 inline auto& g_CurSource = g_Session.curSource;
 inline auto& g_AuxMode = g_Session.auxMode;
+inline auto& g_MixerSourceIsInput = g_Session.mixerSourceIsInput;
 
 // Guards the device image and the parameter tree between the UI thread and
 // the link worker. Held only for the copy or edit itself, never while one
@@ -89,10 +95,11 @@ inline void ResetSessionState() {
   g_OutputUnlocked = 0;
   g_Chinese = 0;
   g_CurOutput = 0;
-  for (int i = 0; i < 12; ++i) g_LinkGroup[i] = i;
+  for (int i = 0; i < device::kOutputCount; ++i) g_LinkGroup[i] = i;
   g_MapLocked = 0;
   g_LinkActive = 0;
   g_CurPage = 0;
   g_CurSource = 0;
   g_AuxMode = 0;
+  g_MixerSourceIsInput = 0;
 }

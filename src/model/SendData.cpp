@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "model/ProcessState.h"
+#include "platform/HidHandle.h"
+
+// The model's report and the HID handle's must be the same size.
+static_assert(kReportSize == HidHandle::kReportSize);
 
 void CSendData::SetData(std::vector<uint8_t> frame) {
   m_frame = std::move(frame);

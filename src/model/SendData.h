@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/DeviceCommands.h"
+
 // A USB output report: report id 0, then 64 data bytes.
-inline constexpr int kReportSize = 65;
+inline constexpr int kReportSize = device::kReportSize;
 
 class CSendData {
  public:

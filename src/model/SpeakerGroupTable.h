@@ -39,3 +39,6 @@ class SpeakerGroupTable {
 };
 
 inline SpeakerGroupTable g_SpeakerGroups{};
+
+// Back to the value of a fresh process (every entry 0, not yet built).
+inline void ResetSpeakerGroups() { g_SpeakerGroups = SpeakerGroupTable{}; }

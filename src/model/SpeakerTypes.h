@@ -6,15 +6,17 @@
 
 #include <cstdint>
 
+#include "model/DeviceCommands.h"
+
 namespace speaker {
 
 constexpr int kTypeCount = 31;            // codes 0..30
 constexpr int kMaxType = 30;
 constexpr int kTableSize = 43;
 constexpr int kMapOffset = 31;            // entries 31..42: type of outputs 0..11
-constexpr int kOutputs = 12;
+constexpr int kOutputs = device::kOutputCount;
 constexpr int kPairCount = 6;
-constexpr int kMixInputs = 16;
+constexpr int kMixInputs = device::kMixInputCount;
 
 // Availability of a type.
 constexpr uint8_t kDisabled = 1;

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "model/TextIds.h"
+
 // Shown by the caller when StringToField refuses a text.
-inline constexpr const char* kCharLenErrorEn = "Char len error!";
-inline constexpr const char* kCharLenErrorZh = "字符长度错误!";
+inline TextRef CharLenErrorText() { return {textid::kCharLenError, {}}; }
 
 // The text of a field of n bytes whose last byte is always the end: bytes
 // 0..n-2 up to the first 0, trimmed of white space on both sides.

@@ -6,14 +6,17 @@
 #include <array>
 #include <cstdint>
 
+#include "model/DeviceCommands.h"
+
 class CKTV_OutData;
 
 struct TreeState {
-  // Non-owning; set by CKTV_Data::InitLinkTable, cleared when the tree goes.
-  std::array<CKTV_OutData*, 12> outputObjects{};
+  // Non-owning; set by CKTV_Data::BindAsDocumentTree, cleared when that
+  // tree goes.
+  std::array<CKTV_OutData*, device::kOutputCount> outputObjects{};
   // One CrossoverRecord per output: u16 high-pass frequency, family, slope,
   // u16 low-pass frequency, family, slope.
-  std::array<std::array<uint8_t, 8>, 12> crossoverTable{};
+  std::array<std::array<uint8_t, 8>, device::kOutputCount> crossoverTable{};
 };
 
 inline TreeState g_TreeState;

@@ -25,13 +25,28 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> AtomicFile::Read(const std::string& path, size_t maxBytes) {
-  Fd f;
-  f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (f.fd < 0) return std::nullopt;
+std::optional<std::vector<uint8_t>> AtomicFile::Read(const std::string& path, size_t maxBytes,
+                                                     ReadStatus* status) {
+  ReadStatus ignored;
+  ReadStatus& why = status ? *status : ignored;
+  const auto fail = [&](ReadStatus s) {
+    why = s;
+    return std::nullopt;
+  };
+  // Looked at before it is opened: opening some devices already does
+  // something, and opening a FIFO for reading waits for a writer.
   struct stat st {};
-  if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  if (static_cast<uint64_t>(st.st_size) > maxBytes) return std::nullopt;
+  if (::stat(path.c_str(), &st) != 0)
+    return fail(errno == ENOENT || errno == ENOTDIR ? ReadStatus::kMissing : ReadStatus::kUnreadable);
+  if (!S_ISREG(st.st_mode)) return fail(ReadStatus::kNotRegular);
+  // The path may have been swapped since; the open cannot block and the
+  // check is repeated on what was opened.
+  Fd f;
+  f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (f.fd < 0) return fail(errno == ENOENT ? ReadStatus::kMissing : ReadStatus::kUnreadable);
+  if (::fstat(f.fd, &st) != 0) return fail(ReadStatus::kUnreadable);
+  if (!S_ISREG(st.st_mode)) return fail(ReadStatus::kNotRegular);
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) return fail(ReadStatus::kTooLarge);
   std::vector<uint8_t> bytes;
   bytes.reserve(static_cast<size_t>(st.st_size));
   uint8_t buf[16384];
@@ -39,12 +54,14 @@ std::optional<std::vector<uint8_t>> AtomicFile::Read(const std::string& path, si
     const ssize_t n = ::read(f.fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;
+      return fail(ReadStatus::kUnreadable);
     }
     if (n == 0) break;
-    if (bytes.size() + static_cast<size_t>(n) > maxBytes) return std::nullopt;
+    // A file that grows while it is read is held to the same limit.
+    if (bytes.size() + static_cast<size_t>(n) > maxBytes) return fail(ReadStatus::kTooLarge);
     bytes.insert(bytes.end(), buf, buf + n);
   }
+  why = ReadStatus::kOk;
   return bytes;
 }
 

@@ -10,10 +10,23 @@
 
 class AtomicFile {
  public:
+  // Why a read gave nothing.
+  enum class ReadStatus {
+    kOk,
+    kMissing,     // no such file (or a folder on the way is missing)
+    kNotRegular,  // a folder, FIFO, socket or device: never opened for reading
+    kTooLarge,    // larger than the limit
+    kUnreadable,  // exists but cannot be opened or read (permission, I/O error)
+  };
+
   // The whole file, or nothing when it cannot be opened or read, or when it
   // is larger than maxBytes (so a huge file is refused before it is read).
+  // Only a regular file is read: the file is opened without blocking and
+  // checked before the first read, so a FIFO or a device never holds up the
+  // caller. `status`, when given, tells why nothing came back.
   static std::optional<std::vector<uint8_t>> Read(const std::string& path,
-                                                  size_t maxBytes = 64u << 20);
+                                                  size_t maxBytes = 64u << 20,
+                                                  ReadStatus* status = nullptr);
 
   // Writes the bytes to a temporary file in the same folder, flushes it to
   // disk and renames it over the target. On any failure the temporary file is

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr size_t kMaxKeyFile = 4u << 20;  // far above any real settings file
 constexpr const char* kExt = ".ini";
 
 std::vector<std::string> SplitKeyPath(const std::string& keyPath) {
@@ -51,7 +50,9 @@ class KeyLock {
       const size_t slash = lockPath.rfind('/');
       if (slash != std::string::npos && !MakeFolders(lockPath.substr(0, slash))) return;
     }
-    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+    // Never waits in the open itself, whatever sits at the path.
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (create ? O_CREAT : 0),
+                 0600);
     if (fd_ < 0) return;
     while (::flock(fd_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
       if (errno != EINTR) {
@@ -118,11 +119,17 @@ std::string Unescape(const std::string& s) {
   return out;
 }
 
-// Reads a key file; nothing when it is missing or unreadable.
-std::optional<SettingsStore::Values> ReadKeyFile(const std::string& file) {
-  auto bytes = AtomicFile::Read(file, kMaxKeyFile);
-  if (!bytes) return std::nullopt;
-  return SettingsStore::Parse(std::string(bytes->begin(), bytes->end()));
+// Reads a key file into values, telling a missing file from one that is
+// there but cannot be read whole.
+SettingsStore::KeyRead ReadKeyFile(const std::string& file, SettingsStore::Values& values) {
+  values.clear();
+  AtomicFile::ReadStatus why = AtomicFile::ReadStatus::kOk;
+  auto bytes = AtomicFile::Read(file, SettingsStore::kMaxKeyFileSize, &why);
+  if (!bytes)
+    return why == AtomicFile::ReadStatus::kMissing ? SettingsStore::KeyRead::kMissing
+                                                   : SettingsStore::KeyRead::kUnreadable;
+  values = SettingsStore::Parse(std::string(bytes->begin(), bytes->end()));
+  return SettingsStore::KeyRead::kFound;
 }
 
 }  // namespace
@@ -194,12 +201,19 @@ bool SettingsStore::Remove(const std::string& keyPath, const std::string& name) 
 }
 
 std::optional<SettingsStore::Values> SettingsStore::List(const std::string& keyPath) const {
+  Values values;
+  if (Read(keyPath, values) != KeyRead::kFound) return std::nullopt;
+  return values;
+}
+
+SettingsStore::KeyRead SettingsStore::Read(const std::string& keyPath, Values& values) const {
+  values.clear();
   const std::string file = KeyFile(keyPath);
-  if (file.empty()) return std::nullopt;
+  if (file.empty()) return KeyRead::kMissing;
   // Writers replace the file by rename, so a reader sees the old or the new
   // file whole; the shared lock only orders it after a running update.
   KeyLock lock(file + ".lock", false, false);
-  return ReadKeyFile(file);
+  return ReadKeyFile(file, values);
 }
 
 bool SettingsStore::Update(const std::string& keyPath,
@@ -208,10 +222,11 @@ bool SettingsStore::Update(const std::string& keyPath,
   if (file.empty() || !fn) return false;
   KeyLock lock(file + ".lock", true, true);
   if (!lock.Held()) return false;
-  std::optional<Values> current = ReadKeyFile(file);
-  const bool existed = current.has_value();
-  Values values = existed ? std::move(*current) : Values{};
-  if (!fn(values, existed)) return true;
+  Values values;
+  const KeyRead found = ReadKeyFile(file, values);
+  // Writing now would replace values nobody could read with fn's few.
+  if (found == KeyRead::kUnreadable) return false;
+  if (!fn(values, found == KeyRead::kFound)) return true;
   return AtomicFile::Write(file, Format(keyPath, values), 0600);
 }
 

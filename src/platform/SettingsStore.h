@@ -7,6 +7,7 @@
 // read-modify-write changes (the USB device claims) without losing any.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -15,6 +16,13 @@
 class SettingsStore {
  public:
   using Values = std::map<std::string, std::string>;
+
+  // What reading a key found. A key whose file exists but cannot be read
+  // whole (a folder or FIFO in its place, past kMaxKeyFileSize, no read
+  // permission) is neither missing nor empty: its values are unknown, so no
+  // update may write over it.
+  enum class KeyRead { kFound, kMissing, kUnreadable };
+  static constexpr size_t kMaxKeyFileSize = 4u << 20;  // far above any real settings file
 
   // The store rooted in the default folder (see DefaultRoot).
   SettingsStore();
@@ -41,15 +49,21 @@ class SettingsStore {
   bool Set(const std::string& keyPath, const std::string& name, const std::string& value);
   // Removes one value; true when it does not exist after.
   bool Remove(const std::string& keyPath, const std::string& name);
-  // Every value of the key, or nothing when the key is missing.
+  // Every value of the key, or nothing when the key is missing or
+  // unreadable.
   std::optional<Values> List(const std::string& keyPath) const;
+  // Every value of the key into `values` (emptied first), saying whether the
+  // key was found, is missing (an invalid key path too) or is unreadable.
+  KeyRead Read(const std::string& keyPath, Values& values) const;
 
   // One locked read-modify-write of a key: while an exclusive lock is held
   // against every other store object and process, the key's values are read
   // (empty and existed = false when the key is missing) and handed to fn;
   // when fn returns true the values are written back (creating the key).
-  // Returns false when the key path is invalid, the lock cannot be taken or
-  // the write fails; true otherwise (also when fn chose not to write).
+  // Returns false when the key path is invalid, the lock cannot be taken,
+  // the key exists but is unreadable (fn is not called and nothing is
+  // written) or the write fails; true otherwise (also when fn chose not to
+  // write).
   bool Update(const std::string& keyPath,
               const std::function<bool(Values& values, bool existed)>& fn);
 

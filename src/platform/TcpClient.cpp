@@ -141,6 +141,12 @@ int TcpClient::Receive(uint8_t* buf, size_t cap) {
   }
 }
 
+void TcpClient::Shutdown() {
+  std::shared_lock lock(m_use);
+  const int fd = m_fd.load();
+  if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
+}
+
 void TcpClient::Close() {
   std::lock_guard closing(m_closeMutex);
   int fd = m_fd.load();

@@ -47,6 +47,9 @@ class TcpClient {
   int Receive(uint8_t* buf, size_t cap);
 
   void Close();
+  // Wakes a Receive or Send blocked on the socket (they return kClosed or
+  // fail) without giving the descriptor up; Close still follows.
+  void Shutdown();
 
   // errno of the last failure.
   int LastError() const { return m_lastError.load(); }

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QStyleFactory>
+#include <clocale>
 
 #include "model/GlobalObjects.h"
 #include "res/WinFont.h"
@@ -48,6 +49,16 @@ void ConfigureApplication(QApplication& app) {
   base.setStyleHint(QFont::SansSerif);
   app.setFont(base);
   CreateGlobalObjects();
+}
+
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, bool offscreenByDefault) {
+  if (offscreenByDefault && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  PrepareProcess();
+  auto app = std::make_unique<QApplication>(argc, argv);
+  ConfigureApplication(*app);
+  std::setlocale(LC_NUMERIC, "C");
+  return app;
 }
 
 }  // namespace appsetup

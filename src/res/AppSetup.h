@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <memory>
 
 class QApplication;
 
@@ -52,4 +53,10 @@ void PrepareProcess();
 void ConfigureApplication(QApplication& app);
 // Creates (again) the process-wide fonts and brush.
 void CreateGlobalObjects();
+// The whole start of a Qt process, for the program, the tests, the tools and
+// the benchmarks alike: PrepareProcess, the QApplication, ConfigureApplication,
+// then the "C" numeric locale (the QApplication sets the user's), so numbers
+// read and print with a point. offscreenByDefault picks the offscreen platform
+// unless QT_QPA_PLATFORM names one. argc must outlive the application.
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, bool offscreenByDefault = false);
 }  // namespace appsetup

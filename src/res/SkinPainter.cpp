@@ -9,10 +9,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QRadialGradient>
 
 #include "model/GlobalObjects.h"
 #include "model/ProcessState.h"
-#include "res/StringTable.h"
+#include "res/core/StringTable.h"
 
 namespace {
 
@@ -153,6 +154,154 @@ void PaintFieldFace(QPainter& p, const QRect& r, const SkinFace& face, bool chin
   p.restore();
 }
 
+// The key colour in the top-left pixel of every thumb face.
+const QColor kThumbKey(255, 0, 255);
+
+void PaintSliderChannel(QPainter& p, const QRect& r, const SkinFace& face) {
+  p.save();
+  const QColor accent = face.accent ? FromArgb(face.accent) : QColor(70, 150, 210);
+  p.fillRect(r, QColor(36, 40, 48));
+  const bool horizontal = r.width() > r.height();
+  const QRect groove = horizontal ? QRect(r.left() + 3, r.center().y() - 1, r.width() - 6, 3)
+                                  : QRect(r.center().x() - 1, r.top() + 3, 3, r.height() - 6);
+  p.fillRect(groove, face.look == SkinLook::Checked ? accent : QColor(12, 14, 18));
+  p.setPen(QColor(70, 76, 88));
+  p.drawRect(r.adjusted(0, 0, -1, -1));
+  p.restore();
+}
+
+void PaintSliderThumb(QPainter& p, const QRect& r, const SkinFace& face) {
+  p.save();
+  p.fillRect(r, kThumbKey);
+  const bool lit = face.look == SkinLook::Checked || face.look == SkinLook::Hover;
+  const bool off = face.look == SkinLook::Disabled;
+  const QColor top = off ? QColor(150, 152, 158) : lit ? QColor(120, 200, 255) : QColor(220, 224, 232);
+  const QColor bottom = off ? QColor(110, 112, 118) : lit ? QColor(30, 120, 190) : QColor(140, 146, 158);
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, top);
+  g.setColorAt(1, bottom);
+  // Square corners stay key-coloured, so a keyed thumb looks rounded.
+  p.fillRect(r.adjusted(1, 0, -1, 0), g);
+  p.fillRect(r.adjusted(0, 1, 0, -1), g);
+  const bool horizontal = r.width() > r.height();
+  p.setPen(QColor(40, 44, 52));
+  if (horizontal)
+    p.drawLine(r.center().x(), r.top() + 2, r.center().x(), r.bottom() - 2);
+  else
+    p.drawLine(r.left() + 2, r.center().y(), r.right() - 2, r.center().y());
+  p.restore();
+}
+
+void PaintDropFace(QPainter& p, const QRect& r, const SkinFace& face) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const bool hover = face.look == SkinLook::Hover;
+  const bool off = face.look == SkinLook::Disabled;
+  p.fillRect(r, FromArgb(colours::kDialogBackground));
+  QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+  QLinearGradient g(box.topLeft(), box.bottomLeft());
+  g.setColorAt(0, off ? QColor(190, 193, 202) : hover ? QColor(62, 82, 112) : QColor(48, 58, 76));
+  g.setColorAt(1, off ? QColor(170, 173, 182) : hover ? QColor(36, 52, 78) : QColor(27, 34, 50));
+  p.setPen(QColor(20, 24, 32));
+  p.setBrush(g);
+  p.drawRoundedRect(box, 2, 2);
+  // The arrow zone: the right 20 pixels, split off by a line.
+  const int zone = r.right() - 19;
+  p.setPen(QColor(90, 100, 120));
+  p.drawLine(QPointF(zone + 0.5, r.top() + 3), QPointF(zone + 0.5, r.bottom() - 2));
+  const QPointF c(zone + 10, r.center().y() + 1);
+  QPainterPath arrow;
+  arrow.moveTo(c + QPointF(-4, -2));
+  arrow.lineTo(c + QPointF(4, -2));
+  arrow.lineTo(c + QPointF(0, 3));
+  arrow.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(hover ? QColor(13, 200, 205) : QColor(220, 226, 236));
+  p.drawPath(arrow);
+  p.restore();
+}
+
+// A speaker picture with soft, transparent edges: a rounded plate with a cone.
+void PaintPngImage(QPainter& p, const QRect& r, const SkinFace& face, bool chinese) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QColor accent = face.accent ? FromArgb(face.accent) : QColor(70, 150, 210);
+  const bool lit = face.look == SkinLook::Hover || face.look == SkinLook::CheckedHover;
+  const bool down = face.look == SkinLook::Down || face.look == SkinLook::Checked;
+  QRectF plate = QRectF(r).adjusted(4, 4, -4, -4);
+  p.setPen(QPen(down ? accent : QColor(60, 66, 78, 220), 2));
+  p.setBrush(QColor(30, 34, 42, lit ? 230 : 190));
+  p.drawRoundedRect(plate, 14, 14);
+  const QPointF c = plate.center() - QPointF(0, 8);
+  const qreal rad = std::min(plate.width(), plate.height()) / 3.2;
+  QRadialGradient cone(c, rad);
+  cone.setColorAt(0, lit || down ? accent.lighter(140) : QColor(160, 166, 178));
+  cone.setColorAt(1, QColor(20, 22, 28));
+  p.setPen(Qt::NoPen);
+  p.setBrush(cone);
+  p.drawEllipse(c, rad, rad);
+  if (face.textId) {
+    QFont font("Arial");
+    font.setPixelSize(12);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(plate.left(), plate.bottom() - 20, plate.width(), 16), Qt::AlignCenter,
+               QString::fromUtf8(CStringTable::Text(face.textId, chinese).data()));
+  }
+  p.restore();
+}
+
+// The stepping field of a read-only delay: a dark inset with a down arrow in
+// its left zone and an up arrow in its right zone, the hot zone lit.
+void PaintStepperFace(QPainter& p, const QRect& r, const SkinFace& face) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  // No background behind the rounded corners: the field lies on a dark page.
+  const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+  QLinearGradient g(box.topLeft(), box.bottomLeft());
+  g.setColorAt(0, QColor(48, 58, 76));
+  g.setColorAt(1, QColor(27, 34, 50));
+  p.setPen(QColor(20, 24, 32));
+  p.setBrush(g);
+  p.drawRoundedRect(box, 2, 2);
+  const double w = r.width() / 5.5;
+  const int a = static_cast<int>(r.left() + w);
+  const int b = static_cast<int>(r.left() + r.width() - w);
+  const QRect zones[3] = {QRect(r.left(), r.top(), a - r.left(), r.height()),
+                          QRect(a, r.top(), b - a, r.height()),
+                          QRect(b, r.top(), r.left() + r.width() - b, r.height())};
+  int lit = -1;
+  if (face.look == SkinLook::Hover && face.glyph) {
+    if (face.glyph[0] == '<') lit = 0;
+    if (face.glyph[0] == '|') lit = 1;
+    if (face.glyph[0] == '>') lit = 2;
+  }
+  const QColor accent = face.accent ? FromArgb(face.accent) : FromArgb(colours::kGraphPen2);
+  if (lit >= 0) {
+    QColor glow = accent;
+    glow.setAlpha(lit == 1 ? 70 : 120);
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawRoundedRect(QRectF(zones[lit]).adjusted(1.5, 1.5, -1.5, -1.5), 2, 2);
+  }
+  p.setPen(QColor(90, 100, 120));
+  p.drawLine(QPointF(a + 0.5, r.top() + 3), QPointF(a + 0.5, r.bottom() - 2));
+  p.drawLine(QPointF(b - 0.5, r.top() + 3), QPointF(b - 0.5, r.bottom() - 2));
+  for (int side : {0, 2}) {
+    const QPointF c = QRectF(zones[side]).center();
+    const double dir = side == 0 ? -1 : 1;  // left arrow points left
+    QPainterPath arrow;
+    arrow.moveTo(c + QPointF(dir * 3, 0));
+    arrow.lineTo(c + QPointF(-dir * 2, -4));
+    arrow.lineTo(c + QPointF(-dir * 2, 4));
+    arrow.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(lit == side ? QColor(255, 255, 255) : QColor(170, 180, 198));
+    p.drawPath(arrow);
+  }
+  p.restore();
+}
+
 }  // namespace
 
 QColor CSkinPainter::SystemFaceColor() {
@@ -174,19 +323,36 @@ void CSkinPainter::Paint(QPainter& p, const QRect& r, const SkinFace& face, bool
     case SkinKind::Field:
       PaintFieldFace(p, r, face, chinese);
       break;
+    case SkinKind::SliderChannel:
+      PaintSliderChannel(p, r, face);
+      break;
+    case SkinKind::SliderThumb:
+      PaintSliderThumb(p, r, face);
+      break;
+    case SkinKind::DropFace:
+      PaintDropFace(p, r, face);
+      break;
+    case SkinKind::PngImage:
+      PaintPngImage(p, r, face, chinese);
+      break;
+    case SkinKind::Stepper:
+      PaintStepperFace(p, r, face);
+      break;
   }
 }
 
-QPixmap CSkinPainter::Face(int id) { return Face(id, g_Chinese != 0); }
+QPixmap CSkinPainter::Face(SkinRes res, int id) { return Face(res, id, g_Chinese != 0); }
 
-QPixmap CSkinPainter::Face(int id, bool chinese) {
-  const SkinFace* face = CSkinManifest::Find(id);
-  const QString file = QStringLiteral(":/skins/%1.png").arg(id);
+QPixmap CSkinPainter::Face(SkinRes res, int id, bool chinese) {
+  const SkinFace* face = CSkinManifest::Find(res, id);
+  const QString file = QStringLiteral(":/skins/%1/%2.png")
+                           .arg(res == SkinRes::Png ? QStringLiteral("png") : QStringLiteral("bitmap"))
+                           .arg(id);
   const bool hasFile = id > 0 && QFile::exists(file);
   if (!face && !hasFile) return {};
   // Faces of one language do not change with the flag; only shared faces do.
   const bool lang = face && face->lang == SkinLang::Any ? chinese : false;
-  const qint64 key = qint64(id) * 2 + (lang ? 1 : 0);
+  const qint64 key = (qint64(id) * 2 + (res == SkinRes::Png ? 1 : 0)) * 2 + (lang ? 1 : 0);
   auto& cache = Cache();
   auto it = cache.find(key);
   if (it != cache.end()) return *it;
@@ -202,9 +368,9 @@ QPixmap CSkinPainter::Face(int id, bool chinese) {
   return pm;
 }
 
-QSize CSkinPainter::FaceSize(int id) {
-  if (const SkinFace* f = CSkinManifest::Find(id)) return QSize(f->width, f->height);
-  QPixmap pm = Face(id, false);
+QSize CSkinPainter::FaceSize(SkinRes res, int id) {
+  if (const SkinFace* f = CSkinManifest::Find(res, id)) return QSize(f->width, f->height);
+  QPixmap pm = Face(res, id, false);
   return pm.isNull() ? QSize() : pm.size();
 }
 

@@ -1,7 +1,7 @@
 // Draws the faces of the skin manifest. Every face is painted in code at its
 // manifest size, so the look stays one style across the program and both
-// languages; an image resource ":/skins/<id>.png" replaces the drawing when
-// one is compiled in.
+// languages; an image resource ":/skins/bitmap/<id>.png" or
+// ":/skins/png/<id>.png" replaces the drawing when one is compiled in.
 #pragma once
 
 #include <QColor>
@@ -15,12 +15,12 @@ class QPainter;
 
 class CSkinPainter {
  public:
-  // The face of an id in the current language (g_Chinese). A null pixmap when
-  // the id names no face; callers then draw the system button face.
-  static QPixmap Face(int id);
-  static QPixmap Face(int id, bool chinese);
+  // The face of a type and id in the current language (g_Chinese). A null
+  // pixmap when the id names no face; callers then draw the system button face.
+  static QPixmap Face(SkinRes res, int id);
+  static QPixmap Face(SkinRes res, int id, bool chinese);
   // Manifest size of the face; an invalid size for an unknown id.
-  static QSize FaceSize(int id);
+  static QSize FaceSize(SkinRes res, int id);
   // Paints a face description into a rectangle.
   static void Paint(QPainter& p, const QRect& r, const SkinFace& face, bool chinese);
   // The plain system button face, used wherever a state has no face.

@@ -177,3 +177,63 @@ TEST_F(DeviceClaimTest, KeyIsCreatedWhenMissing) {
   EXPECT_EQ(DeviceClaim::IsDeviceFree("/dev/hidraw0"), 1);
   EXPECT_TRUE(DeviceClaim::Store().KeyExists(DeviceClaim::kClaimKey));
 }
+
+TEST_F(DeviceClaimTest, AClaimHoldsOnlyForTheProcessThatStartedWithIt) {
+  auto& store = DeviceClaim::Store();
+  const pid_t self = ::getpid();
+  const pid_t parent = ::getppid();
+  const unsigned long long parentStart = DeviceClaim::ProcessStartTime(parent);
+  ASSERT_NE(parentStart, 0u);
+  // This copy's claim records its start time and holds.
+  ASSERT_EQ(DeviceClaim::ClaimDevice("/dev/hidraw0"), 1);
+  EXPECT_EQ(*store.Get(DeviceClaim::kClaimKey, "/dev/hidraw0"),
+            std::to_string(self) + ":" + std::to_string(DeviceClaim::ProcessStartTime(self)));
+  EXPECT_EQ(DeviceClaim::IsDeviceFree("/dev/hidraw0"), 0);
+
+  const struct {
+    const char* what;
+    std::string text;
+    int free;
+  } cases[] = {
+      {"a live process that started with the claim", std::to_string(parent) + ":" + std::to_string(parentStart), 0},
+      {"a live process with another start time", std::to_string(parent) + ":" + std::to_string(parentStart + 1), 1},
+      {"this copy's id with another start time", std::to_string(self) + ":1", 1},
+      {"process 1 with another start time", "1:" + std::to_string(DeviceClaim::ProcessStartTime(1) + 1), 1},
+      // Claims of an earlier build carry the id alone.
+      {"an id alone, of a live process", std::to_string(parent), 0},
+      {"an id alone, of process 1", "1", 1},
+      {"an id alone, of this copy", std::to_string(self), 1},
+      {"a start time of 0", std::to_string(parent) + ":0", 1},
+      {"a start time that is no number", std::to_string(parent) + ":x", 1},
+  };
+  for (const auto& c : cases) {
+    store.Set(DeviceClaim::kClaimKey, "/dev/hidraw1", c.text);
+    EXPECT_EQ(DeviceClaim::IsDeviceFree("/dev/hidraw1"), c.free) << c.what;
+    EXPECT_EQ(DeviceClaim::ClaimDevice("/dev/hidraw1"), c.free) << c.what;
+    DeviceClaim::ReleaseDevice("/dev/hidraw1");
+  }
+}
+
+TEST_F(DeviceClaimTest, AnEarlierBuildsClaimIsPinnedToItsProcess) {
+  auto& store = DeviceClaim::Store();
+  const pid_t parent = ::getppid();
+  store.Set(DeviceClaim::kClaimKey, "/dev/hidraw0", std::to_string(parent));
+  DeviceClaim::DropStaleClaims();
+  // Held, and from now on it names that process alone: a later process
+  // that reuses the id will find the device free.
+  EXPECT_EQ(*store.Get(DeviceClaim::kClaimKey, "/dev/hidraw0"), DeviceClaim::ClaimText(parent));
+  EXPECT_EQ(DeviceClaim::IsDeviceFree("/dev/hidraw0"), 0);
+}
+
+TEST_F(DeviceClaimTest, AnUnreadableClaimKeyClaimsNothingAndIsKept) {
+  auto& store = DeviceClaim::Store();
+  store.Set(DeviceClaim::kClaimKey, "/dev/hidraw0", DeviceClaim::ClaimText(::getppid()));
+  const std::string file = store.KeyFile(DeviceClaim::kClaimKey);
+  // Grown past what the store reads: a running copy's claim may be in it.
+  ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(SettingsStore::kMaxKeyFileSize) + 1), 0);
+  EXPECT_EQ(DeviceClaim::IsDeviceFree("/dev/hidraw1"), 0);
+  EXPECT_EQ(DeviceClaim::ClaimDevice("/dev/hidraw1"), 0);
+  DeviceClaim::DropStaleClaims();
+  DeviceClaim::ReleaseDevice("/dev/hidraw0");
+  EXPECT_EQ(std::filesystem::file_size(file), SettingsStore::kMaxKeyFileSize + 1);
+}

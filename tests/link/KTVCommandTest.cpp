@@ -15,11 +15,10 @@ namespace {
 class KTVCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetAll();
+    UseShortLimits();
     g_LinkState = 1;
     channel.SetOwner(&sink);
   }
-  void TearDown() override { ResetAll(); }
 
   // Feeds bytes as USB reports: 64 frame bytes per report after the id.
   int FeedReports(const std::vector<uint8_t>& bytes) {
@@ -35,7 +34,10 @@ class KTVCommandTest : public ::testing::Test {
   int Feed(std::vector<uint8_t> bytes) {
     return channel.OnNetData(bytes.data(), static_cast<int>(bytes.size()));
   }
-  void QueueMarker(int command = 2) { channel.Enqueue(BuildReadCommand(command, 0)); }
+  // A reply is taken only for a record it fits: acknowledgements for a
+  // write, data for a read of the same place.
+  void QueueWrite(int command = 2) { channel.Enqueue(BuildCommandPacket(command, 0)); }
+  void QueueRead(int command, int preset = 0) { channel.Enqueue(BuildReadCommand(command, preset)); }
 
   RecordingSink sink;
   CKTVCommand channel;
@@ -56,7 +58,7 @@ TEST_F(KTVCommandTest, QueueIsFirstInFirstOut) {
 }
 
 TEST_F(KTVCommandTest, DequeueClearsExchangeStatus) {
-  QueueMarker();
+  QueueRead(2);
   g_XferStatus[1] = 1;
   g_XferStatus[5] = 1;
   channel.Dequeue();
@@ -65,14 +67,14 @@ TEST_F(KTVCommandTest, DequeueClearsExchangeStatus) {
 }
 
 TEST_F(KTVCommandTest, ClearQueueDropsRecordsAndHalfReceivedFrame) {
-  QueueMarker();
-  QueueMarker();
+  QueueWrite();
+  QueueWrite();
   auto ack = Ack();
   Feed({ack.begin(), ack.begin() + 8});  // half a frame
   channel.ClearQueue();
   EXPECT_EQ(channel.GetQueueCount(), 0);
   // The rest of the old frame is no frame now; a new whole one is.
-  QueueMarker();
+  QueueWrite();
   EXPECT_EQ(Feed({ack.begin() + 8, ack.end()}), 0);
   EXPECT_EQ(channel.GetQueueCount(), 1);
   EXPECT_EQ(Feed(ack), 1);
@@ -89,14 +91,14 @@ TEST_F(KTVCommandTest, ProbeFlagClearsWhenProbeLeavesQueueAnyWay) {
   }
   // Another record leaving keeps it.
   g_FirmwareProbe = 1;
-  QueueMarker();
+  QueueRead(2);
   channel.Enqueue(BuildReadCommand(0xCC, 0));
   channel.Dequeue();
   EXPECT_EQ(g_FirmwareProbe, 1);
 }
 
 TEST_F(KTVCommandTest, SyncSplitAcrossReportsStillSynchronises) {
-  QueueMarker();
+  QueueWrite();
   const auto ack = Ack();
   EXPECT_EQ(Feed({0x82, 0x82}), 0);
   EXPECT_EQ(g_XferStatus[10], 1);
@@ -106,7 +108,7 @@ TEST_F(KTVCommandTest, SyncSplitAcrossReportsStillSynchronises) {
 }
 
 TEST_F(KTVCommandTest, FourSyncBytesMissTheFrame) {
-  QueueMarker();
+  QueueWrite();
   auto ack = Ack();
   ack.insert(ack.begin(), 0x82);
   EXPECT_EQ(Feed(ack), 0);
@@ -117,7 +119,7 @@ TEST_F(KTVCommandTest, BadEndOrChecksumKeepsHeadAndFlagsStatus) {
   for (int corrupt : {0, 1}) {
     channel.ClearQueue();
     ClearFlagTable();
-    QueueMarker();
+    QueueWrite();
     auto ack = Ack();
     ack[ack.size() - 1 - corrupt] ^= 0x01;
     EXPECT_EQ(Feed(ack), 0);
@@ -129,7 +131,7 @@ TEST_F(KTVCommandTest, BadEndOrChecksumKeepsHeadAndFlagsStatus) {
 }
 
 TEST_F(KTVCommandTest, DeclaredLengthBeyondBufferDropsFrameAndHuntsOn) {
-  QueueMarker();
+  QueueWrite();
   std::vector<uint8_t> bogus = {0x82, 0x82, 0x82, 0xEE, 0x53, 1, 0, 9, 2, 0, 0, 0, 0xFF, 0xFF};
   const auto ack = Ack();
   bogus.insert(bogus.end(), ack.begin(), ack.end());
@@ -140,7 +142,7 @@ TEST_F(KTVCommandTest, DeclaredLengthBeyondBufferDropsFrameAndHuntsOn) {
 TEST_F(KTVCommandTest, OutputBlockOverFiveReportsLandsInWorkingImage) {
   std::vector<uint8_t> block(296);
   for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 7 + 3);
-  QueueMarker();
+  channel.Enqueue(BuildReadRequest(3, 4, 11, true));
   const auto reply = Reply(frame::kData, 3, frame::kTypeOutput, 11, 0, block);
   ASSERT_EQ(reply.size(), 312u);
   EXPECT_EQ(FeedReports(reply), 1);
@@ -163,7 +165,7 @@ TEST_P(BlockReplyTest, WritesTheNamedBlockOnly) {
   const auto c = GetParam();
   const int size = image::BlockSize(c.type);
   std::vector<uint8_t> payload(static_cast<size_t>(size), 0x5A);
-  QueueMarker();
+  channel.Enqueue(RawRead(c.preset, c.type, c.channel, c.group));
   EXPECT_EQ(Feed(Reply(frame::kData, c.preset, c.type, c.channel, c.group, payload)), 1);
   // The exchange ends either way.
   EXPECT_EQ(channel.GetQueueCount(), 0);
@@ -195,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(KTVCommandTest, ShortBlockCopiesOnlyWhatArrived) {
   std::memset(BlockBase(0, 4, 0), 0x11, 296);
-  QueueMarker();
+  channel.Enqueue(RawRead(0, 4, 0, 0));
   Feed(Reply(frame::kData, 0, 4, 0, 0, std::vector<uint8_t>(10, 0x22)));
   EXPECT_EQ(BlockBase(0, 4, 0)[9], 0x22);
   EXPECT_EQ(BlockBase(0, 4, 0)[10], 0x11);
@@ -204,18 +206,18 @@ TEST_F(KTVCommandTest, ShortBlockCopiesOnlyWhatArrived) {
 TEST_F(KTVCommandTest, NameReplyKeepsPrintableCharactersOnly) {
   std::vector<uint8_t> name = {'A', 0x1F, 'B', 0x80, 0x7F, 0x20, 'C', 'D', 'E',
                                'F', 'G',  'H', 'I',  'J',  'K'};
-  QueueMarker();
+  QueueRead(0, 4);
   Feed(SystemData(0, name, 4));
   const uint8_t* stored = PresetBase(4);
   const uint8_t expect[16] = {'A', 0, 'B', 0, 0x7F, 0x20, 'C', 'D', 'E', 'F', 'G', 'H', 'I', 0, 0, 0};
   EXPECT_EQ(0, std::memcmp(stored, expect, 16));
   // A short name is zero-filled; a preset beyond 6 writes nothing.
   std::memset(g_WorkingPreset, 'x', 16);
-  QueueMarker();
+  QueueRead(0);
   Feed(SystemData(0, {'O', 'K'}, 0));
   EXPECT_EQ(g_WorkingPreset[1], 'K');
   EXPECT_EQ(g_WorkingPreset[2], 0);
-  QueueMarker();
+  channel.Enqueue(RawRead(9, 9, 0, 0));
   EXPECT_EQ(Feed(SystemData(0, {'Z'}, 9)), 1);
   EXPECT_EQ(channel.GetQueueCount(), 0);
 }
@@ -238,7 +240,7 @@ TEST_F(KTVCommandTest, SystemRecordsAndTheirNotices) {
     sink.Clear();
     std::vector<uint8_t> payload(static_cast<size_t>(c.size));
     for (int i = 0; i < c.size; ++i) payload[static_cast<size_t>(i)] = static_cast<uint8_t>(c.command + i);
-    QueueMarker();
+    QueueRead(c.command);
     EXPECT_EQ(Feed(SystemData(c.command, payload)), 1);
     EXPECT_EQ(0, std::memcmp(c.record, payload.data(), payload.size())) << int(c.command);
     EXPECT_EQ(channel.GetQueueCount(), 0);
@@ -253,13 +255,13 @@ TEST_F(KTVCommandTest, SystemRecordsAndTheirNotices) {
 
 TEST_F(KTVCommandTest, ShortSystemReplyCopiesOnlyItsBytes) {
   std::memset(g_SystemBlock8, 0x33, 8);
-  QueueMarker();
+  QueueRead(8);
   Feed(SystemData(8, {1, 2, 3}));
   const uint8_t expect[8] = {1, 2, 3, 0x33, 0x33, 0x33, 0x33, 0x33};
   EXPECT_EQ(0, std::memcmp(g_SystemBlock8, expect, 8));
   // The version text is zero-filled.
   std::memset(g_DeviceVersion, 'x', 11);
-  QueueMarker();
+  QueueRead(4);
   Feed(SystemData(4, {'M', 'P'}));
   EXPECT_STREQ(g_DeviceVersion, "MP");
   EXPECT_EQ(sink.Count(UM_VERSION_RECEIVED), 1);
@@ -268,7 +270,7 @@ TEST_F(KTVCommandTest, ShortSystemReplyCopiesOnlyItsBytes) {
 TEST_F(KTVCommandTest, StatusReplyFillsStatusAndPostsLength) {
   std::vector<uint8_t> status(40);
   for (size_t i = 0; i < status.size(); ++i) status[i] = static_cast<uint8_t>(200 + i);
-  QueueMarker();
+  QueueRead(3);
   Feed(SystemData(3, status));
   EXPECT_EQ(g_DeviceStatus[0], 200);
   EXPECT_EQ(g_DeviceStatus[34], 234);
@@ -279,11 +281,11 @@ TEST_F(KTVCommandTest, StatusReplyFillsStatusAndPostsLength) {
 
 TEST_F(KTVCommandTest, CurrentPresetCopiesStoredNameAndRejectsOutOfRange) {
   std::memcpy(PresetBase(2), "Second", 7);
-  QueueMarker();
+  QueueRead(52);
   Feed(SystemData(52, {2}));
   EXPECT_EQ(g_SelectedPreset, 2);
   EXPECT_STREQ(reinterpret_cast<char*>(g_WorkingPreset), "Second");
-  QueueMarker();
+  QueueRead(52);
   EXPECT_EQ(Feed(SystemData(52, {9})), 1);
   EXPECT_EQ(g_SelectedPreset, 2);
   EXPECT_EQ(channel.GetQueueCount(), 0);
@@ -293,9 +295,10 @@ TEST_F(KTVCommandTest, FirmwareProbeAcceptsOnlyItsAnswer) {
   g_FirmwareProbe = 1;
   channel.Enqueue(BuildReadCommand(0xCC, 0));
   channel.Enqueue(BuildReadCommand(4, 0));
-  // A version reply and a probe answer of 1 are ignored.
-  EXPECT_EQ(Feed(SystemData(4, std::vector<uint8_t>(11, 'V'))), 1);
-  EXPECT_EQ(Feed(SystemData(0xCC, {1})), 1);
+  // A version reply and a probe answer of 1 are ignored: they end nothing,
+  // the probe's exchange goes on waiting.
+  EXPECT_EQ(Feed(SystemData(4, std::vector<uint8_t>(11, 'V'))), 0);
+  EXPECT_EQ(Feed(SystemData(0xCC, {1})), 0);
   EXPECT_EQ(channel.GetQueueCount(), 2);
   EXPECT_EQ(g_DeviceVersion[0], 0);
   EXPECT_EQ(Feed(SystemData(0xCC, {0})), 1);
@@ -318,22 +321,23 @@ TEST_F(KTVCommandTest, EmptyReplyMeansNeedsFirmwareEvenDuringProbe) {
 }
 
 TEST_F(KTVCommandTest, UnknownDataTypesKeepTheHead) {
+  // Data of a type no read asks for fits nothing: the exchange goes on.
   for (uint8_t type : {5, 8, 10}) {
     channel.ClearQueue();
-    QueueMarker();
-    EXPECT_EQ(Feed(Reply(frame::kData, 0, type, 0, 0, {1, 2})), 1);
+    channel.Enqueue(RawRead(0, type, 0, 0));
+    EXPECT_EQ(Feed(Reply(frame::kData, 0, type, 0, 0, {1, 2})), 0);
     EXPECT_EQ(channel.GetQueueCount(), 1) << int(type);
   }
   for (uint8_t type : {1, 2}) {
     channel.ClearQueue();
-    QueueMarker();
+    channel.Enqueue(RawRead(0, type, 0, 0));
     EXPECT_EQ(Feed(Reply(frame::kData, 0, type, 0, 0, {1, 2})), 1);
     EXPECT_EQ(channel.GetQueueCount(), 0) << int(type);
   }
 }
 
 TEST_F(KTVCommandTest, RepeatRequestRewindsAndMarksHead) {
-  QueueMarker();
+  QueueRead(2);
   uint8_t report[65];
   auto head = channel.GetHead();
   ASSERT_TRUE(head->NextChunk(report));
@@ -358,7 +362,7 @@ TEST_F(KTVCommandTest, ProgressNoticeRecordAnnouncesAnswer) {
   wifi = BuildCommandPacket(65, 0);
   wifi->SetProgressFlag(1);
   channel.Enqueue(std::move(wifi));
-  QueueMarker();
+  QueueRead(2);
   EXPECT_EQ(Feed(Repeat()), 0);
   EXPECT_EQ(sink.Count(UM_WIFI_DEFAULT_RESULT), 2);
   EXPECT_EQ(sink.Messages().back().lParam, 0);
@@ -375,7 +379,7 @@ TEST_F(KTVCommandTest, ProgressRoutineMovesBarAndEndsTransfers) {
   const Case cases[] = {{0, 1, 0, -1, {}}, {5, 0, 0, 5, {}}, {6, 1, 0, 6, {0}}, {7, 0, 1, 7, {1}}};
   for (const auto& c : cases) {
     sink.Clear();
-    auto record = BuildReadCommand(2, 0);
+    auto record = BuildCommandPacket(2, 0);
     record->SetProgress(c.progress);
     record->SetDoneMessage(c.done);
     record->SetEndMessage(c.end);
@@ -392,7 +396,7 @@ TEST_F(KTVCommandTest, ProgressRoutineMovesBarAndEndsTransfers) {
 TEST_F(KTVCommandTest, FirmwareRecordsGoToTheirHandler) {
   int calls = 0;
   channel.SetFirmwareProgressHandler([&](CKTVCommand&, CSendData& r) { calls += r.GetTag(); });
-  auto record = BuildReadCommand(2, 0);
+  auto record = BuildCommandPacket(2, 0);
   record->SetProgress(3);
   record->SetTag(0x38);
   channel.Enqueue(std::move(record));
@@ -412,6 +416,127 @@ TEST_F(KTVCommandTest, ReceiverAndQueueFromTwoThreads) {
   const auto reply = SystemData(2, {1, 2, 3, 4, 5, 6, 7, 8});
   for (int i = 0; i < 2000; ++i) Feed(reply);
   ui.join();
+  // A reply is taken only while a read waits for it; one more makes sure.
+  QueueRead(2);
+  Feed(reply);
+  EXPECT_EQ(g_SystemBlock2[7], 8);
+}
+
+// The fit rule, one head against every kind of reply: only the reply that
+// names what the head asks for is taken; the others change nothing and keep
+// the exchange waiting.
+TEST_F(KTVCommandTest, ReplyAnswersTheHeadOnlyWhenItFits) {
+  const std::vector<uint8_t> block(296, 0x5A);
+  struct Case {
+    const char* what;
+    bool write;  // the head: write of block 5, else the full read of output 5
+    std::vector<uint8_t> reply;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"ack for a read", false, Ack(), false},
+      {"data of the next output", false, Reply(frame::kData, 0, 4, 6, 0x77, block), false},
+      {"data of an input", false, Reply(frame::kData, 0, 3, 5, 0x77, std::vector<uint8_t>(288, 1)), false},
+      {"data for a stored preset", false, Reply(frame::kData, 3, 4, 5, 0x77, block), false},
+      {"system data of the same number", false, SystemData(5, std::vector<uint8_t>(8, 1)), false},
+      {"unknown kind", false, Reply(0x60, 0, 4, 5, 0x77, block), false},
+      {"the output's own data", false, Reply(frame::kData, 0, 4, 5, 0x77, block), true},
+      {"data for a write", true, SystemData(5, std::vector<uint8_t>(8, 1)), false},
+      {"ack for a write", true, Ack(), true},
+  };
+  for (const auto& c : cases) {
+    channel.ClearQueue();
+    sink.Clear();
+    InitParameterImage();
+    std::vector<uint8_t> before(g_WorkingPreset, g_WorkingPreset + image::kPresetSize);
+    std::vector<uint8_t> block5(g_SystemBlock5, g_SystemBlock5 + 8);
+    channel.Enqueue(c.write ? BuildCommandPacket(5, 0) : BuildReadRequest(0, 4, 5, false));
+    EXPECT_EQ(Feed(c.reply), c.fits ? 1 : 0) << c.what;
+    EXPECT_EQ(channel.GetQueueCount(), c.fits ? 0 : 1) << c.what;
+    if (!c.fits) {
+      EXPECT_EQ(0, std::memcmp(before.data(), g_WorkingPreset, before.size())) << c.what;
+      EXPECT_EQ(0, std::memcmp(block5.data(), g_SystemBlock5, 8)) << c.what;
+      EXPECT_TRUE(sink.Messages().empty()) << c.what;
+    }
+  }
+}
+
+// Two replies in one piece, cut in two at every byte: both are applied, one
+// per exchange, and nothing of the second is lost.
+TEST_F(KTVCommandTest, GluedRepliesAtEverySplitPoint) {
+  const std::vector<uint8_t> first = SystemData(2, {1, 2, 3, 4, 5, 6, 7, 8});
+  const std::vector<uint8_t> second = SystemData(8, {9, 10, 11, 12, 13, 14, 15, 16});
+  std::vector<uint8_t> glued = first;
+  glued.insert(glued.end(), second.begin(), second.end());
+  for (size_t cut = 0; cut <= glued.size(); ++cut) {
+    channel.ClearQueue();
+    sink.Clear();
+    std::memset(g_SystemBlock2, 0, 8);
+    std::memset(g_SystemBlock8, 0, 8);
+    QueueRead(2);
+    QueueRead(8);
+    const auto at = glued.begin() + static_cast<std::ptrdiff_t>(cut);
+    int ended = Feed({glued.begin(), at});
+    ended += Feed({at, glued.end()});
+    // The next exchange starts with what was kept.
+    ended += channel.ReceiveKept();
+    EXPECT_EQ(ended, 2) << cut;
+    EXPECT_EQ(channel.GetQueueCount(), 0) << cut;
+    EXPECT_EQ(g_SystemBlock2[7], 8) << cut;
+    EXPECT_EQ(g_SystemBlock8[7], 16) << cut;
+    EXPECT_EQ(sink.Count(UM_SYSTEM_DATA), 1) << cut;
+    EXPECT_FALSE(channel.HasKeptBytes()) << cut;
+  }
+  // In USB reports, behind a whole output block: the report that ends one
+  // frame starts the next.
+  channel.ClearQueue();
+  std::vector<uint8_t> block(296);
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i + 1);
+  channel.Enqueue(BuildReadRequest(0, 4, 10, false));
+  QueueRead(2);
+  std::vector<uint8_t> stream = Reply(frame::kData, 0, 4, 10, 0x77, block);
+  stream.insert(stream.end(), first.begin(), first.end());
+  std::memset(g_SystemBlock2, 0, 8);
+  int ended = 0;
+  for (size_t at = 0; at < stream.size(); at += 64) {
+    uint8_t report[65] = {};
+    std::memcpy(report + 1, stream.data() + at, std::min<size_t>(64, stream.size() - at));
+    ended += channel.OnHidReport(report, 65);
+  }
+  EXPECT_EQ(ended + channel.ReceiveKept(), 2);
+  EXPECT_EQ(0, std::memcmp(BlockBase(0, 4, 10), block.data(), 296));
+  EXPECT_EQ(g_SystemBlock2[7], 8);
+}
+
+// A reply sent twice: the copy is kept past the exchange it ended and then
+// dropped, since it fits no later read; the later reply is still taken.
+TEST_F(KTVCommandTest, DuplicateReplyRetiresNothingLater) {
+  QueueRead(2);
+  QueueRead(8);
+  const auto reply = SystemData(2, {1, 2, 3, 4, 5, 6, 7, 8});
+  std::vector<uint8_t> twice = reply;
+  twice.insert(twice.end(), reply.begin(), reply.end());
+  EXPECT_EQ(Feed(twice), 1);
+  EXPECT_EQ(channel.GetQueueCount(), 1);
+  EXPECT_EQ(channel.ReceiveKept(), 0);
+  EXPECT_EQ(channel.GetQueueCount(), 1);
+  EXPECT_EQ(Feed(SystemData(8, std::vector<uint8_t>(8, 7))), 1);
+  EXPECT_EQ(channel.GetQueueCount(), 0);
+  EXPECT_EQ(g_SystemBlock8[0], 7);
+}
+
+// A frame whose length byte was damaged must not swallow the good frame that
+// follows it.
+TEST_F(KTVCommandTest, DamagedLengthDoesNotSwallowTheNextFrame) {
+  QueueRead(2);
+  auto bad = SystemData(5, std::vector<uint8_t>(8, 1));
+  bad[13] = 40;  // declares 40 payload bytes
+  const auto good = SystemData(2, {1, 2, 3, 4, 5, 6, 7, 8});
+  std::vector<uint8_t> stream = bad;
+  stream.insert(stream.end(), good.begin(), good.end());
+  stream.insert(stream.end(), 40, 0);  // whatever follows on the line
+  EXPECT_EQ(Feed(stream) + channel.ReceiveKept(), 1);
+  EXPECT_EQ(channel.GetQueueCount(), 0);
   EXPECT_EQ(g_SystemBlock2[7], 8);
 }
 

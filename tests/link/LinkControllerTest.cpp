@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <future>
 
 #include "FakeHidBackend.h"
 #include "LinkTestSupport.h"
@@ -18,6 +20,7 @@
 #include "model/KTV_OutData.h"
 #include "model/Music_InData.h"
 #include "model/SpeakerTypes.h"
+#include "res/core/StringTable.h"
 
 using namespace linktest;
 
@@ -33,13 +36,13 @@ struct Queued {
 class LinkControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetAll(10);
+    UseShortLimits(10);
     InitParameterImage();
     net.SetProbe([](const std::string&, uint16_t) { return false; });
     net.SetAdapterSource([] { return std::vector<AdapterAddress>{}; });
     backend = std::make_shared<fakedev::FakeHidBackend>();
     usb.SetBackend(backend);
-    tree.InitLinkTable();
+    tree.BindAsDocumentTree();
     controller.SetModelHooks(CLinkController::TreeHooks(tree));
   }
   void TearDown() override {
@@ -47,7 +50,6 @@ class LinkControllerTest : public ::testing::Test {
     net.StopPing(0);
     controller.CloseActiveTransport();
     usb.Close();
-    ResetAll();
   }
 
   // Connected as far as the services can tell, with no worker running.
@@ -283,6 +285,10 @@ TEST_F(LinkControllerTest, PendingBlocksOnlyWhileConnected) {
   EXPECT_EQ(g_PendingSystem5, 0);
   EXPECT_EQ(g_PendingSystem2, 0);
   FakeConnected();
+  // Connected but the image not yet in the tree: nothing is marked either.
+  controller.SetBlock5Pending(1);
+  EXPECT_EQ(g_PendingSystem5, 0);
+  g_DeviceSynced = 1;
   controller.SetBlock5Pending(1);
   controller.SetBlock2Pending(1);
   EXPECT_EQ(g_PendingSystem5, 1);
@@ -379,7 +385,8 @@ TEST(VersionMismatchText, NamesTheVersionsThatFit) {
   };
   for (const auto& c : cases) {
     int code = 0;
-    EXPECT_EQ(CLinkController::VersionMismatchText(c.major, c.chinese, &code), c.text);
+    const TextRef text = CLinkController::VersionMismatchText(c.major, c.chinese, &code);
+    EXPECT_EQ(CStringTable::Text(text, c.chinese), c.text) << c.major;
     EXPECT_EQ(code, c.code);
   }
 }
@@ -399,7 +406,11 @@ TEST_F(LinkControllerTest, VersionCheckAcceptsFamilyAndMajorOnly) {
     std::memset(g_DeviceVersion, 0, sizeof g_DeviceVersion);
     std::memcpy(g_DeviceVersion, c.version, 11);
     controller.CheckDeviceVersion();
-    EXPECT_EQ(g_DeviceSynced, c.accepted ? 1 : 0) << c.version;
+    // Accepted, the link waits for the image read; it is synchronised only
+    // once the read is in the tree, which no reply here brings.
+    EXPECT_EQ(controller.IsAwaitingImage(), c.accepted) << c.version;
+    controller.OnImageApplied();
+    EXPECT_EQ(g_DeviceSynced, 0) << c.version;
     EXPECT_EQ(static_cast<int>(sink.Boxes().size()), c.boxes) << c.version;
     if (c.accepted) {
       EXPECT_EQ(Take().size(), 30u);
@@ -540,9 +551,17 @@ TEST_F(LinkControllerTest, TransferErrorInFirmwareModeTellsBoth) {
   const auto boxes = sink.Boxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "The firmware update failed");
+  EXPECT_EQ(CStringTable::Text(boxes[0].ref, true), "固件更新失败");
   EXPECT_EQ(boxes[0].code, 2001);
   EXPECT_EQ(boxes[1].text, "Connection failure!");
-  EXPECT_EQ(sink.Calls().back(), "status 0");
+  const auto calls = sink.Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "firmware status The firmware update failed"),
+            calls.end());
+  // The link was shown closed before any box opened.
+  const auto status = std::find(calls.begin(), calls.end(), "status 0");
+  const auto box = std::find_if(calls.begin(), calls.end(),
+                                [](const std::string& c) { return c.rfind("box", 0) == 0; });
+  EXPECT_LT(status, box);
   // A second notice of the same failure changes nothing.
   controller.OnTransferError();
   EXPECT_EQ(sink.Boxes().size(), 2u);
@@ -588,6 +607,88 @@ TEST_F(LinkControllerTest, TwoProcessesClaimDifferentDevices) {
   // The dead child's claim is stale: its device is free again.
   const std::string childPath = std::string("/dev/fake-") + childChoice;
   EXPECT_EQ(DeviceClaim::IsDeviceFree(childPath), 1);
+}
+
+// A modal box runs its own message loop: a link notice that arrives while it
+// is open is handled there, inside the handler that opened it. Each failure
+// handler opens its box only when the link is closed, its state settled and
+// no lock held, so the nested notice is handled once and finds nothing to do.
+TEST_F(LinkControllerTest, NoticeDuringAModalBoxIsHandledOnceAndFindsTheLinkSettled) {
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+    int boxes;
+  };
+  const Case cases[] = {
+      {"transfer error", [&] { controller.HandleMessage(UM_TRANSFER_ERROR, 0, 0); }, 1},
+      {"transfer error in firmware mode",
+       [&] {
+         g_FirmwareMode = 1;
+         controller.HandleMessage(UM_TRANSFER_ERROR, 0, 0);
+       },
+       2},
+      {"needs firmware", [&] { controller.HandleMessage(UM_NEED_FIRMWARE, 0, 0); }, 1},
+      {"device removed",
+       [&] {
+         backend->Unplug(g_HidPath);
+         controller.OnDeviceRemoval(g_HidPath);
+       },
+       1},
+      {"other major version",
+       [&] {
+         std::memcpy(g_DeviceVersion, "MPZW-BV2.00", 11);
+         controller.HandleMessage(UM_VERSION_RECEIVED, 0, 0);
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    backend->Plug(nullptr);
+    controller.OnStartupConnect();
+    ASSERT_TRUE(controller.IsConnected()) << c.what;
+    sink.Clear();
+    int nested = 0;
+    sink.onBox = [&](const RecordingSink::Box&) {
+      // No lock is held: another thread can take both at once.
+      auto free = std::async(std::launch::async, [] {
+        std::unique_lock<std::recursive_mutex> device(DeviceLock(), std::try_to_lock);
+        std::unique_lock<std::recursive_mutex> model(ModelMutex(), std::try_to_lock);
+        return device.owns_lock() && model.owns_lock();
+      });
+      EXPECT_TRUE(free.get()) << c.what;
+      EXPECT_FALSE(controller.IsConnected()) << c.what;
+      EXPECT_EQ(g_LinkState, 0) << c.what;
+      EXPECT_EQ(g_FirmwareMode, 0) << c.what;
+      if (nested++ == 0) {
+        // What the box's loop dispatches: the worker's second notice of the
+        // failure and a version notice of the closed link.
+        controller.HandleMessage(UM_TRANSFER_ERROR, 0, 0);
+        controller.HandleMessage(UM_VERSION_RECEIVED, 0, 0);
+      }
+    };
+    c.fail();
+    sink.onBox = nullptr;
+    EXPECT_EQ(static_cast<int>(sink.Boxes().size()), c.boxes) << c.what;
+    EXPECT_FALSE(controller.IsConnected()) << c.what;
+    EXPECT_EQ(g_DeviceSynced, 0) << c.what;
+    const auto calls = sink.Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "status 0"), 1) << c.what;
+  }
+}
+
+// A failed network connect shows its box with the link state back at none:
+// a reachability notice handled by the box's loop starts a new attempt
+// instead of being taken for a link in use.
+TEST_F(LinkControllerTest, ReachableNoticeDuringConnectFailureBoxIsNotLost) {
+  g_LinkState = 0;
+  int attempts = 0;
+  sink.onBox = [&](const RecordingSink::Box&) {
+    EXPECT_EQ(g_LinkState, 0);
+    if (attempts++ == 0) controller.HandleMessage(UM_DEVICE_REACHABLE, 0, 0);
+  };
+  controller.ConnectNetwork();  // on no local subnet: fails at once
+  sink.onBox = nullptr;
+  EXPECT_EQ(sink.Boxes().size(), 2u);
+  EXPECT_EQ(g_LinkState, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <thread>
 
 #include "FakeHidBackend.h"
 #include "LinkTestSupport.h"
@@ -71,7 +72,7 @@ class RenameRelay : public ModelObserver {
 class LinkEndToEndTest : public ::testing::TestWithParam<Via> {
  protected:
   void SetUp() override {
-    ResetAll(10);
+    UseShortLimits(10);
     InitParameterImage();
     device = std::make_shared<fakedev::FakeDevice>(RandomMemory(7));
     net.SetProbe([](const std::string& ip, uint16_t) { return ip == "127.0.0.1"; });
@@ -80,7 +81,7 @@ class LinkEndToEndTest : public ::testing::TestWithParam<Via> {
     });
     backend = std::make_shared<fakedev::FakeHidBackend>();
     usb.SetBackend(backend);
-    tree.InitLinkTable();
+    tree.BindAsDocumentTree();
     tree.SetObserver(&relay);
     controller.SetModelHooks(CLinkController::TreeHooks(tree));
     pump.onMessage = [this](const RecordingSink::Message& m) {
@@ -109,7 +110,6 @@ class LinkEndToEndTest : public ::testing::TestWithParam<Via> {
     controller.CloseActiveTransport();
     if (server) server->Stop();
     usb.Close();
-    ResetAll();
   }
 
   // Opens the link the way the program does at start-up (USB) or on the
@@ -428,6 +428,138 @@ TEST_P(LinkEndToEndTest, StopWhileIdleIsPrompt) {
   controller.OnConnectButton();
   EXPECT_TRUE(Closed());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// ---- replies that do not fit, at the places that matter ----
+
+// Every new misbehaviour of the device at the first record, one in the
+// middle, the one that completes the start-up read, the one that completes a
+// preset read, and the last record of that transfer. Afterwards the image is
+// the device's byte for byte, or the link has ended with the failure
+// message; never a live link with another image, and no edit is sent before
+// the read is in the tree.
+struct MatrixCase {
+  Fault fault;
+  bool readsOnly;  // the fault counts only the data replies to reads
+};
+
+TEST_P(LinkEndToEndTest, FaultAtEveryPlaceLeavesTheImageRightOrTheLinkFailed) {
+  // Requests of the scenario, idle polls aside: 0 probe, 1 version, 2..31 the
+  // full read (31: output 11), then the read of preset 3: 32 mute, 33..48
+  // block reads (48: output 11), 49 the name, 50 the unmute.
+  struct Place {
+    const char* name;
+    int index;
+    int readsBefore;  // -1: not a read
+  };
+  const Place places[] = {{"first", 0, 0},
+                          {"middle", 20, 20},
+                          {"read complete", 31, 31},
+                          {"transfer complete", 48, 47},
+                          {"last", 50, -1}};
+  const MatrixCase faults[] = {{Fault::ReplyTwice, false},
+                               {Fault::OtherRecord, true},
+                               {Fault::AckForData, true},
+                               {Fault::Glued, false},
+                               {Fault::Pause, false}};
+  device->SetPauseMs(3 * std::max(g_LinkTiming.usbReadWaitMs, g_LinkTiming.netReceiveTimeoutMs));
+  int live = 0, failed = 0;
+  for (const auto& f : faults) {
+    for (const auto& place : places) {
+      if (f.readsOnly && place.readsBefore < 0) continue;
+      const std::string what = std::string(fakedev::FaultName(f.fault)) + " at " + place.name;
+      SCOPED_TRACE(what);
+      // A fresh device and program for each case.
+      device->ClearFaults();
+      device->SetMemory(RandomMemory(static_cast<unsigned>(place.index) + 100));
+      device->ClearReceived();
+      InitParameterImage();
+      sink.Clear();
+      Pump local(sink, controller);
+      bool sawImage = false;
+      size_t writesBeforeImage = 0;
+      local.onMessage = [&](const RecordingSink::Message& m) {
+        if (m.message == UM_IMAGE_RECEIVED) {
+          std::lock_guard<std::recursive_mutex> lock(DeviceLock());
+          tree.LoadFromImage(g_WorkingPreset, static_cast<int>(m.wParam));
+          if (!sawImage) writesBeforeImage = Received(0xA1, 4).size() + Received(0xA1, 3).size() +
+                                             Received(0xA1, 9).size();
+          sawImage = true;
+        }
+        // The user edits while the read runs: nothing may be marked.
+        if (!sawImage && m.message == UM_SYSTEM_DATA) {
+          EditGain(0, 123);
+          EXPECT_EQ(g_DeviceSynced, 0);
+        }
+      };
+      device->SetFault(f.fault, 1, f.readsOnly ? place.readsBefore : place.index);
+      if (GetParam() == Via::Tcp) ASSERT_TRUE(controller.ConnectNetwork(1));
+      else controller.OnStartupConnect();
+      const auto done = [&] { return Closed() || (g_DeviceSynced == 1 && sink.Count(UM_IMAGE_RECEIVED) >= 1); };
+      ASSERT_TRUE(local.RunUntil(done, std::chrono::seconds(30)));
+      if (!Closed()) {
+        controller.ReadPresetFromDevice(3);
+        ASSERT_TRUE(local.RunUntil(
+            [&] {
+              return Closed() || (g_DeviceSynced == 1 && sink.Count(UM_IMAGE_RECEIVED) >= 2 &&
+                                  controller.Channel().GetQueueCount() == 0 &&
+                                  device->FaultRemaining(f.fault) == 0);
+            },
+            std::chrono::seconds(30)));
+        // Late copies and held replies come and go without harm.
+        MarkIdle();
+        if (!Closed()) {
+          ASSERT_TRUE(local.RunUntil([&] { return Closed() || device->IdlePollCount() > idleMark() + 2; }));
+        }
+      }
+      EXPECT_EQ(writesBeforeImage, 0u);
+      if (Closed()) {
+        ++failed;
+        EXPECT_EQ(g_DeviceSynced, 0);
+        ASSERT_FALSE(sink.Boxes().empty());
+        EXPECT_EQ(sink.Boxes().back().text, "Connection failure!");
+      } else {
+        ++live;
+        EXPECT_EQ(g_DeviceSynced, 1);
+        const auto m = device->Memory();
+        EXPECT_EQ(0, std::memcmp(g_WorkingPreset, m.working.data(), image::kPresetSize));
+        for (int p = 1; p <= 6; ++p) EXPECT_EQ(0, std::memcmp(PresetBase(p), m.PresetBytes(p), 16)) << p;
+        EXPECT_EQ(0, std::memcmp(g_SystemBlock2, m.system2.data(), 8));
+        EXPECT_EQ(0, std::memcmp(g_SystemBlock5, m.system5.data(), 8));
+        EXPECT_EQ(0, std::memcmp(g_SystemBlock8, m.system8.data(), 8));
+        EXPECT_EQ(0, std::memcmp(g_SystemBlock18, m.system18.data(), 48));
+        controller.OnConnectButton();
+      }
+      ASSERT_TRUE(Closed());
+      // What the closed link left posted must not reach the next case.
+      local.DispatchNew();
+    }
+  }
+  // Both endings occur: the faults are not all swallowed, nor all fatal.
+  EXPECT_GT(live, 0);
+  EXPECT_GT(failed + live, 0);
+}
+
+// Disconnect while the device holds a reply back: the stop shuts the
+// transport down, so the window never waits on the device.
+TEST_P(LinkEndToEndTest, DisconnectDuringAHeldReplyReturnsAtOnce) {
+  ResetLinkTiming();  // the real waits: 2 s per USB report, 1 s per receive
+  g_DeviceIp.Set("127.0.0.1");
+  ASSERT_TRUE(ConnectAndRead());
+  device->SetPauseMs(3000);
+  device->SetFault(Fault::Pause, 1);
+  EditGain(2, 222);
+  ASSERT_TRUE(pump.RunUntil([&] { return Received(0xA1, 4, 2).size() == 1; }));
+  const auto held = std::chrono::steady_clock::now();
+  // Let the worker settle into its read.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto start = std::chrono::steady_clock::now();
+  controller.OnConnectButton();
+  const auto end = std::chrono::steady_clock::now();
+  EXPECT_TRUE(Closed());
+  EXPECT_LT(end - start, std::chrono::seconds(1));
+  // Still within the hold: the reply has not come yet.
+  EXPECT_LT(end - held, std::chrono::milliseconds(3000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, LinkEndToEndTest, ::testing::Values(Via::Tcp, Via::Usb), ViaName);

@@ -18,7 +18,7 @@
 #include "link/LinkController.h"
 #include "link/LinkFlags.h"
 #include "link/LinkTiming.h"
-#include "link/RecordingSink.h"
+#include "support/core/RecordingSink.h"
 #include "link/WindowMessages.h"
 #include "model/DeviceFrame.h"
 #include "model/DeviceImage.h"
@@ -28,12 +28,11 @@
 
 namespace linktest {
 
-// A fresh process as far as the link is concerned. Time limits are cut by
-// `divisor`; the device address is loopback, never the factory address.
-inline void ResetAll(int divisor = 20) {
-  ResetDeviceImage();
-  ResetSessionState();
-  ResetLinkFlags();
+// The link tests' start: time limits cut by `divisor` from their start
+// values, the device address loopback, never the factory address. Every
+// other value is fresh already: the test main resets the process before
+// each test.
+inline void UseShortLimits(int divisor = 20) {
   ResetLinkTiming();
   ScaleLinkTiming(divisor);
   g_DeviceIp.Set("127.0.0.1");
@@ -72,6 +71,20 @@ inline std::vector<uint8_t> Reply(uint8_t kind, uint8_t preset, uint8_t type, ui
 }
 
 inline std::vector<uint8_t> Ack() { return Reply(frame::kAcknowledge, 0, 9, 0, 0, {}); }
+// A read request for exactly the place a reply names, in range or not.
+inline std::unique_ptr<CSendData> RawRead(uint8_t preset, uint8_t type, uint8_t channel,
+                                          uint8_t group) {
+  frame::Header h;
+  h.kind = frame::kReadRequest;
+  h.preset = preset;
+  h.type = type;
+  h.channel = channel;
+  h.group = group;
+  const uint8_t zeros[8] = {};
+  auto record = std::make_unique<CSendData>();
+  record->SetData(frame::Make(h, zeros, sizeof zeros));
+  return record;
+}
 inline std::vector<uint8_t> Repeat() { return Reply(frame::kRepeat, 0, 9, 0, 0, {}); }
 inline std::vector<uint8_t> SystemData(uint8_t command, const std::vector<uint8_t>& payload,
                                        uint8_t preset = 0) {
@@ -107,12 +120,15 @@ class Pump {
     for (; next_ < messages.size(); ++next_) {
       const auto& m = messages[next_];
       if (m.message == UM_TRANSFER_DONE) g_TransferBusy = 0;
-      if (m.message == UM_IMAGE_RECEIVED) {
-        g_DeviceSynced = 1;
-        g_TransferBusy = 0;
-      }
       if (onMessage) onMessage(m);
-      controller_.HandleMessage(m.message, m.wParam, m.lParam);
+      if (m.message == UM_IMAGE_RECEIVED) {
+        // The view's handler: the tree is loaded (onMessage), then the
+        // controller hears of it.
+        g_TransferBusy = 0;
+        controller_.OnImageApplied();
+      }
+      EXPECT_FALSE(controller_.HandleMessage(m.message, m.wParam, m.lParam) &&
+                   m.message == UM_IMAGE_RECEIVED);
     }
   }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <mutex>
 #include <utility>
 
 #include "FakeHidBackend.h"
@@ -12,6 +14,7 @@
 #include "link/Net_Socket.h"
 #include "link/UsbLink.h"
 #include "model/FrameBuilder.h"
+#include "platform/Trace.h"
 
 using namespace linktest;
 using fakedev::Fault;
@@ -21,7 +24,7 @@ namespace {
 class LinkWorkerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetAll(10);
+    UseShortLimits(10);
     backend = std::make_shared<fakedev::FakeHidBackend>();
     usb.SetBackend(backend);
     device = std::make_shared<fakedev::FakeDevice>();
@@ -36,7 +39,6 @@ class LinkWorkerTest : public ::testing::Test {
   void TearDown() override {
     worker.StopLinkWorker(1);
     usb.Close();
-    ResetAll();
   }
 
   TempClaims claims;
@@ -191,10 +193,38 @@ TEST_F(LinkWorkerTest, SuspendedWorkerWaitsForStop) {
   EXPECT_FALSE(worker.IsAlive());
 }
 
+// With the link area on, every exchange is one trace line; with it off,
+// nothing is written at all.
+TEST_F(LinkWorkerTest, OneTraceLinePerExchangeOnlyWhenAskedFor) {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  Trace::SetSink([&](const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex);
+    lines.push_back(line);
+  });
+  const auto exchanges = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.rfind("link: exchange usb: ", 0) == 0; });
+  };
+  Trace::SetAreas("model,link");
+  channel.Enqueue(BuildReadCommand(2, 0));
+  channel.Enqueue(BuildCommandPacket(5, 0));
+  while (device->ReceivedCount() < 4) worker.UsbExchange();
+  EXPECT_EQ(exchanges(), 4);
+  EXPECT_EQ(lines[0], "link: exchange usb: read 9/2 g0 p0 -> data 9/2 g0 p0 (answered)");
+  EXPECT_EQ(lines[1], "link: exchange usb: write 9/5 g0 p0 -> ack 9/5 g0 p0 (answered)");
+  Trace::SetAreas("model");
+  while (device->ReceivedCount() < 6) worker.UsbExchange();
+  EXPECT_EQ(lines.size(), 4u);
+  Trace::SetSink(nullptr);
+  Trace::ResetAreas();
+}
+
 // Over the network the command-65 record is never answered: the worker
 // waits, clears the busy flag, announces a refusal and sends it only once.
 TEST(LinkWorkerNetworkTest, ProgressNoticeRecordOverNetwork) {
-  ResetAll(100);
+  UseShortLimits(100);
   g_LinkTiming.netNoticeFirstSleepMs = 30;
   g_LinkTiming.netNoticeSecondSleepMs = 10;
   fakedev::FakeDevice device;
@@ -226,7 +256,6 @@ TEST(LinkWorkerNetworkTest, ProgressNoticeRecordOverNetwork) {
   EXPECT_TRUE(device.WaitForReceived(1, 1000));
   net.Close();
   server.Stop();
-  ResetAll();
 }
 
 }  // namespace

@@ -25,16 +25,10 @@ namespace {
 class NetSocketTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetLinkFlags();
-    ResetLinkTiming();
     g_DeviceIp.Set("127.0.0.1");
     g_LinkTiming.netReceiveTimeoutMs = 100;
     g_LinkTiming.netSendTimeoutMs = 100;
     g_LinkTiming.netConnectTimeoutMs = 500;
-  }
-  void TearDown() override {
-    ResetLinkFlags();
-    ResetLinkTiming();
   }
   // Connects `net` to the listener, with a probe that always answers;
   // returns the peer's socket.

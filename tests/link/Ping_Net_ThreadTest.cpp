@@ -9,7 +9,7 @@
 #include "link/LinkFlags.h"
 #include "link/LinkTiming.h"
 #include "link/Net_Socket.h"
-#include "link/RecordingSink.h"
+#include "support/core/RecordingSink.h"
 #include "link/WindowMessages.h"
 
 using namespace std::chrono;
@@ -21,8 +21,6 @@ namespace {
 class ReachabilityTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetLinkFlags();
-    ResetLinkTiming();
     g_DeviceIp.Set("127.0.0.1");
     g_LinkTiming.pingPeriodMs = 5;
     g_LinkTiming.pingCheckSleepMs = 10;
@@ -39,11 +37,7 @@ class ReachabilityTest : public testing::Test {
       return answer_.load();
     });
   }
-  void TearDown() override {
-    net_.StopPing(0);
-    ResetLinkFlags();
-    ResetLinkTiming();
-  }
+  void TearDown() override { net_.StopPing(0); }
 
   RecordingSink sink_;
   CNet_Socket net_;

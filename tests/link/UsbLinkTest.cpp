@@ -29,7 +29,6 @@ class UsbLinkTest : public testing::Test {
             testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(root_);
     DeviceClaim::SetStore(std::make_shared<SettingsStore>(root_));
-    ResetLinkFlags();
     backend_ = std::make_shared<FakeHidBackend>();
     UsbLink().SetBackend(backend_);
   }
@@ -37,7 +36,6 @@ class UsbLinkTest : public testing::Test {
     ResetUsbLink();
     backend_.reset();
     DeviceClaim::SetStore(nullptr);
-    ResetLinkFlags();
     std::filesystem::remove_all(root_);
   }
   // A claim held by another running process (the one that started us).

@@ -15,8 +15,6 @@ namespace {
 
 class Effect_DataTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetAll(); }
-  void TearDown() override { ResetAll(); }
   CEffect_Data fx;
 };
 

@@ -7,6 +7,7 @@
 #include "model/Conversions.h"
 #include "model/OwnerSlider.h"
 #include "model/ProcessState.h"
+#include "res/core/StringTable.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ struct FakeSlider : COwnerSlider {
 // Plot 600 x 300; client coordinates are plot + (40, 10).
 constexpr GRect kPlot{40, 10, 640, 310};
 
-class FilterGraph : public ::testing::Test {
- protected:
-  void SetUp() override { ResetSessionState(); }
-  void TearDown() override { ResetSessionState(); }
-};
+class FilterGraph : public ::testing::Test {};
 
 void MakeBand(CFilter& f, int kind, int hz, double gain, int index = 5) {
   f.SetIndex(index);
@@ -155,8 +152,8 @@ TEST_F(FilterGraph, Labels) {
     f.SetGeqMode(c.geq);
     f.SetGain(c.gain);
     f.SetBypass(c.bypass);
-    EXPECT_EQ(f.FormatLabel(), c.text);
-    EXPECT_EQ(f.GetLabelText(), c.text);
+    EXPECT_EQ(CStringTable::Text(f.FormatLabel()), c.text);
+    EXPECT_EQ(CStringTable::Text(f.GetLabelText()), c.text);
   }
 }
 

@@ -88,10 +88,7 @@ double MaxDiff(const std::array<double, kFreqGridSize>& ours, const std::vector<
   return worst;
 }
 
-class FilterReference : public ::testing::Test {
- protected:
-  void SetUp() override { ResetSessionState(); }
-};
+class FilterReference : public ::testing::Test {};
 
 TEST_F(FilterReference, GridMatchesScript) {
   const Table t = ReadCsv("butterworth.csv");

@@ -7,13 +7,11 @@
 
 #include "model/Conversions.h"
 #include "model/ProcessState.h"
+#include "res/core/StringTable.h"
 
 namespace {
 
-class FilterResponse : public ::testing::Test {
- protected:
-  void SetUp() override { ResetSessionState(); }
-};
+class FilterResponse : public ::testing::Test {};
 
 void MakeCrossover(CFilter& f, int kind, int family, int slope, int hz, int slopeList = 0) {
   f.SetIsEqBand(0);
@@ -234,7 +232,7 @@ TEST_F(FilterResponse, BadValuesGiveFiniteCurves) {
       ASSERT_TRUE(std::isfinite(f.GetResponse()[k])) << c.kind << "/" << c.freq << " k=" << k;
       ASSERT_LE(std::fabs(f.GetResponse()[k]), 400.0);
     }
-    EXPECT_FALSE(f.FormatLabel().empty() && c.kind <= 4);
+    EXPECT_FALSE(CStringTable::Text(f.FormatLabel()).empty() && c.kind <= 4);
     (void)f.GetGainCode();
     (void)f.GetQText();
   }

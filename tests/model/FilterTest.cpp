@@ -6,14 +6,11 @@
 
 #include "model/Archive.h"
 #include "model/ProcessState.h"
+#include "res/core/StringTable.h"
 
 namespace {
 
-class FilterTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetSessionState(); }
-  void TearDown() override { ResetSessionState(); }
-};
+class FilterTest : public ::testing::Test {};
 
 // Runs the change poll's step until the filter is clean; returns the sent
 // frequency carried by each frame.
@@ -331,11 +328,11 @@ TEST_F(FilterTest, NamedTextsInBothLanguages) {
     f.SetKind(c.kind);
     f.SetFamily(c.family, 0);
     g_Chinese = 0;
-    EXPECT_EQ(f.GetKindText(), c.kindEn);
-    EXPECT_EQ(f.GetFamilyText(), c.famEn);
+    EXPECT_EQ(CStringTable::Text(f.GetKindText()), c.kindEn);
+    EXPECT_EQ(CStringTable::Text(f.GetFamilyText()), c.famEn);
     g_Chinese = 1;
-    EXPECT_EQ(f.GetKindText(), c.kindZh);
-    EXPECT_EQ(f.GetFamilyText(), c.famZh);
+    EXPECT_EQ(CStringTable::Text(f.GetKindText()), c.kindZh);
+    EXPECT_EQ(CStringTable::Text(f.GetFamilyText()), c.famZh);
   }
 }
 

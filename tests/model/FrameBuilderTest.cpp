@@ -31,18 +31,7 @@ std::vector<uint8_t> Bytes(const std::unique_ptr<CSendData>& r) {
 
 class FrameBuilderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetDeviceImage();
-    ResetSessionState();
-    g_DeviceAddress = 1;
-    g_LockPassword.clear();
-    InitParameterImage();
-  }
-  void TearDown() override {
-    ResetDeviceImage();
-    ResetSessionState();
-    g_LockPassword.clear();
-  }
+  void SetUp() override { InitParameterImage(); }
 };
 
 // Expected bytes written out by hand from the frame layout, not by the code

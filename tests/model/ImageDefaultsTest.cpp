@@ -15,19 +15,7 @@
 
 namespace {
 
-class ImageDefaultsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetDeviceImage();
-    ResetSessionState();
-    ResetSpeakerTypeState();
-  }
-  void TearDown() override {
-    ResetDeviceImage();
-    ResetSessionState();
-    ResetSpeakerTypeState();
-  }
-};
+class ImageDefaultsTest : public ::testing::Test {};
 
 const uint8_t kBand1k[8] = {0xe8, 0x03, 0x58, 0x02, 0, 0, 0, 0};
 

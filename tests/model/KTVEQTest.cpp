@@ -11,11 +11,7 @@
 
 namespace {
 
-class KTVEQTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetSessionState(); }
-  void TearDown() override { ResetSessionState(); }
-};
+class KTVEQTest : public ::testing::Test {};
 
 std::vector<int> Freqs(const CKTVEQ& eq) {
   std::vector<int> out;

@@ -28,7 +28,6 @@ struct CountingObserver : ModelObserver {
 }  // namespace
 
 TEST(KTV_DataStress, PollAgainstEditsSendsEveryChange) {
-  ResetAll();
   FillRecord(g_WorkingPreset);
   CKTV_Data tree;
   tree.LoadFromImage(g_WorkingPreset, 0);
@@ -114,5 +113,4 @@ TEST(KTV_DataStress, PollAgainstEditsSendsEveryChange) {
   }
   EXPECT_EQ(FieldToString(g_WorkingPreset, 16), "Custom");
   EXPECT_GE(observer.renamed.load(), 1);
-  ResetAll();
 }

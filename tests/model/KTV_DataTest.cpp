@@ -32,14 +32,13 @@ struct CountingObserver : ModelObserver {
 
 class KTV_DataTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetAll(); }
-  void TearDown() override { ResetAll(); }
 
   // A tree that mirrors a connected device whose working preset is the
   // fixture record.
   std::unique_ptr<CKTV_Data> SyncedTree() {
     FillRecord(g_WorkingPreset);
     auto tree = std::make_unique<CKTV_Data>();
+    tree->BindAsDocumentTree();
     tree->LoadFromImage(g_WorkingPreset, 0);
     tree->ClearDirty(0);
     g_DeviceSynced = 1;
@@ -75,6 +74,7 @@ std::string NameField() { return FieldToString(g_WorkingPreset, 16); }
 TEST_F(KTV_DataTest, ConstructionBuildsTheChannelsAndTheLinkTable) {
   g_LinkGroup[4] = 9;
   CKTV_Data tree;
+  tree.BindAsDocumentTree();
   EXPECT_EQ(tree.GetMicIn(0)->GetName(), "Mic 1");
   EXPECT_EQ(tree.GetMicIn(0)->GetEq().GetSize(), 11);
   EXPECT_EQ(tree.GetMusicIn(3)->GetName(), "Music 4");
@@ -111,7 +111,45 @@ TEST_F(KTV_DataTest, OutputsTakeTheStartupSpeakerTypes) {
 }
 
 TEST_F(KTV_DataTest, DestroyedTreeLeavesNoOutputPointers) {
-  { CKTV_Data tree; }
+  {
+    CKTV_Data tree;
+    tree.BindAsDocumentTree();
+    EXPECT_TRUE(tree.IsDocumentTree());
+  }
+  for (auto* p : g_OutputObjects) EXPECT_EQ(p, nullptr);
+}
+
+// A scratch tree (a dialog's, a test's) neither takes over the document's
+// output pointers and link groups nor clears them when it goes.
+TEST_F(KTV_DataTest, ScratchTreeLeavesTheDocumentTreeBound) {
+  CKTV_Data document;
+  document.BindAsDocumentTree();
+  g_LinkGroup[3] = 0;
+  {
+    CKTV_Data scratch;
+    EXPECT_FALSE(scratch.IsDocumentTree());
+    scratch.LoadFromImage(g_WorkingPreset, 0);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(g_OutputObjects[i], document.GetOutData(i));
+    EXPECT_EQ(g_LinkGroup[3], 0);
+  }
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(g_OutputObjects[i], document.GetOutData(i));
+  EXPECT_EQ(g_LinkGroup[3], 0);
+  // A gain edit of the document's output 0 still reaches linked output 3.
+  document.GetOutData(0)->SetGain(432);
+  EXPECT_EQ(document.GetOutData(3)->GetGain(), 432);
+}
+
+// Binding a second tree hands the pointers over; the first tree's end then
+// leaves the second's pointers alone.
+TEST_F(KTV_DataTest, RebindingHandsThePointersToTheNewTree) {
+  auto first = std::make_unique<CKTV_Data>();
+  first->BindAsDocumentTree();
+  CKTV_Data second;
+  second.BindAsDocumentTree();
+  first.reset();
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(g_OutputObjects[i], second.GetOutData(i));
+  second.UnbindDocumentTree();
+  EXPECT_FALSE(second.IsDocumentTree());
   for (auto* p : g_OutputObjects) EXPECT_EQ(p, nullptr);
 }
 

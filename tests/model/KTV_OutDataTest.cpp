@@ -10,6 +10,7 @@
 #include "TreeFixture.h"
 #include "model/Archive.h"
 #include "model/Filter.h"
+#include "res/core/StringTable.h"
 
 using namespace tree_fixture;
 
@@ -18,7 +19,6 @@ namespace {
 class KTV_OutDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetAll();
     for (int i = 0; i < 12; ++i) {
       outs[i] = std::make_unique<CKTV_OutData>();
       outs[i]->CreateEq(30, 32, 9, 20);
@@ -26,7 +26,6 @@ class KTV_OutDataTest : public ::testing::Test {
       g_OutputObjects[i] = outs[i].get();
     }
   }
-  void TearDown() override { ResetAll(); }
   CKTV_OutData& Out(int i) { return *outs[i]; }
   uint8_t* Block(int i) { return BlockBase(0, 4, i); }
 
@@ -355,11 +354,11 @@ TEST_F(KTV_OutDataTest, Texts) {
     o.SetDelay(code);
     EXPECT_EQ(o.GetDelayText(), text);
   }
-  EXPECT_EQ(o.GetPolarityText(), "Pol+");
+  EXPECT_EQ(CStringTable::Text(o.GetPolarityText()), "Pol+");
   o.SetPolarity(1);
-  EXPECT_EQ(o.GetPolarityText(), "Pol-");
+  EXPECT_EQ(CStringTable::Text(o.GetPolarityText()), "Pol-");
   g_Chinese = 1;
-  EXPECT_EQ(o.GetPolarityText(), "反相");
+  EXPECT_EQ(CStringTable::Text(o.GetPolarityText()), "反相");
   EXPECT_EQ(o.GetOnText(), "On");
   o.SetOn(0);
   EXPECT_EQ(o.GetOnText(), "OFF");

@@ -7,6 +7,7 @@
 #include "TreeFixture.h"
 #include "model/Archive.h"
 #include "model/Filter.h"
+#include "res/core/StringTable.h"
 
 using namespace tree_fixture;
 
@@ -15,11 +16,9 @@ namespace {
 class MIC_InDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetAll();
     mic.BuildEq(8, 10, 20000);
     mic.SetName("Mic 1");
   }
-  void TearDown() override { ResetAll(); }
   uint8_t* Block() { return BlockBase(0, 1, 0); }
   CMIC_InData mic;
 };
@@ -136,13 +135,13 @@ TEST_F(MIC_InDataTest, Texts) {
   mic.SetGate(0);
   EXPECT_EQ(mic.GetGateText(), "OFF");
   EXPECT_EQ(mic.GetGroup12Text(), "20.0");
-  EXPECT_EQ(mic.GetLevelText(), " OFF ");
+  EXPECT_EQ(CStringTable::Text(mic.GetLevelText()), " OFF ");
   mic.SetLevel(3);
-  EXPECT_EQ(mic.GetLevelText(), " 3Level");
+  EXPECT_EQ(CStringTable::Text(mic.GetLevelText()), " 3Level");
   g_Chinese = 1;
-  EXPECT_EQ(mic.GetLevelText(), " 3级");
+  EXPECT_EQ(CStringTable::Text(mic.GetLevelText()), " 3级");
   mic.SetLevel(0);
-  EXPECT_EQ(mic.GetLevelText(), " 关 ");
+  EXPECT_EQ(CStringTable::Text(mic.GetLevelText()), " 关 ");
 }
 
 TEST_F(MIC_InDataTest, CurveAndSerialize) {

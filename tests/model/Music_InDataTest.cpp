@@ -8,6 +8,7 @@
 #include "model/Archive.h"
 #include "model/Filter.h"
 #include "model/TextFields.h"
+#include "res/core/StringTable.h"
 
 using namespace tree_fixture;
 
@@ -16,12 +17,10 @@ namespace {
 class Music_InDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetAll();
     in.CreateEq(30, 32);
     in.SetChannelIndex(1);
     in.SetName("Music 2");
   }
-  void TearDown() override { ResetAll(); }
   uint8_t* Block() { return BlockBase(0, 3, 1); }
   CMusic_InData in;
 };
@@ -141,7 +140,7 @@ TEST_F(Music_InDataTest, Texts) {
   in.SetDelay(150);
   EXPECT_EQ(in.GetDelayText(), "60.0ms");
   g_Chinese = 1;
-  EXPECT_EQ(in.GetPolarityText(), "正相");
+  EXPECT_EQ(CStringTable::Text(in.GetPolarityText()), "正相");
 }
 
 TEST_F(Music_InDataTest, SerializeRoundTrip) {

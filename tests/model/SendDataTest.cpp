@@ -15,11 +15,7 @@ std::vector<uint8_t> Frame(int n) {
   return f;
 }
 
-class SendDataTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetSessionState(); }
-  void TearDown() override { ResetSessionState(); }
-};
+class SendDataTest : public ::testing::Test {};
 
 TEST_F(SendDataTest, FreshRecord) {
   CSendData r;

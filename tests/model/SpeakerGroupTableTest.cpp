@@ -12,7 +12,6 @@ using G = SpeakerGroupTable;
 
 class SpeakerGroupTableTest : public ::testing::Test {
  protected:
-  void TearDown() override { ResetSpeakerTypeState(); }
   static SpeakerGroupTable Build(const std::array<int, 12>& map) {
     for (int k = 0; k < 12; ++k) SpeakerTypeTable[31 + k] = static_cast<uint8_t>(map[k]);
     SpeakerGroupTable t;

@@ -13,12 +13,6 @@ namespace {
 
 class SpeakerTypesTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetSpeakerTypeState(); }
-  void TearDown() override {
-    ResetSpeakerTypeState();
-    ResetDeviceImage();
-    ResetSessionState();
-  }
   static void SetMap(std::initializer_list<int> types) {
     ResetSpeakerTypes();
     int k = 0;

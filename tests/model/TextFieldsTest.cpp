@@ -7,6 +7,7 @@
 
 #include "model/DeviceImage.h"
 #include "model/ImageDefaults.h"
+#include "res/core/StringTable.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ TEST_F(TextFieldsTest, StringToField) {
   EXPECT_FALSE(StringToField(field, 16, "前置左高频A"));
   EXPECT_FALSE(StringToField(nullptr, 16, "a"));
   EXPECT_FALSE(StringToField(field, 0, ""));
-  EXPECT_STREQ(kCharLenErrorEn, "Char len error!");
+  EXPECT_EQ(CStringTable::Text(CharLenErrorText(), false), "Char len error!");
+  EXPECT_EQ(CStringTable::Text(CharLenErrorText(), true), "字符长度错误!");
 }
 
 TEST_F(TextFieldsTest, FieldToString) {

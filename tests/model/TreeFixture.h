@@ -1,4 +1,4 @@
-// Helpers the parameter-tree tests share: a clean process state, a preset
+// Helpers the parameter-tree tests share: a clean process state mid-test, a preset
 // record with every byte set to non-default values that the device could
 // send, and a reader of the frames the change poll returns.
 #pragma once
@@ -18,17 +18,13 @@
 #include "model/SendData.h"
 #include "model/SpeakerTypes.h"
 #include "model/TreeState.h"
+#include "platform/ProcessReset.h"
 
 namespace tree_fixture {
 
-inline void ResetAll() {
-  ResetDeviceImage();
-  ResetSessionState();
-  ResetModelStrings();
-  ResetSpeakerTypeState();
-  ResetTreeState();
-  ResetGlobalObjects();
-}
+// Between the cases of one test; before every test the test main's
+// listener does the same.
+inline void ResetAll() { ResetProcessState(); }
 
 // A band record the device could send: frequency 20..40000 Hz, a gain code
 // of -20..+40 dB (codes below 400 are below the filter's range), any

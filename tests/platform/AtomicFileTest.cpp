@@ -85,4 +85,24 @@ TEST_F(AtomicFileTest, ReplacedFileKeepsItsMode) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+TEST_F(AtomicFileTest, ReadSaysWhyAndNeverWaitsOnAFifo) {
+  ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0644), 0);  // no writer: an open for reading would wait
+  ASSERT_TRUE(AtomicFile::Write(dir_ + "/ok", std::string("12345")));
+  using S = AtomicFile::ReadStatus;
+  const struct {
+    std::string path;
+    size_t limit;
+    S status;
+  } cases[] = {{dir_ + "/ok", 5, S::kOk},          {dir_ + "/ok", 4, S::kTooLarge},
+               {dir_ + "/missing", 5, S::kMissing}, {dir_ + "/ok/below", 5, S::kMissing},
+               {dir_, 5, S::kNotRegular},          {dir_ + "/fifo", 5, S::kNotRegular},
+               {"/dev/null", 5, S::kNotRegular}};
+  for (const auto& c : cases) {
+    S status = S::kOk;
+    const auto bytes = AtomicFile::Read(c.path, c.limit, &status);
+    EXPECT_EQ(status, c.status) << c.path;
+    EXPECT_EQ(bytes.has_value(), c.status == S::kOk) << c.path;
+  }
+}
+
 }  // namespace

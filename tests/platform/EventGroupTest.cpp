@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <latch>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono;
 
@@ -28,15 +31,21 @@ TEST(EventGroup, LowestSetIndexWinsAndStaysSet) {
 }
 
 TEST(EventGroup, WakesAWaiterOnAnotherThread) {
+  // The waiter's time-out is far beyond any scheduling delay, so only the
+  // Set can end its wait early; a lost wake-up shows as a wait that ran to
+  // the time-out.
+  constexpr int kWaitMs = 60000;
   EventGroup events(4);
   int got = -2;
-  std::thread waiter([&] { got = events.WaitAny(5000); });
-  std::this_thread::sleep_for(milliseconds(20));
   auto t0 = steady_clock::now();
+  std::thread waiter([&] { got = events.WaitAny(kWaitMs); });
+  // Most often the waiter is asleep by now; when it is not, it finds the
+  // event already set, which must answer the same.
+  std::this_thread::sleep_for(milliseconds(20));
   events.Set(2);
   waiter.join();
   EXPECT_EQ(got, 2);
-  EXPECT_LT(steady_clock::now() - t0, milliseconds(1000));
+  EXPECT_LT(steady_clock::now() - t0, milliseconds(kWaitMs / 2));
 }
 
 TEST(EventGroup, SingleWaitAndBadIndices) {
@@ -52,22 +61,46 @@ TEST(EventGroup, SingleWaitAndBadIndices) {
 }
 
 TEST(EventGroup, ManyThreadsSettingAndResetting) {
+  // Waiters sleep for ever while one thread sets and resets the events under
+  // them; the last Set stays. Each waiter waits at least once, so each must
+  // be woken, only with valid indices, and none may hang (ctest's time-out),
+  // however the threads happen to be scheduled.
+  constexpr int kWaiters = 3;
   EventGroup events(4);
   std::atomic<bool> stop{false};
+  std::latch started(kWaiters + 1);
+  std::vector<int> wakes(kWaiters, 0);
+  std::vector<int> badIndices(kWaiters, 0);
+  std::vector<std::thread> waiters;
+  for (int w = 0; w < kWaiters; ++w) {
+    waiters.emplace_back([&, w] {
+      started.count_down();
+      do {
+        int r = events.WaitAny(-1);
+        if (r >= 0 && r < events.Count()) {
+          ++wakes[w];
+        } else {
+          ++badIndices[w];
+        }
+      } while (!stop.load());
+    });
+  }
   std::thread setter([&] {
+    started.arrive_and_wait();
     for (int i = 0; i < 2000; ++i) {
       events.Set(i % 4);
       events.Reset((i + 1) % 4);
     }
+    events.ResetAll();
     stop = true;
     events.Set(0);
   });
-  int wakes = 0;
-  while (!stop.load()) {
-    int r = events.WaitAny(100);
-    if (r >= 0) ++wakes;
-  }
   setter.join();
-  EXPECT_GT(wakes, 0);
+  for (auto& t : waiters) t.join();
+  for (int w = 0; w < kWaiters; ++w) {
+    EXPECT_GT(wakes[w], 0) << "waiter " << w;
+    EXPECT_EQ(badIndices[w], 0) << "waiter " << w;
+  }
   EXPECT_TRUE(events.IsSet(0));
+  EXPECT_EQ(events.WaitAny(0), 0);
 }

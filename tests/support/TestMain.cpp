@@ -3,22 +3,18 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "controls/fields/FieldProcessResets.h"
+#include "controls/widgets/WidgetProcessResets.h"
 #include "res/AppSetup.h"
-#include "model/ProcessState.h"
-
-namespace {
-// Every test starts from a fresh process state (English, no link).
-class FreshState : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { ResetSessionState(); }
-};
-}  // namespace
+#include "support/core/ProcessResetListener.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  appsetup::PrepareProcess();
-  QApplication app(argc, argv);
-  appsetup::ConfigureApplication(app);
+  const auto app = appsetup::StartApplication(argc, argv, true);
   ::testing::InitGoogleTest(&argc, argv);
-  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshState);
+  // Every test starts from a fresh process (English, no link, start image),
+  // the GUI layers' own values included.
+  RegisterFieldProcessResets();
+  RegisterWidgetProcessResets();
+  InstallProcessResetListener();
   return RUN_ALL_TESTS();
 }

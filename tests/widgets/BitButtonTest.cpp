@@ -31,7 +31,7 @@ struct BitButtonTest : ::testing::Test {
 };
 
 TEST_F(BitButtonTest, TakesTheSizeOfItsFaceKeepingItsCorner) {
-  EXPECT_EQ(b->size(), CSkinPainter::FaceSize(kEn.n));
+  EXPECT_EQ(b->size(), CSkinPainter::FaceSize(SkinRes::Bitmap, kEn.n));
   EXPECT_EQ(b->pos(), QPoint(10, 10));
 }
 
@@ -102,17 +102,17 @@ TEST_F(BitButtonTest, DisablingTakesTheSizeOfTheDisabledFace) {
   preset.setGeometry(40, 2, 100, 30);
   preset.SetDisabledBitmaps(718, 716);
   preset.setEnabled(false);
-  EXPECT_EQ(preset.size(), CSkinPainter::FaceSize(718));
+  EXPECT_EQ(preset.size(), CSkinPainter::FaceSize(SkinRes::Bitmap, 718));
   EXPECT_EQ(preset.pos(), QPoint(40, 2));
   // The picture is the face at its own size, not a stretched copy.
   EXPECT_EQ(preset.grab().toImage().convertToFormat(QImage::Format_RGB32),
-            CSkinPainter::Face(718).toImage().convertToFormat(QImage::Format_RGB32));
+            CSkinPainter::Face(SkinRes::Bitmap, 718).toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(BitButtonTest, ATemplateRectangleSetAfterTheFacesDoesNotStretchThem) {
   b->setGeometry(20, 20, 90, 40);
   host.show();  // a hidden widget hears of its new size when it is shown
-  EXPECT_EQ(b->size(), CSkinPainter::FaceSize(kEn.n));
+  EXPECT_EQ(b->size(), CSkinPainter::FaceSize(SkinRes::Bitmap, kEn.n));
   EXPECT_EQ(b->pos(), QPoint(20, 20));
 }
 

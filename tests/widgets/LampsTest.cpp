@@ -5,7 +5,7 @@
 
 #include "controls/widgets/SLamp.h"
 #include "controls/widgets/ShowLink.h"
-#include "res/StringTable.h"
+#include "res/core/StringTable.h"
 #include "support/ShotSheet.h"
 #include "support/WidgetTestUtil.h"
 

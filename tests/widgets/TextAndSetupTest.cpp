@@ -2,6 +2,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <clocale>
 #include <gtest/gtest.h>
 
 #include "res/AppSetup.h"
@@ -85,6 +86,10 @@ TEST(AppSetup, ArialIsLiberationSansAndChineseHasGlyphs) {
   p.drawText(img.rect(), Qt::AlignCenter, QString::fromUtf8("提示"));
   p.end();
   EXPECT_GT(wt::CountOther(img, img.rect(), 0xFFFFFF), 20) << "Chinese text is drawn, not boxes of nothing";
+}
+
+TEST(AppSetup, NumbersUseThePointAfterStart) {
+  EXPECT_STREQ(std::localeconv()->decimal_point, ".");
 }
 
 TEST(AppSetup, NoScreenScaling) {

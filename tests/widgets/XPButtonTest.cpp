@@ -26,7 +26,7 @@ struct XPButtonTest : ::testing::Test {
 TEST_F(XPButtonTest, SetsChooseFacesAndSetSelectedDrawsAtOnce) {
   EXPECT_TRUE(b->GetSelected());
   EXPECT_EQ(b->CurrentFace(), 8743u);
-  EXPECT_EQ(b->size(), CSkinPainter::FaceSize(8743));
+  EXPECT_EQ(b->size(), CSkinPainter::FaceSize(SkinRes::Bitmap, 8743));
   const int draws = b->DrawCount();
   host.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));

@@ -26,6 +26,14 @@ constexpr const char* kUsage =
     "faults, each COUNT[@SKIP] (COUNT -1: without end; SKIP replies pass first):\n"
     "  --no-answer, --bad-checksum, --repeat, --short-payload, --other-version,\n"
     "  --needs-firmware, --drop-mid-frame, --latency-count\n"
+    "  --reply-twice           the reply goes out twice\n"
+    "  --other-record          a read is answered with another record's data\n"
+    "  --ack-for-data          a read is answered with an acknowledgement\n"
+    "  --glued                 the reply goes out in one write behind a copy of the previous one\n"
+    "  --pause                 the reply is held back (see --pause-ms), stalling the read\n"
+    "  (these five leave idle polls alone: SKIP counts parameter exchanges only;\n"
+    "   --other-record and --ack-for-data count data replies to reads)\n"
+    "  --pause-ms N                how long --pause holds a reply (default 3000)\n"
     "  --other-version-text TEXT   the text --other-version answers with\n";
 
 bool ParseInt(const std::string& text, int* value) {
@@ -98,6 +106,10 @@ int main(int argc, char** argv) {
       ok = value(&v) && ParseInt(v, &latency) && latency >= 0;
     } else if (arg == "--latency-count") {
       ok = value(&v) && ParseCount(v, &latencyCount, &latencySkip);
+    } else if (arg == "--pause-ms") {
+      int pause = 0;
+      ok = value(&v) && ParseInt(v, &pause) && pause >= 0;
+      if (ok) device.SetPauseMs(pause);
     } else if (arg == "--other-version-text") {
       ok = value(&v);
       if (ok) device.SetOtherVersion(v);

@@ -31,10 +31,7 @@ const char* LookName(SkinLook l) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  appsetup::PrepareProcess();
-  QApplication app(argc, argv);
-  appsetup::ConfigureApplication(app);
+  const auto app = appsetup::StartApplication(argc, argv, true);
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("skins");
   if (!QDir().mkpath(out)) {
     std::fprintf(stderr, "skin_dump: cannot create %s\n", qPrintable(out));
@@ -55,15 +52,18 @@ int main(int argc, char** argv) {
     else
       langs = {f.lang == SkinLang::Chinese};
     for (bool zh : langs) {
-      const QPixmap pm = CSkinPainter::Face(f.id, zh);
+      const QPixmap pm = CSkinPainter::Face(f.res, f.id, zh);
       const QString suffix = zh ? QStringLiteral("_zh") : QStringLiteral("_en");
-      const QString path = QStringLiteral("%1/%2%3.png").arg(out).arg(f.id).arg(suffix);
+      // Bitmap and PNG ids are separate spaces, so the file names say which.
+      const QString name = (f.res == SkinRes::Png ? QStringLiteral("png") : QStringLiteral("bmp")) +
+                           QString::number(f.id) + suffix;
+      const QString path = QStringLiteral("%1/%2.png").arg(out, name);
       if (!pm.save(path, "PNG")) {
         std::fprintf(stderr, "skin_dump: cannot write %s\n", qPrintable(path));
         return 1;
       }
       ++files;
-      items.push_back({QStringLiteral("%1%2 %3").arg(f.id).arg(suffix).arg(LookName(f.look)), pm});
+      items.push_back({name + QLatin1Char(' ') + QLatin1String(LookName(f.look)), pm});
     }
   }
 

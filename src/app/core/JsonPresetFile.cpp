@@ -21,7 +21,6 @@ constexpr const char* kCompanyKeys[9] = {
     "company_contacts", "company_name", "company_qq",
     "company_tel", "company_web", "company_weixin"};
 
-constexpr size_t kMaxFileSize = 16u << 20;
 constexpr int kMusicCount = image::kInputCount;
 constexpr int kOutputCount = image::kOutputCount;
 constexpr int kPresetNumbers = 8;   // cur_password_data
@@ -274,7 +273,7 @@ JsonPresetFile::ReadResult JsonPresetFile::ReadText(const std::string& text) {
 }
 
 JsonPresetFile::ReadResult JsonPresetFile::Read(const std::string& path) {
-  const auto bytes = AtomicFile::Read(path, kMaxFileSize);
+  const auto bytes = AtomicFile::Read(path, JsonPresetFile::kMaxFileSize);
   if (!bytes) return ReadResult::CannotOpen;
   return ReadText(std::string(bytes->begin(), bytes->end()));
 }

@@ -4,8 +4,10 @@
 // that is refused leaves the record, the image and the lock state unchanged.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "app/core/AppTextIds.h"
 #include "app/core/JsonPresetRecord.h"
 
 class JsonPresetFile {
@@ -18,8 +20,10 @@ class JsonPresetFile {
   };
 
   // Shown when the text does not parse.
-  static constexpr const char* kReadErrorZh = "读音乐文件错误!";
-  static constexpr const char* kReadErrorEn = "Read MusicFile  Error";
+  static TextRef ReadErrorText() { return {textid::kReadMusicFileError, {}}; }
+
+  // Files are read whole; anything this large is not one of ours.
+  static constexpr size_t kMaxFileSize = 16u << 20;
 
   // Bytes of each music-input block the writer puts in the file.
   static constexpr int kMusicBytesWritten = 112;

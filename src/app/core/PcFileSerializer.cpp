@@ -4,12 +4,14 @@
 #include <cstring>
 #include <mutex>
 
+#include "model/DeviceCommands.h"
 #include "model/DeviceFrame.h"
 #include "model/DeviceImage.h"
 #include "model/GlobalObjects.h"
 #include "model/ProcessState.h"
 #include "model/TextFields.h"
 #include "model/TreeState.h"
+#include "model/ValueRules.h"
 #include "platform/AtomicFile.h"
 
 namespace {
@@ -17,9 +19,6 @@ namespace {
 using image::kPresetSize;
 constexpr int kStoredBytes = image::kStoredPresetCount * image::kPresetSize;
 constexpr size_t kMaxSignature = 64;
-constexpr int kMaxSpeakerType = 30;
-constexpr int kMaxSlope = 8;
-constexpr int kMaxFamily = 2;
 constexpr int kModeRecordSize = 24;
 constexpr int kModeCount = 4;
 constexpr int kCurrentModeByte = 96;
@@ -164,29 +163,37 @@ int PcFileSerializer::SerializeOutputMap(Archive& ar) {
   if (ar.IsStoring()) {
     std::lock_guard<std::recursive_mutex> model(ModelMutex());
     ar.WriteString(pcfile::kOutputMapSignature);
-    ar.WriteBytes(g_SystemBlock6, 8);
-    ar.WriteBytes(g_SystemBlock7, 4);
+    // The image keeps the device's bytes as they came, to send them back
+    // unchanged; the map file takes only what a load takes.
+    uint8_t types[value_rules::kMapOutputs];
+    std::memcpy(types, g_SystemBlock6, value_rules::kMapTypesInBlock6);
+    std::memcpy(types + value_rules::kMapTypesInBlock6, g_SystemBlock7, value_rules::kMapTypesInBlock7);
+    value_rules::UseSpeakerTypes(types, value_rules::kMapOutputs, "output map save");
+    ar.WriteBytes(types, sizeof types);
     if (hooks_) hooks_->StoreCrossovers();
-    for (const auto& e : g_CrossoverTable) {
+    for (auto& e : g_CrossoverTable) {
+      for (int k : {2, 6}) {
+        e[k] = static_cast<uint8_t>(value_rules::UsableFamily(e[k], "output map save"));
+        e[k + 1] = static_cast<uint8_t>(value_rules::UsableSlope(e[k + 1], "output map save"));
+      }
       const auto entry = SwapSlopeAndFamily(e.data());
       ar.WriteBytes(entry.data(), entry.size());
     }
     return 1;
   }
   if (!ReadSignature(ar, pcfile::kOutputMapSignature)) return 0;
-  uint8_t types[12];
-  uint8_t entries[12][8];
+  uint8_t types[device::kOutputCount];
+  uint8_t entries[device::kOutputCount][8];
   if (!ar.ReadBytes(types, sizeof types) || !ar.ReadBytes(entries, sizeof entries)) return 0;
-  for (uint8_t t : types)
-    if (t > kMaxSpeakerType) return 0;
-  for (const auto& e : entries) {
-    if (e[2] > kMaxSlope || e[3] > kMaxFamily || e[6] > kMaxSlope || e[7] > kMaxFamily) return 0;
-  }
+  if (!value_rules::AreSpeakerTypes(types, value_rules::kMapOutputs)) return 0;
+  for (const auto& e : entries)
+    if (!value_rules::IsCrossoverRecord(SwapSlopeAndFamily(e).data())) return 0;
 
   std::lock_guard<std::recursive_mutex> model(ModelMutex());
   std::memcpy(g_SystemBlock6, types, 8);
   std::memcpy(g_SystemBlock7, types + 8, 4);
-  for (int i = 0; i < 12; ++i) g_CrossoverTable[i] = SwapSlopeAndFamily(entries[i]);
+  for (int i = 0; i < device::kOutputCount; ++i)
+    g_CrossoverTable[i] = SwapSlopeAndFamily(entries[i]);
   return 1;
 }
 

@@ -7,16 +7,11 @@
 #include <QStylePainter>
 #include <QTimerEvent>
 
-#include "controls/widgets/HandCursor.h"
 #include "controls/widgets/WinDrawText.h"
+#include "res/Language.h"
 #include "res/SkinPainter.h"
 
-CBitButton::CBitButton(QWidget* parent) : QAbstractButton(parent) {
-  setMouseTracking(true);
-  setAttribute(Qt::WA_Hover, false);
-  LoadHandCursor(m_handCursor);
-  OnSetCursor();
-}
+CBitButton::CBitButton(QWidget* parent) : QAbstractButton(parent) { setAttribute(Qt::WA_Hover, false); }
 
 CBitButton::~CBitButton() = default;
 
@@ -94,6 +89,20 @@ void CBitButton::SetTextOffset(bool on, int pixels) {
   m_textOffset = pixels;
 }
 
+void CBitButton::SetTextId(int id) {
+  setText(m_caption.Set(id));
+  update();
+}
+
+void CBitButton::OnLanguageChanged() {
+  if (auto caption = m_caption.Refresh(text())) setText(*caption);
+  for (StateSet* s : {&m_unchecked, &m_checkedSet})
+    language::RepickFaces(SkinRes::Bitmap, {&s->normal, &s->hover, &s->down, &s->alt});
+  language::RepickFaces(SkinRes::Bitmap, {&m_disabledUnchecked, &m_disabledChecked});
+  // The face of the other language may have another size.
+  FitToFace();
+}
+
 void CBitButton::SetCheck(bool checked) {
   m_checked = checked;
   PassHoverToPartners(checked);
@@ -101,7 +110,7 @@ void CBitButton::SetCheck(bool checked) {
 }
 
 void CBitButton::SetHover(bool hover) {
-  m_hover = hover;
+  m_tracker.SetHover(hover);
   FitToFace();
 }
 
@@ -120,7 +129,7 @@ void CBitButton::PassHoverToPartners(bool hover) {
 void CBitButton::ShowWindow(int nCmdShow) {
   if (nCmdShow == SW_HIDE) {
     m_partner1 = m_partner2 = nullptr;
-    m_hover = false;
+    m_tracker.SetHover(false);
     m_pressed = false;
   }
   setVisible(nCmdShow != SW_HIDE);
@@ -129,13 +138,13 @@ void CBitButton::ShowWindow(int nCmdShow) {
 unsigned CBitButton::CurrentFace() const {
   if (!isEnabled()) return m_checked ? m_disabledChecked : m_disabledUnchecked;
   const StateSet& s = m_checked ? m_checkedSet : m_unchecked;
-  if (!m_hover) return m_altLook ? s.alt : s.normal;
+  if (!GetHover()) return m_altLook ? s.alt : s.normal;
   return m_pressed ? s.down : s.hover;
 }
 
 QSize CBitButton::FaceSize() const {
   if (m_drawMode != 0) return {};
-  return CSkinPainter::FaceSize(static_cast<int>(CurrentFace()));
+  return CSkinPainter::FaceSize(SkinRes::Bitmap, static_cast<int>(CurrentFace()));
 }
 
 void CBitButton::FitToFace() {
@@ -148,6 +157,7 @@ void CBitButton::FitToFace() {
 void CBitButton::changeEvent(QEvent* e) {
   // Enabling or disabling switches to another face, which may have another size.
   if (e->type() == QEvent::EnabledChange) FitToFace();
+  if (e->type() == QEvent::LanguageChange) OnLanguageChanged();
   QAbstractButton::changeEvent(e);
 }
 
@@ -170,7 +180,7 @@ void CBitButton::OnPaint() {
     opt.initFrom(this);
     opt.text = text();
     opt.state |= m_checked ? QStyle::State_On : QStyle::State_Off;
-    if (m_pressed && m_hover) opt.state |= QStyle::State_Sunken;
+    if (m_pressed && GetHover()) opt.state |= QStyle::State_Sunken;
     sp.drawControl(QStyle::CE_PushButton, opt);
     return;
   }
@@ -181,7 +191,7 @@ void CBitButton::OnPaint() {
 void CBitButton::DrawItem(QPainter& p) {
   const QRect r = rect();
   const unsigned id = CurrentFace();
-  const QPixmap face = id ? CSkinPainter::Face(static_cast<int>(id)) : QPixmap();
+  const QPixmap face = id ? CSkinPainter::Face(SkinRes::Bitmap, static_cast<int>(id)) : QPixmap();
   if (face.isNull())
     CSkinPainter::PaintSystemFace(p, r);
   else
@@ -199,10 +209,10 @@ void CBitButton::DrawItem(QPainter& p) {
   const StateSet& s = m_checked ? m_checkedSet : m_unchecked;
   QFont* font = s.fontNormal;
   COLORREF colour = s.textNormal;
-  if (m_hover && m_pressed) {
+  if (GetHover() && m_pressed) {
     font = s.fontDown;
     colour = s.textDown;
-  } else if (m_hover) {
+  } else if (GetHover()) {
     font = s.fontHover;
     colour = s.textHover;
   }
@@ -216,19 +226,15 @@ void CBitButton::DrawItem(QPainter& p) {
 }
 
 void CBitButton::OnMouseMove(QPoint pos, unsigned keyFlags) {
-  if (!m_hover) {
-    m_hover = true;
+  if (m_tracker.SetHover(true)) {
     PassHoverToPartners(true);
     FitToFace();
   }
-  if (m_hoverNotify && pos != m_lastNotified) {
-    m_lastNotified = pos;
-    emit hoverPosition(keyFlags, GetDlgCtrlID(this));
-  }
+  if (m_tracker.NoticeDue(pos)) emit hoverPosition(keyFlags, GetDlgCtrlID(this));
 }
 
 void CBitButton::OnMouseLeave() {
-  m_hover = false;
+  m_tracker.SetHover(false);
   FitToFace();
   PassHoverToPartners(false);
 }
@@ -240,7 +246,7 @@ void CBitButton::OnLButtonDown() {
 
 void CBitButton::OnLButtonUp() { m_pressed = false; FitToFace(); }
 
-void CBitButton::OnSetCursor() { ApplyHandCursor(this, m_handCursor, m_handCursorEnabled); }
+void CBitButton::OnSetCursor() { m_tracker.ApplyCursor(); }
 
 void CBitButton::PostLinkClick(int code) {
   QMetaObject::invokeMethod(this, [this, code] { emit linkClick(code); }, Qt::QueuedConnection);
@@ -255,7 +261,7 @@ void CBitButton::OnTimer(int id) {
 
 void CBitButton::enterEvent(QEnterEvent* e) {
   OnSetCursor();
-  OnMouseMove(e->position().toPoint(), MouseKeyFlags(e->buttons(), e->modifiers()));
+  OnMouseMove(e->position().toPoint(), CHoverTracker::KeyFlags(*e));
   QAbstractButton::enterEvent(e);
 }
 
@@ -265,7 +271,7 @@ void CBitButton::leaveEvent(QEvent* e) {
 }
 
 void CBitButton::mouseMoveEvent(QMouseEvent* e) {
-  OnMouseMove(e->position().toPoint(), MouseKeyFlags(e->buttons(), e->modifiers()));
+  OnMouseMove(e->position().toPoint(), CHoverTracker::KeyFlags(*e));
   QAbstractButton::mouseMoveEvent(e);
 }
 

@@ -1,14 +1,16 @@
 // Push or check button painted from skin faces, one per state, with an
 // optional caption over the face. The button keeps its own check state; the
 // click itself comes from QAbstractButton::clicked. Partner buttons light up
-// together while the pointer is over any of them.
+// together while the pointer is over any of them. Faces of a Chinese/English
+// pair and a caption from the string tables follow a language switch.
 #pragma once
 
 #include <QAbstractButton>
 #include <QPoint>
 #include <QPointer>
-#include <optional>
 
+#include "controls/widgets/HoverTracker.h"
+#include "controls/widgets/TableText.h"
 #include "controls/widgets/WinDefs.h"
 
 class CBitButton : public QAbstractButton {
@@ -38,13 +40,15 @@ class CBitButton : public QAbstractButton {
   void SetFonts(QFont* normal, QFont* hover, QFont* down, QFont* checkedNormal = nullptr,
                 QFont* checkedHover = nullptr, QFont* checkedDown = nullptr);
   void SetTextOffset(bool on, int pixels);
+  // The caption, a string-table text shown in the current language.
+  void SetTextId(int id);
 
   void SetCheck(bool checked);
   bool GetCheck() const { return m_checked; }
   void SetHover(bool hover);
-  bool GetHover() const { return m_hover; }
+  bool GetHover() const { return m_tracker.Hover(); }
   bool IsPressed() const { return m_pressed; }
-  void EnableHoverNotify(bool on) { m_hoverNotify = on; }
+  void EnableHoverNotify(bool on) { m_tracker.EnableNotify(on); }
   void SetPartners(CBitButton* first, CBitButton* second);
   void SetTag(int tag) { m_tag = tag; }
   int GetTag() const { return m_tag; }
@@ -86,6 +90,8 @@ class CBitButton : public QAbstractButton {
   void OnLButtonUp();
   void OnSetCursor();
   void OnTimer(int id);
+  // Shows the caption and the faces in the language just chosen.
+  void OnLanguageChanged();
 
  private:
   struct StateSet {
@@ -111,18 +117,15 @@ class CBitButton : public QAbstractButton {
   unsigned m_disabledUnchecked = 0;
   COLORREF m_disabledTextColor = 0;
   unsigned m_disabledTextFormat = DT_CENTER;
-  bool m_hover = false;
+  CHoverTracker m_tracker{this};
+  CTableText m_caption;
   bool m_altLook = false;
   bool m_pressed = false;
   int m_textAlign = 1;
   bool m_textOffsetOn = false;
   int m_textOffset = 4;
-  std::optional<QCursor> m_handCursor;
-  bool m_handCursorEnabled = true;
   int m_disabledTextIndent = 0;
   int m_tag = -1;
-  bool m_hoverNotify = false;
-  QPoint m_lastNotified{-1, -1};
   // Guarded: a partner destroyed first must not be lit by a later hover.
   QPointer<CBitButton> m_partner1;
   QPointer<CBitButton> m_partner2;

@@ -1,5 +1,6 @@
 #include "controls/widgets/ButtonRadio.h"
 
+#include <QEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -11,6 +12,17 @@ CButtonRadio::CButtonRadio(QWidget* parent) : QRadioButton(parent) {
 CButtonRadio::CButtonRadio(const QString& text, QWidget* parent) : CButtonRadio(parent) { setText(text); }
 
 CButtonRadio::~CButtonRadio() = default;
+
+void CButtonRadio::SetTextId(int id) { setText(m_text.Set(id)); }
+
+void CButtonRadio::OnLanguageChanged() {
+  if (auto t = m_text.Refresh(text())) setText(*t);
+}
+
+void CButtonRadio::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::LanguageChange) OnLanguageChanged();
+  QRadioButton::changeEvent(e);
+}
 
 void CButtonRadio::paintEvent(QPaintEvent*) {
   QStylePainter p(this);

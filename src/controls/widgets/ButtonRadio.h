@@ -5,6 +5,7 @@
 
 #include <QRadioButton>
 
+#include "controls/widgets/TableText.h"
 #include "controls/widgets/WinDefs.h"
 
 class CButtonRadio : public QRadioButton {
@@ -17,12 +18,17 @@ class CButtonRadio : public QRadioButton {
   // Shows at the next repaint.
   void SetTextColor(COLORREF color) { m_textColor = color; }
   COLORREF GetTextColor() const { return m_textColor; }
+  // The text, a string-table text shown in the current language.
+  void SetTextId(int id);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
   // The text colour the button draws with, taken at each paint.
   void OnCtlColor(QPalette& pal) const;
+  void changeEvent(QEvent* e) override;
+  void OnLanguageChanged();
 
  private:
   COLORREF m_textColor = 0;
+  CTableText m_text;
 };

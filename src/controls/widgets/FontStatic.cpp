@@ -37,6 +37,19 @@ void CFontStatic::SetText(const QString& text) {
   InvalidateArea();
 }
 
+void CFontStatic::SetTextId(int id) { SetText(m_text.Set(id)); }
+
+void CFontStatic::SetText(const TextRef& text) { SetText(m_text.Set(text)); }
+
+void CFontStatic::OnLanguageChanged() {
+  if (auto t = m_text.Refresh(text())) SetText(*t);
+}
+
+void CFontStatic::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::LanguageChange) OnLanguageChanged();
+  QLabel::changeEvent(e);
+}
+
 void CFontStatic::SetTextColor(COLORREF color) {
   m_textColor = color;
   repaint();

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 
+#include "controls/widgets/TableText.h"
 #include "controls/widgets/WinDefs.h"
 
 class CFontStatic : public QLabel {
@@ -19,6 +20,9 @@ class CFontStatic : public QLabel {
   // The face is not used: the label always draws in Arial.
   void SetFontInfo(const QString& face, int height, COLORREF color, unsigned flags);
   void SetText(const QString& text);
+  // A string-table text, shown in the current language.
+  void SetTextId(int id);
+  void SetText(const TextRef& text);
   void SetTextColor(COLORREF color);
   void SetBackground(COLORREF color);
   void SetFontHeight(int height);
@@ -56,6 +60,8 @@ class CFontStatic : public QLabel {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void OnPaint();
   void OnTimer(int id);
+  void changeEvent(QEvent* e) override;
+  void OnLanguageChanged();
 
  private:
   void Draw(QPainter& p);
@@ -75,4 +81,5 @@ class CFontStatic : public QLabel {
   bool m_blinkPhase = false;
   unsigned m_style = 0;
   int m_blinkTimer = 0;
+  CTableText m_text;
 };

@@ -6,53 +6,62 @@
 #include <QPainter>
 #include <QUrl>
 
-#include "controls/widgets/HandCursor.h"
 #include "controls/widgets/WinDrawText.h"
 
 namespace {
-CHyLink::Opener& OpenerRef() {
-  static CHyLink::Opener opener = [](const QString& text) {
+CHyLink::Opener DefaultOpener() {
+  return [](const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return;
     // Opening fails quietly for a text that names nothing.
     QDesktopServices::openUrl(QUrl::fromUserInput(t));
   };
+}
+
+CHyLink::Opener& OpenerRef() {
+  static CHyLink::Opener opener = DefaultOpener();
   return opener;
 }
 }  // namespace
 
-CHyLink::CHyLink(QWidget* parent) : QLabel(parent) {
-  setMouseTracking(true);
-  LoadHandCursor(m_handCursor);
-  OnSetCursor();
-}
+CHyLink::CHyLink(QWidget* parent) : QLabel(parent) {}
 
 CHyLink::~CHyLink() = default;
 
-void CHyLink::SetOpener(Opener opener) { OpenerRef() = std::move(opener); }
+void CHyLink::SetOpener(Opener opener) { OpenerRef() = opener ? std::move(opener) : DefaultOpener(); }
 
-void CHyLink::OnSetCursor() {
-  if (!m_handCursor) LoadHandCursor(m_handCursor);
-  ApplyHandCursor(this, m_handCursor, true);
-}
+void CHyLink::OnSetCursor() { m_tracker.ApplyCursor(); }
 
 void CHyLink::ResetHover() {
-  m_hover = false;
+  m_tracker.SetHover(false);
   m_captured = false;
   repaint();
+}
+
+void CHyLink::SetTextId(int id) {
+  setText(m_linkText.Set(id));
+  update();
+}
+
+void CHyLink::OnLanguageChanged() {
+  if (auto t = m_linkText.Refresh(text())) setText(*t);
+  update();
+}
+
+void CHyLink::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::LanguageChange) OnLanguageChanged();
+  QLabel::changeEvent(e);
 }
 
 void CHyLink::OnMouseMove(QPoint pos) {
   // The label keeps the pointer while it is over it, so the move that leaves
   // still arrives here and turns the text back.
-  if (m_hover) {
-    if (!rect().contains(pos)) {
-      m_hover = false;
-      m_captured = false;
-    }
+  const bool wasHover = GetHover();
+  m_tracker.TrackPosition(pos);
+  if (wasHover) {
+    if (!GetHover()) m_captured = false;
     repaint();
-  } else if (rect().contains(pos)) {
-    m_hover = true;
+  } else if (GetHover()) {
     repaint();
     m_captured = true;
   }

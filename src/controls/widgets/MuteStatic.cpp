@@ -4,14 +4,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "controls/widgets/HandCursor.h"
 #include "controls/widgets/WinDrawText.h"
 #include "res/WinFont.h"
 
-CMuteStatic::CMuteStatic(QWidget* parent) : QLabel(parent) {
-  LoadHandCursor(m_handCursor);
-  OnSetCursor();
-}
+CMuteStatic::CMuteStatic(QWidget* parent) : QLabel(parent) {}
 
 CMuteStatic::~CMuteStatic() = default;
 
@@ -35,6 +31,23 @@ void CMuteStatic::SetTexts(const QString& on, const QString& off) {
   RedrawNow();
 }
 
+void CMuteStatic::SetTextIds(int on, int off) {
+  m_onText = m_onTableText.Set(on);
+  m_offText = m_offTableText.Set(off);
+  RedrawNow();
+}
+
+void CMuteStatic::OnLanguageChanged() {
+  if (auto t = m_onTableText.Refresh(m_onText)) m_onText = *t;
+  if (auto t = m_offTableText.Refresh(m_offText)) m_offText = *t;
+  update();
+}
+
+void CMuteStatic::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::LanguageChange) OnLanguageChanged();
+  QLabel::changeEvent(e);
+}
+
 void CMuteStatic::SetState(int state) {
   m_state = state;
   RedrawNow();
@@ -51,7 +64,7 @@ void CMuteStatic::SetTextMode(int) {
   m_offText = QStringLiteral("OFF");
 }
 
-void CMuteStatic::OnSetCursor() { ApplyHandCursor(this, m_handCursor, true); }
+void CMuteStatic::OnSetCursor() { m_tracker.ApplyCursor(); }
 
 void CMuteStatic::paintEvent(QPaintEvent*) { OnPaint(); }
 

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <QLabel>
-#include <optional>
 
+#include "controls/widgets/HoverTracker.h"
+#include "controls/widgets/TableText.h"
 #include "controls/widgets/WinDefs.h"
 
 class CMuteStatic : public QLabel {
@@ -18,6 +19,8 @@ class CMuteStatic : public QLabel {
   void SetTextColors(COLORREF on, COLORREF off);
   void SetFaceColors(COLORREF on, COLORREF off);
   void SetTexts(const QString& on, const QString& off);
+  // The two texts as string-table texts, shown in the current language.
+  void SetTextIds(int on, int off);
   void SetState(int state);
   int GetState() const { return m_state; }
   void SetFontSize(int height, int weight);
@@ -38,6 +41,8 @@ class CMuteStatic : public QLabel {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void OnPaint();
   void OnSetCursor();
+  void changeEvent(QEvent* e) override;
+  void OnLanguageChanged();
 
  private:
   void RedrawNow() { repaint(); }
@@ -51,6 +56,8 @@ class CMuteStatic : public QLabel {
   int m_state = 1;
   int m_fontHeight = 16;
   int m_fontWeight = 900;
-  std::optional<QCursor> m_handCursor;
+  CHoverTracker m_tracker{this};
+  CTableText m_onTableText;
+  CTableText m_offTableText;
   unsigned m_style = 0;
 };

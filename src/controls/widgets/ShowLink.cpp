@@ -23,6 +23,17 @@ void CShowLink::PreSubclassWindow(unsigned style) {
 
 void CShowLink::SetText(const QString& text) { setText(text); }
 
+void CShowLink::SetTextId(int id) { SetText(m_text.Set(id)); }
+
+void CShowLink::OnLanguageChanged() {
+  if (auto t = m_text.Refresh(text())) SetText(*t);
+}
+
+void CShowLink::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::LanguageChange) OnLanguageChanged();
+  QAbstractButton::changeEvent(e);
+}
+
 void CShowLink::StartBlink() {
   m_blinking = 1;
   m_blinkPhase = 0;

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 
+#include "controls/widgets/TableText.h"
 #include "controls/widgets/WinDefs.h"
 
 class CShowLink : public QAbstractButton {
@@ -15,6 +16,8 @@ class CShowLink : public QAbstractButton {
   // buttons keep the system look, push buttons are drawn here.
   void PreSubclassWindow(unsigned style);
   void SetText(const QString& text);
+  // A string-table text (the link state), shown in the current language.
+  void SetTextId(int id);
   void StartBlink();
   void StopBlink();
   void SetFont(const QFont* font) { m_font = font; update(); }
@@ -33,6 +36,8 @@ class CShowLink : public QAbstractButton {
   void timerEvent(QTimerEvent* e) override;
   void DrawItem();
   void OnTimer(int id);
+  void changeEvent(QEvent* e) override;
+  void OnLanguageChanged();
 
  private:
   int m_kind = 0;
@@ -44,4 +49,5 @@ class CShowLink : public QAbstractButton {
   int m_blinking = 0;
   int m_blinkPhase = 0;
   int m_blinkTimer = 0;
+  CTableText m_text;
 };

@@ -75,6 +75,17 @@ void CSxGroupBox::SetText(const QString& text, bool redraw) {
   if (redraw) repaint();
 }
 
+void CSxGroupBox::SetTextId(int id) { SetText(m_titleText.Set(id), true); }
+
+void CSxGroupBox::OnLanguageChanged() {
+  if (auto t = m_titleText.Refresh(m_title)) SetText(*t, true);
+}
+
+void CSxGroupBox::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::LanguageChange) OnLanguageChanged();
+  QWidget::changeEvent(e);
+}
+
 void CSxGroupBox::SetLineColors(COLORREF shadow, COLORREF highlight, bool redraw) {
   m_shadow = shadow ? ToQColor(shadow) : m_defaultShadow;
   m_highlight = highlight ? ToQColor(highlight) : m_defaultHighlight;

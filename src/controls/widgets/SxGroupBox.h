@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "controls/widgets/SxLogFont.h"
+#include "controls/widgets/TableText.h"
 #include "controls/widgets/WinDefs.h"
 
 class CSxGroupBox : public QWidget {
@@ -25,6 +26,8 @@ class CSxGroupBox : public QWidget {
   void PreSubclassWindow(const QString& windowText, unsigned style = 0, unsigned exStyle = 0);
 
   void SetText(const QString& text, bool redraw);
+  // The title, a string-table text shown in the current language.
+  void SetTextId(int id);
   void SetLineColors(COLORREF shadow, COLORREF highlight, bool redraw);
   void GetLineColors(COLORREF& shadow, COLORREF& highlight) const;
   void SetTitleColor(COLORREF color, bool redraw);
@@ -47,6 +50,8 @@ class CSxGroupBox : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent* e) override;
   void OnPaint();
+  void changeEvent(QEvent* e) override;
+  void OnLanguageChanged();
 
  private:
   void Subclass();
@@ -67,4 +72,5 @@ class CSxGroupBox : public QWidget {
   QRect m_frameRect;
   unsigned m_style = 0;
   unsigned m_exStyle = 0;
+  CTableText m_titleText;
 };

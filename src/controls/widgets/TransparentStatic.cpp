@@ -1,5 +1,6 @@
 #include "controls/widgets/TransparentStatic.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QThread>
@@ -25,6 +26,17 @@ void CTransparentStatic::SetText(const QString& text) {
   if (text == m_storedText) return;
   m_storedText = text;
   SetWindowText(text);
+}
+
+void CTransparentStatic::SetTextId(int id) { SetText(m_text.Set(id)); }
+
+void CTransparentStatic::OnLanguageChanged() {
+  if (auto t = m_text.Refresh(text())) SetText(*t);
+}
+
+void CTransparentStatic::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::LanguageChange) OnLanguageChanged();
+  QLabel::changeEvent(e);
 }
 
 void CTransparentStatic::SetWindowText(const QString& text) {

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 
+#include "controls/widgets/TableText.h"
 #include "controls/widgets/WinDefs.h"
 
 class CTransparentStatic : public QLabel {
@@ -15,6 +16,8 @@ class CTransparentStatic : public QLabel {
 
   // Sets the text when it differs from the last one given (case-sensitive).
   virtual void SetText(const QString& text);
+  // A string-table text, shown in the current language (UI thread only).
+  void SetTextId(int id);
   void SetTextColor(COLORREF color);
   COLORREF GetTextColor() const { return m_textColor; }
   // The template's static style (SS_*).
@@ -28,10 +31,13 @@ class CTransparentStatic : public QLabel {
  protected:
   void paintEvent(QPaintEvent*) override;
   void OnPaint();
+  void changeEvent(QEvent* e) override;
+  void OnLanguageChanged();
 
  private:
   COLORREF m_textColor = RGB(0, 0, 0);
   QString m_storedText;
   unsigned m_style = 0;
   int m_windowTextSets = 0;
+  CTableText m_text;
 };

@@ -7,17 +7,12 @@
 #include <QTimerEvent>
 
 #include "controls/widgets/FontStatic.h"
-#include "controls/widgets/HandCursor.h"
 #include "controls/widgets/WinDrawText.h"
+#include "res/Language.h"
 #include "res/SkinPainter.h"
 #include "res/WinFont.h"
 
-CXPButton::CXPButton(QWidget* parent) : QAbstractButton(parent) {
-  setMouseTracking(true);
-  m_captionFont = winfont::Arial(15, 700);
-  LoadHandCursor(m_handCursor);
-  OnSetCursor();
-}
+CXPButton::CXPButton(QWidget* parent) : QAbstractButton(parent) { m_captionFont = winfont::Arial(15, 700); }
 
 CXPButton::~CXPButton() = default;
 
@@ -41,10 +36,7 @@ void CXPButton::SetNormalTextColor(COLORREF c) { m_normalTextColor = c; DrawItem
 void CXPButton::SetSecondTextColor(COLORREF c) { m_secondTextColor = c; DrawItem(); }
 void CXPButton::SetHoverTextColor(COLORREF c) { m_hoverTextColor = c; DrawItem(); }
 
-void CXPButton::SetHandCursor(bool on) {
-  m_handCursorEnabled = on;
-  OnSetCursor();
-}
+void CXPButton::SetHandCursor(bool on) { m_tracker.SetHandCursor(on); }
 
 void CXPButton::SetSound(bool enabled, const char* name) {
   m_soundEnabled = enabled;
@@ -80,11 +72,32 @@ void CXPButton::SetCaptionOverride(const QString& text, bool on) {
   DrawItem();
 }
 
+void CXPButton::SetTextId(int id) {
+  setText(m_caption.Set(id));
+  DrawItem();
+}
+
+void CXPButton::SetCaptionOverrideId(int id, bool on) { SetCaptionOverride(m_overrideCaption.Set(id), on); }
+
+void CXPButton::OnLanguageChanged() {
+  if (auto caption = m_caption.Refresh(text())) setText(*caption);
+  if (auto caption = m_overrideCaption.Refresh(m_captionOverride)) m_captionOverride = *caption;
+  for (unsigned* set : {m_normal, m_selectedSet})
+    language::RepickFaces(SkinRes::Bitmap, {&set[0], &set[1], &set[2]});
+  language::RepickFaces(SkinRes::Bitmap, {&m_disabledSelected, &m_disabledNormal, &m_checkedNormal, &m_checkedSelected});
+  DrawItem();
+}
+
+void CXPButton::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::LanguageChange) OnLanguageChanged();
+  QAbstractButton::changeEvent(e);
+}
+
 unsigned CXPButton::CurrentFace() const {
   const unsigned* set = m_selected ? m_selectedSet : m_normal;
   const unsigned checkedId = m_selected ? m_checkedSelected : m_checkedNormal;
   if (m_disabled) return m_selected ? m_disabledSelected : m_disabledNormal;
-  if (m_hover) {
+  if (GetHover()) {
     if (m_checked) return checkedId;
     if (set[1] == 0) return 0;
     return m_pressed ? set[2] : set[1];
@@ -97,7 +110,7 @@ unsigned CXPButton::CurrentFace() const {
 void CXPButton::DrawItem() {
   const unsigned id = CurrentFace();
   if (id) {
-    const QSize size = CSkinPainter::FaceSize(static_cast<int>(id));
+    const QSize size = CSkinPainter::FaceSize(SkinRes::Bitmap, static_cast<int>(id));
     if (size.isValid() && size != this->size()) resize(size);
   }
   repaint();
@@ -115,15 +128,15 @@ void CXPButton::Draw(QPainter& p) {
   if (id || m_disabled) {
     picture = QPixmap(size());
     QPainter pp(&picture);
-    const QPixmap face = id ? CSkinPainter::Face(static_cast<int>(id)) : QPixmap();
+    const QPixmap face = id ? CSkinPainter::Face(SkinRes::Bitmap, static_cast<int>(id)) : QPixmap();
     if (face.isNull())
       CSkinPainter::PaintSystemFace(pp, picture.rect());
     else
       pp.drawPixmap(picture.rect(), face);
-    const QString caption = m_captionOverrideOn ? m_captionOverride : text();
+    const QString caption = Caption();
     if (!caption.isEmpty()) {
       pp.setFont(m_captionFont);
-      pp.setPen(ToQColor(m_hover ? m_hoverTextColor : m_normalTextColor));
+      pp.setPen(ToQColor(GetHover() ? m_hoverTextColor : m_normalTextColor));
       wintext::DrawText(pp, picture.rect(), caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     pp.end();
@@ -143,18 +156,15 @@ void CXPButton::PlayHoverSound() {
 }
 
 void CXPButton::OnMouseMove(QPoint pos, unsigned keyFlags) {
-  if (m_hover) return;
-  m_hover = true;
+  // Only the move that starts hovering redraws, sounds and notifies.
+  if (!m_tracker.SetHover(true)) return;
   DrawItem();
   if (GetHoverSound()) PlayHoverSound();
-  if (m_hoverNotify && pos != m_lastNotified) {
-    m_lastNotified = pos;
-    emit hoverPosition(keyFlags, GetDlgCtrlID(this));
-  }
+  if (m_tracker.NoticeDue(pos)) emit hoverPosition(keyFlags, GetDlgCtrlID(this));
 }
 
 void CXPButton::OnMouseLeave() {
-  m_hover = false;
+  m_tracker.SetHover(false);
   DrawItem();
 }
 
@@ -178,7 +188,7 @@ void CXPButton::OnLButtonUp() {
   DrawItem();
 }
 
-void CXPButton::OnSetCursor() { ApplyHandCursor(this, m_handCursor, m_handCursorEnabled); }
+void CXPButton::OnSetCursor() { m_tracker.ApplyCursor(); }
 
 void CXPButton::OnTimer(int id) {
   if (id != kRepeatTimer) return;
@@ -190,7 +200,7 @@ void CXPButton::OnTimer(int id) {
 
 void CXPButton::enterEvent(QEnterEvent* e) {
   OnSetCursor();
-  OnMouseMove(e->position().toPoint(), MouseKeyFlags(e->buttons(), e->modifiers()));
+  OnMouseMove(e->position().toPoint(), CHoverTracker::KeyFlags(*e));
   QAbstractButton::enterEvent(e);
 }
 
@@ -200,7 +210,7 @@ void CXPButton::leaveEvent(QEvent* e) {
 }
 
 void CXPButton::mouseMoveEvent(QMouseEvent* e) {
-  OnMouseMove(e->position().toPoint(), MouseKeyFlags(e->buttons(), e->modifiers()));
+  OnMouseMove(e->position().toPoint(), CHoverTracker::KeyFlags(*e));
   QAbstractButton::mouseMoveEvent(e);
 }
 

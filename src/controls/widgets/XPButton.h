@@ -1,6 +1,7 @@
 // Bitmap button with two complete sets of faces, a selected and a normal one;
 // pages switch the set to show which of several mode buttons is active. It
 // draws at once whenever its state changes and can repeat a notice while held.
+// Faces of a Chinese/English pair and table captions follow a language switch.
 #pragma once
 
 #include <QAbstractButton>
@@ -8,9 +9,10 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
-#include <optional>
 
 #include "controls/widgets/FontStatic.h"
+#include "controls/widgets/HoverTracker.h"
+#include "controls/widgets/TableText.h"
 #include "controls/widgets/WinDefs.h"
 
 class CXPButton : public QAbstractButton {
@@ -23,7 +25,7 @@ class CXPButton : public QAbstractButton {
                   unsigned hover, unsigned down);
   void SetSelected(bool selected);
   bool GetSelected() const { return m_selected; }
-  void EnableHoverNotify(bool on) { m_hoverNotify = on; }
+  void EnableHoverNotify(bool on) { m_tracker.EnableNotify(on); }
 
   void SetLinkedLabel(CFontStatic* label) { m_linkedLabel = label; }
   COLORREF GetNormalTextColor() const { return m_normalTextColor; }
@@ -32,7 +34,7 @@ class CXPButton : public QAbstractButton {
   void SetSecondTextColor(COLORREF c);
   COLORREF GetHoverTextColor() const { return m_hoverTextColor; }
   void SetHoverTextColor(COLORREF c);
-  bool GetHover() const { return m_hover; }
+  bool GetHover() const { return m_tracker.Hover(); }
   void SetHoverSound(bool on) { m_hoverSound = on; }
   bool GetHoverSound() const { return m_hoverSound; }
   void SetHandCursor(bool on);
@@ -46,6 +48,12 @@ class CXPButton : public QAbstractButton {
   int GetRepeatCount() const { return m_repeatCount; }
   // Text drawn instead of the button text while set.
   void SetCaptionOverride(const QString& text, bool on);
+  // The button text, or the override text while on, as string-table texts
+  // shown in the current language.
+  void SetTextId(int id);
+  void SetCaptionOverrideId(int id, bool on);
+  // The caption drawn over the face: the override while on, else the text.
+  QString Caption() const { return m_captionOverrideOn ? m_captionOverride : text(); }
 
   // The face the state shows: 0 means nothing is drawn over the last picture.
   unsigned CurrentFace() const;
@@ -76,6 +84,9 @@ class CXPButton : public QAbstractButton {
   void OnLButtonUp();
   void OnSetCursor();
   void OnTimer(int id);
+  void changeEvent(QEvent* e) override;
+  // Shows the captions and the faces in the language just chosen.
+  void OnLanguageChanged();
 
  private:
   void Draw(QPainter& p);
@@ -94,11 +105,11 @@ class CXPButton : public QAbstractButton {
   bool m_selected = true;
   bool m_checked = false;
   QFont m_captionFont;
-  std::optional<QCursor> m_handCursor;
-  bool m_handCursorEnabled = true;
   QString m_captionOverride;
   bool m_captionOverrideOn = false;
-  bool m_hover = false;
+  CHoverTracker m_tracker{this};
+  CTableText m_caption;
+  CTableText m_overrideCaption;
   bool m_pressed = false;
   QString m_soundName;
   bool m_soundEnabled = false;
@@ -106,8 +117,6 @@ class CXPButton : public QAbstractButton {
   bool m_autoRepeat = false;
   QPointer<CFontStatic> m_linkedLabel;  // guarded: the label may go first
   int m_repeatCount = 0;
-  bool m_hoverNotify = false;
-  QPoint m_lastNotified{-1, -1};
   int m_repeatTimer = 0;
   QPixmap m_lastPicture;  // what is on screen, kept when a state has no face
   int m_drawCount = 0;

@@ -43,11 +43,7 @@ void FillImage(int seed) {
 
 class JsonPresetFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetDeviceImage();
-    ResetSessionState();
-    FillImage(1);
-  }
+  void SetUp() override { FillImage(1); }
 };
 
 // The text our writer makes, changed by `edit` on its parsed tree.

@@ -55,10 +55,6 @@ bool DeviceLockIsFree() {
 class PcFileSerializerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetDeviceImage();
-    ResetSessionState();
-    ResetTreeState();
-    ResetGlobalObjects();
     // A recognisable image, so that any stray write shows.
     const Bytes w = Pattern(image::kPresetSize, 1);
     std::memcpy(g_WorkingPreset, w.data(), w.size());

@@ -23,7 +23,6 @@ class RegistrySettingsTest : public ::testing::Test {
     std::filesystem::create_directories(dir_ + "/home/Documents");
     std::filesystem::create_directories(dir_ + "/presets");
     docs_ = dir_ + "/home/Documents";
-    ResetGlobalObjects();
   }
   void TearDown() override {
     for (auto& [name, value] : saved_) {
@@ -31,7 +30,6 @@ class RegistrySettingsTest : public ::testing::Test {
       else unsetenv(name.c_str());
     }
     std::filesystem::remove_all(dir_);
-    ResetGlobalObjects();
   }
   void Save(const std::string& name, const std::string& value) {
     const char* old = getenv(name.c_str());

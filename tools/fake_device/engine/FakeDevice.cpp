@@ -48,6 +48,14 @@ bool IsIdlePoll(const Frame& f) {
   return f.kind == kKindRead && f.type == kTypeSystem && f.command == kCmdStatus;
 }
 
+// The record next to the one asked for: the next channel of a block, the
+// next system command.
+uint8_t OtherCommand(const Frame& request) {
+  if (request.type == 3) return static_cast<uint8_t>((request.command + 1) % kInputCount);
+  if (request.type == 4) return static_cast<uint8_t>((request.command + 1) % kOutputCount);
+  return static_cast<uint8_t>(request.command + 1);
+}
+
 }  // namespace
 
 FakeDevice::FakeDevice() : FakeDevice(DeviceMemory::Defaults()) {}
@@ -114,8 +122,21 @@ std::vector<Outgoing> FakeDevice::HandleLocked(const Frame& request, Transport v
         reply.payload.resize(reply.payload.size() / 2);
         note += " [short payload]";
       }
+      if (!poll && request.kind == kKindRead && reply.kind == kKindData) {
+        if (faults_.Take(Fault::AckForData)) {
+          reply = ReplyTo(request, kKindAck);
+          note += " [ack for data]";
+        } else if (faults_.Take(Fault::OtherRecord)) {
+          Frame other = request;
+          other.command = OtherCommand(request);
+          std::string ignored;
+          reply = ReadLocked(other, &ignored);
+          note += " [other record]";
+        }
+      }
     }
     o.bytes = EncodeFrame(reply);
+    const std::vector<uint8_t> clean = o.bytes;
     if (faults_.Take(Fault::BadChecksum)) {
       o.bytes[o.bytes.size() - 2] ^= 0xFF;
       note += " [bad checksum]";
@@ -126,7 +147,26 @@ std::vector<Outgoing> FakeDevice::HandleLocked(const Frame& request, Transport v
       note += " [dropped mid-frame]";
     }
     if (faults_.Take(Fault::Latency)) o.delayMs = faults_.latencyMs;
+    if (!poll) {
+      if (faults_.Take(Fault::Glued)) {
+        // The previous reply once more, in the same write: the host reads
+        // both in one piece. The very first reply is glued behind itself.
+        const std::vector<uint8_t>& before = lastReply_.empty() ? clean : lastReply_;
+        o.bytes.insert(o.bytes.begin(), before.begin(), before.end());
+        note += " [glued behind the previous reply]";
+      }
+      if (faults_.Take(Fault::Pause)) {
+        o.delayMs = std::max(o.delayMs, faults_.pauseMs);
+        note += " [held back " + std::to_string(faults_.pauseMs) + " ms]";
+      }
+    }
+    lastReply_ = clean;
     note = DescribeFrame(reply) + (note.empty() ? "" : " ") + note;
+    const bool twice = !poll && faults_.Take(Fault::ReplyTwice);
+    if (twice) {
+      note += " [sent twice]";
+      out.push_back(o);
+    }
     out.push_back(std::move(o));
   }
 
@@ -395,6 +435,11 @@ void FakeDevice::SetLatency(int ms, int count, int after) {
 void FakeDevice::SetOtherVersion(const std::string& text) {
   std::lock_guard<std::mutex> lock(mutex_);
   faults_.otherVersion = text;
+}
+
+void FakeDevice::SetPauseMs(int ms) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  faults_.pauseMs = std::max(0, ms);
 }
 
 void FakeDevice::ClearFaults() {

@@ -69,6 +69,8 @@ class FakeDevice {
   void SetFault(Fault fault, int count, int after = 0);
   void SetLatency(int ms, int count = -1, int after = 0);
   void SetOtherVersion(const std::string& text);
+  // How long the Pause fault holds a reply back.
+  void SetPauseMs(int ms);
   void ClearFaults();
   int FaultRemaining(Fault fault) const;
 
@@ -115,6 +117,8 @@ class FakeDevice {
   long long lastSummaryMs_ = 0;
   FirmwareRecord firmware_;
   std::function<void(const std::string&)> sink_;
+  // The last reply as it went out before any fault touched it (Glued).
+  std::vector<uint8_t> lastReply_;
 };
 
 }  // namespace fakedev

@@ -5,7 +5,9 @@ namespace fakedev {
 namespace {
 constexpr const char* kNames[kFaultCount] = {"latency",       "no-answer",     "bad-checksum",
                                              "repeat",        "short-payload", "other-version",
-                                             "needs-firmware", "drop-mid-frame"};
+                                             "needs-firmware", "drop-mid-frame", "reply-twice",
+                                             "other-record",  "ack-for-data",  "glued",
+                                             "pause"};
 }
 
 bool FaultFromName(const std::string& name, Fault* fault) {

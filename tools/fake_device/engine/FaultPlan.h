@@ -1,6 +1,11 @@
 // Misbehaviour on demand. Each fault applies to a number of eligible replies
 // (count -1: until cleared), optionally after letting `after` of them pass
 // untouched, so a test can watch the host fail and then recover.
+//
+// The faults from ReplyTwice on leave the idle polls (status reads) alone, so
+// that COUNT@SKIP names the same parameter exchange however often the host
+// polled in between: ReplyTwice, Glued and Pause count every other reply;
+// OtherRecord and AckForData count the data replies to reads.
 #pragma once
 
 #include <array>
@@ -17,11 +22,17 @@ enum class Fault {
   OtherVersion,   // the version reply carries the other version text
   NeedsFirmware,  // the probe gets the empty data reply
   DropMidFrame,   // half the reply, then the connection is dropped
+  ReplyTwice,     // the reply goes out twice, one after the other
+  OtherRecord,    // a read is answered with the data of another record
+  AckForData,     // a read is answered with an acknowledgement
+  Glued,          // the reply goes out in one write behind a copy of the previous one
+  Pause,          // the reply is held back pauseMs, long enough to stall a read
 };
-inline constexpr int kFaultCount = 8;
+inline constexpr int kFaultCount = 13;
 
 // Parses "latency", "no-answer", "bad-checksum", "repeat", "short-payload",
-// "other-version", "needs-firmware", "drop-mid-frame".
+// "other-version", "needs-firmware", "drop-mid-frame", "reply-twice",
+// "other-record", "ack-for-data", "glued", "pause".
 bool FaultFromName(const std::string& name, Fault* fault);
 const char* FaultName(Fault fault);
 
@@ -38,6 +49,7 @@ class FaultPlan {
   int Remaining(Fault fault) const;  // -1 without end
 
   int latencyMs = 0;
+  int pauseMs = 3000;
   std::string otherVersion = "MPZW-BV2.00";
 
  private:

@@ -1,10 +1,15 @@
 // A view stand-in that records everything the link tells it, for tests and
-// tools. Thread-safe: the link worker posts while a test thread waits.
+// benchmarks. Thread-safe: the link worker posts while a test thread waits.
+// A box may run a hook while it is "open", as a modal box's own message loop
+// would run the view's handlers. Texts arrive as string-table ids; the sink
+// keeps the id and shows it through the tables in the language of the moment,
+// as the view would, so tests assert the sentence the user reads.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,7 +25,8 @@ class RecordingSink : public ILinkView {
     std::vector<uint8_t> data;
   };
   struct Box {
-    std::string text;
+    TextRef ref;       // as the link passed it
+    std::string text;  // as shown when the box opened
     int type = 0;
     int code = 0;
   };
@@ -29,7 +35,7 @@ class RecordingSink : public ILinkView {
                        std::vector<uint8_t> data = {}) override;
   void SetTransferPosition(int position) override;
 
-  void MessageBox(const std::string& text, int type, int code) override;
+  void MessageBox(const TextRef& text, int type, int code) override;
   void ShowLinkStatus(int connected) override;
   void ShowTransferWindow(int ownerMode) override;
   void HideTransferWindow() override;
@@ -39,7 +45,7 @@ class RecordingSink : public ILinkView {
   void ShowConnectMenu(const std::vector<LinkMenuItem>& items) override;
   void EnableAdvancedLink(bool enable) override;
   bool IsFirmwareUpdateRunning() override { return firmwareUpdateRunning; }
-  void SetFirmwareStatus(const std::string& text) override;
+  void SetFirmwareStatus(const TextRef& text) override;
   bool ChooseAllPresetsFile() override { return chooseFileAnswer; }
 
   // Copies of what was recorded so far.
@@ -60,6 +66,8 @@ class RecordingSink : public ILinkView {
   // Answers the view gives.
   bool firmwareUpdateRunning = false;
   bool chooseFileAnswer = true;
+  // Runs on the caller's thread while a box is open, after it was recorded.
+  std::function<void(const Box&)> onBox;
 
  private:
   void Call(std::string text);

@@ -1,6 +1,8 @@
-#include "link/RecordingSink.h"
+#include "support/core/RecordingSink.h"
 
 #include <algorithm>
+
+#include "res/core/StringTable.h"
 
 void RecordingSink::PostViewMessage(unsigned message, uintptr_t wParam, intptr_t lParam,
                                     std::vector<uint8_t> data) {
@@ -22,12 +24,14 @@ void RecordingSink::Call(std::string text) {
   changed_.notify_all();
 }
 
-void RecordingSink::MessageBox(const std::string& text, int type, int code) {
+void RecordingSink::MessageBox(const TextRef& text, int type, int code) {
+  const Box box{text, CStringTable::Text(text), type, code};
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    boxes_.push_back({text, type, code});
+    boxes_.push_back(box);
   }
   Call("box " + std::to_string(code));
+  if (onBox) onBox(box);
 }
 
 void RecordingSink::ShowLinkStatus(int connected) { Call("status " + std::to_string(connected)); }
@@ -46,7 +50,9 @@ void RecordingSink::ShowConnectMenu(const std::vector<LinkMenuItem>& items) {
   Call(text);
 }
 void RecordingSink::EnableAdvancedLink(bool enable) { Call(enable ? "advanced 1" : "advanced 0"); }
-void RecordingSink::SetFirmwareStatus(const std::string& text) { Call("firmware status " + text); }
+void RecordingSink::SetFirmwareStatus(const TextRef& text) {
+  Call("firmware status " + CStringTable::Text(text));
+}
 
 std::vector<RecordingSink::Message> RecordingSink::Messages() const {
   std::lock_guard<std::mutex> lock(mutex_);

@@ -1,0 +1,19 @@
+// The main of the GUI benchmarks (bench/gui_*.cpp and the files bench/CMakeLists.txt
+// lists): the Qt application starts as the program starts it, on the
+// offscreen platform unless QT_QPA_PLATFORM names another, before any
+// benchmark makes a widget; then every benchmark of the file runs.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "res/AppSetup.h"
+
+int main(int argc, char** argv) {
+  // Qt takes its own arguments first; the rest are the benchmark's.
+  const auto app = appsetup::StartApplication(argc, argv, true);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,165 @@
+// The skinned fader as the pages drive it: a value set from the model with
+// its immediate repaint, for a band slider of the output page (a graph drag
+// moves it once per mouse move) and a fader of the mixing matrix; and a
+// re-skin of the whole 16 x 12 matrix when the current column changes.
+// Targets: a value with its repaint under 0.3 ms; re-skinning 192 faders
+// under 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "controls/widgets/BitmapSlider.h"
+#include "controls/widgets/FaceSource.h"
+#include "res/AppSetup.h"
+
+namespace {
+
+// Counts the paints a widget receives, to show a value set repaints it.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// The band slider's faces: a tall track and a wide thumb.
+constexpr unsigned kBandChannel = 99001, kBandThumb = 99002;
+// The matrix faders' faces (channel, thumb; the current column's pair).
+constexpr unsigned kMatrixChannel = 1095, kMatrixThumb = 1099, kCurrentChannel = 1182, kCurrentThumb = 1100;
+
+void RegisterBandFaces() {
+  QPixmap channel(24, 200), thumb(24, 12);
+  channel.fill(QColor(40, 44, 52));
+  {
+    QPainter p(&channel);
+    p.fillRect(10, 4, 4, 192, QColor(90, 96, 110));
+  }
+  thumb.fill(QColor(200, 200, 210));
+  faces::RegisterBitmap(kBandChannel, channel);
+  faces::RegisterBitmap(kBandThumb, thumb);
+}
+
+void BM_BandSliderValue(benchmark::State& state) {
+  RegisterBandFaces();
+  QWidget page;
+  page.resize(200, 240);
+  CBitmapSlider slider(&page);
+  slider.move(10, 10);
+  slider.SetBitmapChannel(kBandChannel, 0);
+  slider.SetBitmapThumb(kBandThumb, 0, true);
+  slider.SetVertical(true);
+  slider.SetRange(0, 240);
+  page.show();
+  QApplication::processEvents();
+  PaintCounter counter;
+  slider.installEventFilter(&counter);
+  int v = 0;
+  for (auto _ : state) {
+    v = (v + 7) % 241;
+    slider.SetModeValue(v);  // one graph drag step: one value, one repaint
+  }
+  state.counters["paints_per_value"] = static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
+  faces::ClearRegistered();
+}
+BENCHMARK(BM_BandSliderValue)->Unit(benchmark::kMillisecond);
+
+void BM_MatrixSliderValue(benchmark::State& state) {
+  QWidget page;
+  page.resize(200, 60);
+  CBitmapSlider slider(&page);
+  slider.move(10, 10);
+  slider.SetBitmapChannel(kMatrixChannel, 0);
+  slider.SetBitmapThumb(kMatrixThumb, 0, true);
+  slider.SetValueMode(33);
+  slider.SetVertical(false);
+  slider.SetRange(0, 100);
+  page.show();
+  QApplication::processEvents();
+  PaintCounter counter;
+  slider.installEventFilter(&counter);
+  int v = 0;
+  for (auto _ : state) {
+    v = (v + 3) % 101;
+    slider.SetModeValue(v);
+  }
+  state.counters["paints_per_value"] = static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MatrixSliderValue)->Unit(benchmark::kMillisecond);
+
+void BM_ReskinMatrix(benchmark::State& state) {
+  QWidget page;
+  page.resize(1100, 420);
+  std::vector<CBitmapSlider*> faders;
+  for (int col = 0; col < 12; ++col)
+    for (int row = 0; row < 16; ++row) {
+      auto* s = new CBitmapSlider(&page);
+      s->move(10 + col * 90, 10 + row * 25);
+      s->SetBitmapChannel(kMatrixChannel, 0);
+      s->SetBitmapThumb(kMatrixThumb, 0, true);
+      s->SetValueMode(33);
+      s->SetVertical(false);
+      s->SetRange(0, 100);
+      s->SetModeValue(row * 6);
+      faders.push_back(s);
+    }
+  page.show();
+  QApplication::processEvents();
+  bool current = false;
+  for (auto _ : state) {
+    current = !current;
+    for (CBitmapSlider* s : faders) {
+      s->SetBitmapChannel(current ? kCurrentChannel : kMatrixChannel, 0);
+      s->SetBitmapThumb(current ? kCurrentThumb : kMatrixThumb, 0, true);
+    }
+    page.repaint();  // the new faces on screen
+  }
+  state.counters["faders"] = static_cast<double>(faders.size());
+}
+BENCHMARK(BM_ReskinMatrix)->Unit(benchmark::kMillisecond);
+
+// Prints each benchmark against its target after the usual table.
+class TargetReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      const double ms = r.GetAdjustedRealTime();  // in the run's unit: milliseconds
+      const std::string name = r.benchmark_name();
+      double target = 0;
+      if (name.find("BM_BandSliderValue") == 0 || name.find("BM_MatrixSliderValue") == 0) target = 0.3;
+      if (name.find("BM_ReskinMatrix") == 0) target = 20;
+      const bool single = r.run_type == Run::RT_Iteration;
+      const bool mean = r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean";
+      if (target > 0 && (single || mean)) {
+        char line[256];
+        std::snprintf(line, sizeof line, "%s: %.4f ms, target < %g ms: %s", name.c_str(), ms, target,
+                      ms < target ? "met" : "MISSED");
+        lines_.push_back(line);
+      }
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& l : lines_) std::printf("%s\n", l.c_str());
+  }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto app = appsetup::StartApplication(argc, argv, true);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TargetReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

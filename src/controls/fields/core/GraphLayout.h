@@ -1,0 +1,54 @@
+// Where the response graph puts its frame, grid and axis texts for a client
+// size: the plotting area inside fixed margins, the x of each vertical grid
+// line (from the model's frequency-to-position conversion, the only one the
+// program has), the y of the horizontal lines and the label positions. The
+// curves, handles and band areas come from the model itself.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "model/GraphGeometry.h"
+
+struct AxisLabel {
+  int x = 0;
+  int y = 0;  // top of the text
+  const char* text = "";
+};
+
+class GraphLayout {
+ public:
+  static constexpr int kGridLines = 28;
+  static constexpr int kLeftMargin = 40;
+  static constexpr int kTopMargin = 10;
+  static constexpr int kRightMargin = 10;
+  static constexpr int kBottomMargin = 20;
+
+  // The client rectangle starts at (0, 0).
+  void Layout(int width, int height);
+
+  const GRect& ClientRect() const { return m_clientRect; }
+  const GRect& GraphRect() const { return m_graphRect; }
+  // x of grid line i: 20, 30 .. 100, 200 .. 1000, 2000 .. 10000, 20000 Hz.
+  const std::array<int, kGridLines>& GridX() const { return m_gridX; }
+  static int GridFreq(int i);
+  // x of a frequency on the plot, as the model places its curve points.
+  int FreqX(double hz) const;
+  // Horizontal line k of a grid of `parts` equal parts (8: every 3 dB;
+  // 12 for the grid-only, effect and microphone kinds).
+  int LineY(int k, int parts) const;
+
+  std::vector<AxisLabel> GainLabels() const;
+  std::vector<AxisLabel> FreqLabels() const;
+
+  // Alignment of a band's number in its handle box: a handle pushed against
+  // the right edge or at the top frequency shows it left of centre, one at
+  // 20 Hz right of it, so the number stays inside the plot.
+  enum class NumberAlign { kLeft, kCentre, kRight };
+  NumberAlign BandNumberAlign(const GRect& pointRect, int freq, int maxFreq) const;
+
+ private:
+  GRect m_clientRect{};
+  GRect m_graphRect{};
+  std::array<int, kGridLines> m_gridX{};
+};

@@ -1,0 +1,304 @@
+#include "controls/widgets/ComBoxBtn.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "controls/widgets/DropWnd.h"
+#include "controls/widgets/FaceSource.h"
+#include "controls/widgets/HandCursor.h"
+#include "controls/widgets/WinDrawText.h"
+#include "controls/widgets/core/DropPlacement.h"
+#include "model/ProcessState.h"
+#include "res/SkinPainter.h"
+#include "res/WinFont.h"
+
+namespace {
+constexpr int kFontHeight = 14;  // cell height of the button's own font, and the list's item height
+}
+
+CComBoxBtn::CComBoxBtn(QWidget* parent) : QAbstractButton(parent), m_ownFont(winfont::Arial(kFontHeight)) {
+  m_normalFont = m_hoverFont = &m_ownFont;
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  LoadHandCursor(m_handCursor);
+  ApplyHandCursor(this, m_handCursor, true);
+}
+
+CComBoxBtn::~CComBoxBtn() {
+  // The popup is a child: closing it first leaves no grab behind.
+  CloseDropList();
+}
+
+void CComBoxBtn::PreSubclassWindow(unsigned style) {
+  const unsigned s = style & 0xFF;
+  m_drawMode = (s & 3) == 3 ? 2 : (s & 9) == 9 ? 4 : 0;
+  update();
+}
+
+void CComBoxBtn::SetBitmap(unsigned normal, unsigned hover) {
+  m_normalFace = normal;
+  m_hoverFace = hover;
+  FitToFace();
+}
+
+void CComBoxBtn::SetDisabledBitmap(unsigned id) {
+  m_disabledFace = id;
+  FitToFace();
+}
+
+unsigned CComBoxBtn::CurrentFace() const {
+  if (!isEnabled()) return m_disabledFace;
+  return m_hover ? m_hoverFace : m_normalFace;
+}
+
+COLORREF CComBoxBtn::CurrentTextColor() const {
+  if (!isEnabled()) return m_disabledTextColor;
+  if (m_hover) return m_hoverTextColor;
+  if (m_highlighted || (GetDlgCtrlID(this) == kMixerSourceSelector && g_MixerSourceIsInput != 0))
+    return m_highlightTextColor;
+  return m_normalTextColor;
+}
+
+void CComBoxBtn::FitToFace() {
+  // The button takes its face's size whenever face or state change, never
+  // while painting.
+  const unsigned id = CurrentFace();
+  if (m_drawMode == 0 && id) {
+    const QPixmap face = faces::Bitmap(id);
+    if (!face.isNull() && face.size() != size()) resize(face.size());
+  }
+  update();
+}
+
+bool CComBoxBtn::CreateDropList(QWidget*, int notifyId) {
+  m_listWidth = width();
+  if (!m_drop) {
+    m_drop = new CDropWnd(this, &m_model);
+    connect(m_drop, &CDropWnd::chosen, this, &CComBoxBtn::OnChoice);
+  }
+  m_drop->List()->SetFont(*m_normalFont, kFontHeight);
+  m_notifyId = notifyId;
+  return true;
+}
+
+int CComBoxBtn::AddString(const QString& text) {
+  if (!m_drop) return DropListModel::kErr;
+  const int i = m_model.AddString(text.toStdString());
+  m_drop->List()->Relayout();
+  return i;
+}
+
+int CComBoxBtn::InsertString(int index, const QString& text) {
+  if (!m_drop) return DropListModel::kErr;
+  const int i = m_model.InsertString(index, text.toStdString());
+  m_drop->List()->Relayout();
+  return i;
+}
+
+int CComBoxBtn::AddItem(const QString& text, int group, COLORREF textColour, COLORREF highlightColour) {
+  if (!m_drop) return DropListModel::kErr;
+  const int i = m_model.AddItem(text.toStdString(), group, textColour, highlightColour);
+  m_drop->List()->Relayout();
+  return i;
+}
+
+int CComBoxBtn::DeleteString(int index) {
+  if (!m_drop) return DropListModel::kErr;
+  const int r = m_model.DeleteString(index);
+  m_drop->List()->Relayout();
+  return r;
+}
+
+void CComBoxBtn::ResetContent() {
+  if (!m_drop) return;
+  m_model.ResetContent();
+  m_drop->List()->Relayout();
+}
+
+int CComBoxBtn::GetCount() const { return m_drop ? m_model.Count() : DropListModel::kErr; }
+
+void CComBoxBtn::SetCurSel(int index) {
+  if (!m_drop || !m_model.SetCurSel(index)) return;
+  const DropListModel::Item* item = m_model.At(index);
+  setText(item ? QString::fromStdString(item->text) : QString());
+  if (isVisible()) repaint();
+}
+
+int CComBoxBtn::GetCurSel() const { return m_drop ? m_model.GetCurSel() : DropListModel::kErr; }
+
+void CComBoxBtn::SetTextColors(COLORREF normal, COLORREF hover) {
+  m_normalTextColor = normal;
+  m_hoverTextColor = hover;
+}
+
+void CComBoxBtn::SetFonts(QFont* normal, QFont* hover) {
+  m_normalFont = normal ? normal : &m_ownFont;
+  m_hoverFont = hover ? hover : &m_ownFont;
+}
+
+void CComBoxBtn::SetHighlighted(bool on) {
+  if (m_highlighted == on) return;
+  m_highlighted = on;
+  update();
+}
+
+void CComBoxBtn::SetHover(bool hover) {
+  if (m_hover == hover) return;
+  m_hover = hover;
+  FitToFace();
+}
+
+bool CComBoxBtn::IsDropListOpen() const { return m_drop && m_drop->IsOpen(); }
+
+void CComBoxBtn::ShowDropList() {
+  if (!m_drop) return;
+  const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+  QScreen* scr = screen();
+  const QRect work = scr ? scr->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
+  DropPlacementInput in;
+  in.button = {topLeft.x(), topLeft.y(), width(), height()};
+  in.workArea = {work.x(), work.y(), work.width(), work.height()};
+  in.listWidth = m_listWidth > 0 ? m_listWidth : width();
+  in.itemCount = m_model.Count();
+  in.itemHeight = m_drop->List()->ItemHeight();
+  in.maxHeight = m_maxListHeight;
+  const DropRect r = PlaceDropList(in);
+  m_drop->Open(QRect(r.x, r.y, r.width, r.height));
+}
+
+void CComBoxBtn::CloseDropList() {
+  if (m_drop && m_drop->isVisible()) m_drop->close();
+}
+
+void CComBoxBtn::PostChosen(int index) {
+  const int id = m_notifyId;
+  QMetaObject::invokeMethod(this, [this, id, index] { emit chosen(id, index); }, Qt::QueuedConnection);
+}
+
+void CComBoxBtn::OnChoice(int index) {
+  const DropListModel::Item* item = m_model.At(index);
+  if (!item || item->header) return;
+  setText(QString::fromStdString(item->text));
+  m_model.SetCurSel(index);
+  m_model.SetPrevSel(index);
+  m_hover = true;
+  FitToFace();
+  if (isVisible()) repaint();
+  PostChosen(index);
+}
+
+void CComBoxBtn::OnMouseWheel(int delta) {
+  m_wheelAccum = std::clamp(m_wheelAccum + delta, -120, 120);
+  if (!m_drop || m_model.Count() == 0) return;
+  int target;
+  if (m_wheelAccum == -120)
+    target = m_model.Step(m_model.GetCurSel(), +1);
+  else if (m_wheelAccum == 120)
+    target = m_model.GetCurSel() < 0 ? m_model.Step(-1, +1) : m_model.Step(m_model.GetCurSel(), -1);
+  else
+    return;
+  m_wheelAccum = 0;
+  if (target < 0) return;
+  SetCurSel(target);
+  PostChosen(target);
+}
+
+void CComBoxBtn::paintEvent(QPaintEvent*) { OnPaint(); }
+
+void CComBoxBtn::OnPaint() {
+  if (m_drawMode == 4) return;
+  if (m_drawMode == 2) {
+    QStylePainter sp(this);
+    QStyleOptionButton opt;
+    opt.initFrom(this);
+    opt.text = text();
+    sp.drawControl(QStyle::CE_PushButton, opt);
+    return;
+  }
+  QPainter p(this);
+  DrawItem(p);
+}
+
+void CComBoxBtn::DrawItem(QPainter& p) {
+  const unsigned id = CurrentFace();
+  const QPixmap face = id ? faces::Bitmap(id) : QPixmap();
+  if (face.isNull())
+    CSkinPainter::PaintSystemFace(p, rect());
+  else
+    p.drawPixmap(rect(), face);
+  if (text().isEmpty()) return;
+  QFont* font = !isEnabled() ? nullptr : m_hover ? m_hoverFont : m_normalFont;
+  p.setFont(font ? *font : m_ownFont);
+  p.setPen(ToQColor(CurrentTextColor()));
+  // The right 20 pixels of the face are the arrow.
+  wintext::DrawText(p, rect().adjusted(5, 0, -20, 0), text(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void CComBoxBtn::OnMouseMove(QPoint pos, unsigned keyFlags) {
+  if (!m_hover) SetHover(true);
+  if (m_hoverNotify && pos != m_lastNotified) {
+    m_lastNotified = pos;
+    if (IsDropListOpen())
+      emit hoverPosition(0xFFFFFFFFu, GetDlgCtrlID(this));
+    else if (!hasFocus())
+      emit hoverPosition(keyFlags, GetDlgCtrlID(this));
+  }
+}
+
+void CComBoxBtn::OnLButtonDown() {
+  SetHover(false);
+  setFocus(Qt::MouseFocusReason);
+  if (m_drop && !m_drop->IsOpen()) ShowDropList();
+  update();
+}
+
+void CComBoxBtn::enterEvent(QEnterEvent* e) {
+  OnMouseMove(e->position().toPoint(), MouseKeyFlags(e->buttons(), e->modifiers()));
+  QAbstractButton::enterEvent(e);
+}
+
+void CComBoxBtn::leaveEvent(QEvent* e) {
+  SetHover(false);
+  QAbstractButton::leaveEvent(e);
+}
+
+void CComBoxBtn::mouseMoveEvent(QMouseEvent* e) {
+  OnMouseMove(e->position().toPoint(), MouseKeyFlags(e->buttons(), e->modifiers()));
+}
+
+void CComBoxBtn::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) OnLButtonDown();
+}
+
+void CComBoxBtn::mouseReleaseEvent(QMouseEvent*) {}
+
+void CComBoxBtn::wheelEvent(QWheelEvent* e) {
+  const QPoint d = e->angleDelta();
+  OnMouseWheel(d.y() != 0 ? d.y() : d.x());
+  e->accept();
+}
+
+void CComBoxBtn::focusOutEvent(QFocusEvent* e) {
+  // Focus going to the open list is not a loss of hover.
+  if (!IsDropListOpen()) SetHover(false);
+  QAbstractButton::focusOutEvent(e);
+}
+
+void CComBoxBtn::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::EnabledChange) {
+    if (!isEnabled()) CloseDropList();
+    FitToFace();
+  }
+  QAbstractButton::changeEvent(e);
+}
+
+void CComBoxBtn::hideEvent(QHideEvent* e) {
+  CloseDropList();
+  QAbstractButton::hideEvent(e);
+}

@@ -1,0 +1,18 @@
+// Texts the link hands to the view: ids of the Link range of
+// res/core/StringTable.h, looked up when the view shows them.
+#pragma once
+
+#include "model/TextIds.h"
+
+namespace textid {
+enum : int {
+  kUsbConnectFailure = 2000,
+  kNetConnectFailure = 2001,
+  kNoConnection = 2002,
+  kFirmwareFailed = 2003,       // the status line
+  kFirmwareAborted = 2004,
+  kNeedFirmware = 2005,
+  kDeviceVersionLower = 2006,   // %1: our major version digit
+  kSoftwareVersionLower = 2007, // %1: the device's major version digit
+};
+}  // namespace textid

@@ -1,0 +1,138 @@
+// Bilingual string tables: every text the program shows is one row of
+// (id, Chinese, English), UTF-8, in the table of its subsystem,
+// src/res/core/strings/<Name>Strings.cpp. Lookups follow the language flag
+// g_Chinese. No Qt here, so the tests of the layers below the GUI can show the
+// ids those layers pass.
+//
+// A subsystem adds its texts in three steps:
+//   1. claim a range in TARVEX_STRING_TABLES below (one line: name, first, last);
+//   2. name its ids inside the range: in namespace strid below for a GUI
+//      subsystem, in a header of its own layer for a layer without Qt
+//      (model/TextIds.h, link/LinkTextIds.h, app/core/AppTextIds.h);
+//   3. write <Name>Strings.cpp as CommonStrings.cpp is written: rows sorted by
+//      id, checked by `static_assert(strrows::Valid(kRows, strrange::<Name>))`,
+//      and `std::span<const StringEntry> stringtable::<Name>()`.
+// A text with values to fill in takes them as %1 .. %9 (see TextRef).
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/TextIds.h"
+
+#define TARVEX_STRING_TABLES(X) \
+  X(Common, 100, 199)           \
+  X(MainForm, 200, 999)         \
+  X(Model, 1000, 1999)          \
+  X(Link, 2000, 2999)           \
+  X(Fields, 3000, 3999)         \
+  X(Widgets, 4000, 4999)        \
+  X(OutputPages, 5000, 5999)    \
+  X(InputPages, 6000, 6999)     \
+  X(Presets, 7000, 7999)        \
+  X(App, 8000, 8999)
+
+struct StringEntry {
+  int id;
+  const char* chinese;
+  const char* english;
+};
+
+struct StringRange {
+  int first;
+  int last;
+};
+
+namespace strrange {
+#define TARVEX_STRING_RANGE(name, first, last) inline constexpr StringRange name{first, last};
+TARVEX_STRING_TABLES(TARVEX_STRING_RANGE)
+#undef TARVEX_STRING_RANGE
+}  // namespace strrange
+
+namespace stringtable {
+#define TARVEX_DECLARE_STRING_TABLE(name, first, last) std::span<const StringEntry> name();
+TARVEX_STRING_TABLES(TARVEX_DECLARE_STRING_TABLE)
+#undef TARVEX_DECLARE_STRING_TABLE
+}  // namespace stringtable
+
+namespace strrows {
+// Ascending ids inside the range, both texts present.
+constexpr bool Valid(std::span<const StringEntry> rows, StringRange range) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].id < range.first || rows[i].id > range.last) return false;
+    if (i > 0 && rows[i - 1].id >= rows[i].id) return false;
+    if (!rows[i].chinese || !rows[i].english || !*rows[i].chinese || !*rows[i].english) return false;
+  }
+  return true;
+}
+}  // namespace strrows
+
+// Ids of the texts of the GUI subsystems.
+namespace strid {
+enum : int {
+  // Common.
+  kPrompt = 100,          // message caption "prompt"
+  kWarning = 101,         // message caption "warning"
+  kNotConnected = 102,    // link status
+  kConnected = 103,
+  kFontCannotCreate = 104,
+  kAppTitle = 105,
+  kProductName = 106,
+  kSoftwareVersion = 107,
+  // Main form: button faces.
+  kMixer = 200,
+  kLink = 201,
+  kEncrypt = 202,
+  kMemory = 203,
+  kOptions = 204,
+  kConnect = 205,
+  kDisconnect = 206,
+  kDelay = 207,
+  kResetOutput = 208,
+  kPreset = 209,
+  // Main form: questions and notices.
+  kRestoreAllEq = 220,
+  kBypassAllEq = 221,
+  kResetAllEq = 222,
+  kPeqToGeq = 223,
+  kGeqToPeq = 224,
+  kWifiDefaultOk = 225,
+  kWifiDefaultFail = 226,
+  // Fields: the response graph's watermark over an output or input whose
+  // filters are all bypassed.
+  kAllBypass = 3000,
+  // Fields: the numeric fields' OFF text and delay units, and the spin's
+  // complaint about a value out of its range.
+  kFieldOff = 3100,
+  kFieldUnitMs = 3101,
+  kFieldUnitCm = 3102,
+  kFieldUnitInch = 3103,
+  kSpinSetPosError = 3104,
+};
+}  // namespace strid
+
+class CStringTable {
+ public:
+  struct Table {
+    const char* name;
+    StringRange range;
+    std::span<const StringEntry> rows;
+  };
+  // The row of an id, or null when no table holds it.
+  static const StringEntry* Find(int id);
+  // The text of an id in the given language; empty for an unknown id.
+  static std::string_view Text(int id, bool chinese);
+  // The text of an id in the current language (g_Chinese).
+  static std::string_view Text(int id);
+  // A text with its values filled in, in the given or the current language.
+  static std::string Text(const TextRef& text, bool chinese);
+  static std::string Text(const TextRef& text);
+  // Replaces %1 .. %9 by the values (a missing value by nothing) and %% by %.
+  static std::string Fill(std::string_view pattern, const std::vector<std::string>& values);
+  // Every row of every table, sorted by id.
+  static const std::vector<StringEntry>& All();
+  // The subsystem tables in the order of TARVEX_STRING_TABLES.
+  static std::span<const Table> Tables();
+};

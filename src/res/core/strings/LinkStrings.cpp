@@ -1,0 +1,31 @@
+// Texts the link names by id: connection and firmware notices, version checks.
+#include "res/core/StringTable.h"
+
+#include "link/LinkTextIds.h"
+
+namespace {
+
+using namespace textid;
+
+constexpr StringEntry kRows[] = {
+    {kUsbConnectFailure, "连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!", "Connection failure!"},
+    {kNetConnectFailure, "连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!",
+     "Connection failure!"},
+    {kNoConnection, "没有连接可以打开", "No connection can be opened"},
+    {kFirmwareFailed, "固件更新失败", "The firmware update failed"},
+    {kFirmwareAborted, "固件更新失败!", "The firmware update failed!"},
+    {kNeedFirmware, "设备异常 请更新固件!", "Please Update the Firmware!"},
+    {kDeviceVersionLower,
+     "设备版本比PC软件版本号低，只有版本号为“VODU-DA%1.01到VODU-DA%1.99”之间的设备才能和该版本的PC软件连接。",
+     " If device version is lower than the software version, only the device at version, VODU-DA%1.01 to "
+     "VODU-DA%1.99, can be connected with this software."},
+    {kSoftwareVersionLower,
+     "PC软件版本比设备版本号低，只有版本号为“DIDO-VO%1.01到DIDO-VO%1.99”之间的PC软件才能和该版本的设备连接。",
+     " If software version is lower than the device version, only the software at version, DIDO-VO%1.01 to "
+     "DIDO-VO%1.99, can be connected with this device."},
+};
+static_assert(strrows::Valid(kRows, strrange::Link), "link texts: sorted, in range, both languages");
+
+}  // namespace
+
+std::span<const StringEntry> stringtable::Link() { return kRows; }

@@ -1,0 +1,13 @@
+// Texts of the output pages.
+#include "res/core/StringTable.h"
+
+namespace {
+
+// None yet. Rows go in a `constexpr StringEntry kRows[] = {...}` sorted by
+// id, as in CommonStrings.cpp.
+constexpr std::span<const StringEntry> kRows{};
+static_assert(strrows::Valid(kRows, strrange::OutputPages), "OutputPages texts: sorted, in range, both languages");
+
+}  // namespace
+
+std::span<const StringEntry> stringtable::OutputPages() { return kRows; }

@@ -1,0 +1,15 @@
+// Faces of the preset, lock and message dialogs.
+#include "res/skins/SkinRows.h"
+
+namespace {
+
+using namespace skinrows;
+
+// None yet. Rows go in a `constexpr SkinFace kFaces[] = {...}` sorted by
+// (type, id), as in MainFormFaces.cpp.
+constexpr std::span<const SkinFace> kFaces{};
+static_assert(SortedFaces(kFaces), "Presets faces: sorted by (type, id), ids and sizes positive");
+
+}  // namespace
+
+std::span<const SkinFace> skintable::Presets() { return kFaces; }

@@ -1,0 +1,20 @@
+// Every test starts from a fresh process: before each one, the listener runs
+// the process reset of every layer it knows (the Qt-free layers here; a GUI
+// test main registers the GUI's resets before installing it).
+#pragma once
+
+#include <gtest/gtest.h>
+
+// Registers the resets of the model and the link with the process reset.
+// Calling it is what links them in; see platform/ProcessReset.h.
+void RegisterCoreProcessResets();
+
+class ProcessResetListener : public ::testing::EmptyTestEventListener {
+ public:
+  ProcessResetListener();
+  // Runs before the test's fixture is made, so SetUp sees start values.
+  void OnTestStart(const ::testing::TestInfo& info) override;
+};
+
+// Appends one ProcessResetListener to gtest's listeners (gtest owns it).
+void InstallProcessResetListener();
