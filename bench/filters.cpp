@@ -3,14 +3,13 @@
 // Targets on one core: a drag step under 20 us, all 12 channels under 2 ms.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "model/Conversions.h"
 #include "model/KTVEQ.h"
 #include "model/ProcessState.h"
+#include "TargetReporter.h"
 
 namespace {
 
@@ -73,39 +72,13 @@ void BM_AllOutputCurves(benchmark::State& state) {
 }
 BENCHMARK(BM_AllOutputCurves)->Unit(benchmark::kMicrosecond);
 
-// Prints each benchmark against its target after the usual table.
-class TargetReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const double us = r.GetAdjustedRealTime();  // in the run's unit: microseconds
-      const std::string name = r.benchmark_name();
-      double target = 0;
-      if (name.find("BM_DragStep") == 0) target = 20;
-      if (name.find("BM_AllOutputCurves") == 0) target = 2000;
-      const bool single = r.run_type == Run::RT_Iteration;
-      const bool mean = r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean";
-      if (target > 0 && (single || mean))
-        lines_.push_back(name + ": " + std::to_string(us) + " us, target < " +
-                         std::to_string(static_cast<int>(target)) + " us: " +
-                         (us < target ? "met" : "MISSED"));
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& l : lines_) std::printf("%s\n", l.c_str());
-  }
-
- private:
-  std::vector<std::string> lines_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  TargetReporter reporter;
+  benchtarget::TargetReporter reporter(
+      {{{"BM_DragStep"}, 20}, {{"BM_AllOutputCurves"}, 2000}},
+      benchtarget::MicrosecondLine);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -10,9 +10,6 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <cstdio>
-#include <string>
-#include <vector>
 
 #include "controls/fields/FStatic.h"
 #include "model/Filter.h"
@@ -21,6 +18,7 @@
 #include "model/ProcessState.h"
 #include "model/SpeakerTypes.h"
 #include "res/AppSetup.h"
+#include "TargetReporter.h"
 
 namespace {
 
@@ -100,34 +98,6 @@ void BM_DragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
 
-// Prints each benchmark against its target after the usual table.
-class TargetReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const double us = r.GetAdjustedRealTime();  // in the run's unit: microseconds
-      const std::string name = r.benchmark_name();
-      double target = 0;
-      if (name.find("BM_FullRepaint") == 0) target = 4000;
-      if (name.find("BM_DragStep") == 0) target = 16000;
-      const bool single = r.run_type == Run::RT_Iteration;
-      const bool mean = r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean";
-      if (target > 0 && (single || mean))
-        lines_.push_back(name + ": " + std::to_string(us) + " us, target < " +
-                         std::to_string(static_cast<int>(target)) + " us: " +
-                         (us < target ? "met" : "MISSED"));
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& l : lines_) std::printf("%s\n", l.c_str());
-  }
-
- private:
-  std::vector<std::string> lines_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,7 +106,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   appsetup::ConfigureApplication(app);
   benchmark::Initialize(&argc, argv);
-  TargetReporter reporter;
+  benchtarget::TargetReporter reporter(
+      {{{"BM_FullRepaint"}, 4000}, {{"BM_DragStep"}, 16000}},
+      benchtarget::MicrosecondLine);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

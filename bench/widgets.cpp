@@ -8,13 +8,12 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <cstdio>
-#include <string>
 #include <vector>
 
 #include "controls/widgets/BitmapSlider.h"
 #include "controls/widgets/FaceSource.h"
 #include "res/AppSetup.h"
+#include "TargetReporter.h"
 
 namespace {
 
@@ -44,50 +43,49 @@ void RegisterBandFaces() {
   faces::RegisterBitmap(kBandThumb, thumb);
 }
 
-void BM_BandSliderValue(benchmark::State& state) {
-  RegisterBandFaces();
+// One fader on a shown page, set to value after value (stepping by stride
+// through 0..maximum) as a drag would; counts the repaints each value costs.
+struct SliderRun {
+  QSize page;
+  unsigned channel = 0;
+  unsigned thumb = 0;
+  int valueMode = 0;  // 0 keeps the slider's own mode
+  bool vertical = false;
+  int maximum = 0;
+  int stride = 1;
+};
+
+void RunSliderValues(benchmark::State& state, const SliderRun& run) {
   QWidget page;
-  page.resize(200, 240);
+  page.resize(run.page);
   CBitmapSlider slider(&page);
   slider.move(10, 10);
-  slider.SetBitmapChannel(kBandChannel, 0);
-  slider.SetBitmapThumb(kBandThumb, 0, true);
-  slider.SetVertical(true);
-  slider.SetRange(0, 240);
+  slider.SetBitmapChannel(run.channel, 0);
+  slider.SetBitmapThumb(run.thumb, 0, true);
+  if (run.valueMode) slider.SetValueMode(run.valueMode);
+  slider.SetVertical(run.vertical);
+  slider.SetRange(0, run.maximum);
   page.show();
   QApplication::processEvents();
   PaintCounter counter;
   slider.installEventFilter(&counter);
   int v = 0;
   for (auto _ : state) {
-    v = (v + 7) % 241;
-    slider.SetModeValue(v);  // one graph drag step: one value, one repaint
+    v = (v + run.stride) % (run.maximum + 1);
+    slider.SetModeValue(v);  // one drag step: one value, one repaint
   }
   state.counters["paints_per_value"] = static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
+}
+
+void BM_BandSliderValue(benchmark::State& state) {
+  RegisterBandFaces();
+  RunSliderValues(state, {QSize(200, 240), kBandChannel, kBandThumb, 0, true, 240, 7});
   faces::ClearRegistered();
 }
 BENCHMARK(BM_BandSliderValue)->Unit(benchmark::kMillisecond);
 
 void BM_MatrixSliderValue(benchmark::State& state) {
-  QWidget page;
-  page.resize(200, 60);
-  CBitmapSlider slider(&page);
-  slider.move(10, 10);
-  slider.SetBitmapChannel(kMatrixChannel, 0);
-  slider.SetBitmapThumb(kMatrixThumb, 0, true);
-  slider.SetValueMode(33);
-  slider.SetVertical(false);
-  slider.SetRange(0, 100);
-  page.show();
-  QApplication::processEvents();
-  PaintCounter counter;
-  slider.installEventFilter(&counter);
-  int v = 0;
-  for (auto _ : state) {
-    v = (v + 3) % 101;
-    slider.SetModeValue(v);
-  }
-  state.counters["paints_per_value"] = static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
+  RunSliderValues(state, {QSize(200, 60), kMatrixChannel, kMatrixThumb, 33, false, 100, 3});
 }
 BENCHMARK(BM_MatrixSliderValue)->Unit(benchmark::kMillisecond);
 
@@ -122,43 +120,15 @@ void BM_ReskinMatrix(benchmark::State& state) {
 }
 BENCHMARK(BM_ReskinMatrix)->Unit(benchmark::kMillisecond);
 
-// Prints each benchmark against its target after the usual table.
-class TargetReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const double ms = r.GetAdjustedRealTime();  // in the run's unit: milliseconds
-      const std::string name = r.benchmark_name();
-      double target = 0;
-      if (name.find("BM_BandSliderValue") == 0 || name.find("BM_MatrixSliderValue") == 0) target = 0.3;
-      if (name.find("BM_ReskinMatrix") == 0) target = 20;
-      const bool single = r.run_type == Run::RT_Iteration;
-      const bool mean = r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean";
-      if (target > 0 && (single || mean)) {
-        char line[256];
-        std::snprintf(line, sizeof line, "%s: %.4f ms, target < %g ms: %s", name.c_str(), ms, target,
-                      ms < target ? "met" : "MISSED");
-        lines_.push_back(line);
-      }
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& l : lines_) std::printf("%s\n", l.c_str());
-  }
-
- private:
-  std::vector<std::string> lines_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto app = appsetup::StartApplication(argc, argv, true);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TargetReporter reporter;
+  benchtarget::TargetReporter reporter(
+      {{{"BM_BandSliderValue", "BM_MatrixSliderValue"}, 0.3}, {{"BM_ReskinMatrix"}, 20}},
+      benchtarget::MillisecondLine);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

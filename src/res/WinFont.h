@@ -1,4 +1,4 @@
-// Fonts described the way the device's original tool describes them: a face,
+// Fonts described the way the dialog templates describe them: a face,
 // a cell height in pixels and a weight from 100 to 1000. A cell height maps to
 // a Qt pixel size of height / 1.117, which gives the same look.
 #pragma once

@@ -44,39 +44,34 @@ struct NumSpinTest : ::testing::Test {
   }
   void Key(Qt::Key k) { QTest::keyClick(field, k); }
   void Flush() { QCoreApplication::processEvents(); }
+
+  // From a position, one arrow key in the buddy lands on a position.
+  struct StepCase {
+    int from;
+    Qt::Key key;
+    int to;
+  };
+  void ExpectSteps(std::initializer_list<StepCase> cases) {
+    for (const StepCase& c : cases) {
+      spin->SetPos(c.from);
+      Key(c.key);
+      EXPECT_EQ(field->GetPos(), c.to) << c.from;
+    }
+    EXPECT_TRUE(boxes.empty());
+  }
 };
 
 TEST_F(NumSpinTest, RatioSteps) {
   Setup(40, 1, 191);
   ASSERT_EQ(spin->GetMode(), 40);
-  struct Case {
-    int from;
-    Qt::Key key;
-    int to;
-  };
-  for (Case c : {Case{10, Qt::Key_Up, 11}, Case{11, Qt::Key_Up, 16}, Case{11, Qt::Key_Down, 6},
-                 Case{10, Qt::Key_Down, 9}, Case{1, Qt::Key_Down, 1}}) {
-    spin->SetPos(c.from);
-    Key(c.key);
-    EXPECT_EQ(field->GetPos(), c.to) << c.from;
-  }
-  EXPECT_TRUE(boxes.empty());
+  ExpectSteps({{10, Qt::Key_Up, 11}, {11, Qt::Key_Up, 16}, {11, Qt::Key_Down, 6}, {10, Qt::Key_Down, 9},
+               {1, Qt::Key_Down, 1}});
 }
 
 TEST_F(NumSpinTest, FrequencyStepsFollowTheGrid) {
   Setup(8, 20, 40000);
-  struct Case {
-    int from;
-    Qt::Key key;
-    int to;
-  };
-  for (Case c : {Case{1000, Qt::Key_Up, 1040}, Case{1000, Qt::Key_Down, 976}, Case{20, Qt::Key_Down, 20},
-                 Case{40000, Qt::Key_Up, 40000}, Case{1040, Qt::Key_Up, 1074}}) {
-    spin->SetPos(c.from);
-    Key(c.key);
-    EXPECT_EQ(field->GetPos(), c.to) << c.from;
-  }
-  EXPECT_TRUE(boxes.empty());
+  ExpectSteps({{1000, Qt::Key_Up, 1040}, {1000, Qt::Key_Down, 976}, {20, Qt::Key_Down, 20},
+               {40000, Qt::Key_Up, 40000}, {1040, Qt::Key_Up, 1074}});
 }
 
 TEST_F(NumSpinTest, TheModeIsTakenWhenTheRangeIsSet) {

@@ -109,10 +109,21 @@ class Pump {
     }
   }
 
-  // Runs until `count` notices `message` have been seen in all.
+  // Runs until `count` notices `message` have been handled in all. Counting
+  // what the sink holds instead would race: a notice posted after the last
+  // dispatch would end the run before the view had acted on it (the tree
+  // loaded after the test's next edit, overwriting it).
   bool RunUntilMessage(unsigned message, int count = 1,
                        std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-    return RunUntil([&] { return sink_.Count(message) >= count; }, timeout);
+    return RunUntil([&] { return DispatchedCount(message) >= count; }, timeout);
+  }
+
+  int DispatchedCount(unsigned message) const {
+    const auto messages = sink_.Messages();
+    int n = 0;
+    for (size_t i = 0; i < next_ && i < messages.size(); ++i)
+      if (messages[i].message == message) ++n;
+    return n;
   }
 
   void DispatchNew() {

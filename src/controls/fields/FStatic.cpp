@@ -410,6 +410,11 @@ void CFStatic::DrawBandNumbers(QPainter& p, int count, bool allWhite) {
   }
 }
 
+void CFStatic::DrawActiveQHandles(QPainter& p, const CFilter* active, const QColor& outline) {
+  if (active && active->GetKind() == CFilter::kPeaking && !active->GetGeqMode())
+    DrawQHandles(p, active, outline);
+}
+
 void CFStatic::DrawQHandles(QPainter& p, const CFilter* f, const QColor& outline) {
   for (const GRect& r : {f->GetLeftQRect(), f->GetRightQRect()}) {
     const QRect q = ToQRect(r);
@@ -519,8 +524,7 @@ void CFStatic::DrawSmallChannel(QPainter& p, ChannelBase* channel) {
   if (channel) DrawChannelBeziers(p, *channel, FromArgb(channel->GetCurveColor()));
   DrawBandNumbers(p, m_pEq ? m_pEq->GetSize() : 0, true);
   const CFilter* active = m_tracker.Active();
-  if (active && channel && active->GetKind() == CFilter::kPeaking && !active->GetGeqMode())
-    DrawQHandles(p, active, FromColorRef(channel->GetColor()));
+  if (channel) DrawActiveQHandles(p, active, FromColorRef(channel->GetColor()));
   DrawLabel(p, LabelFilter(), kWhite);
   p.restore();
 }
@@ -543,8 +547,7 @@ void CFStatic::DrawMusic(QPainter& p) {
                     : g_GraphMode == 2 ? (m_pEq ? m_pEq->GetSize() : 0)
                                        : 0;
   DrawBandNumbers(p, count, false);
-  if (active && active->GetKind() == CFilter::kPeaking && !active->GetGeqMode())
-    DrawQHandles(p, active, kRed);
+  DrawActiveQHandles(p, active, kRed);
   DrawLabel(p, LabelFilter(), kRed);
   p.restore();
 }
@@ -557,8 +560,7 @@ void CFStatic::DrawOutput(QPainter& p) {
   DrawGrid(p, 27, 8);
   DrawOutputCurves(p, -1);
   DrawBandNumbers(p, m_pEq ? m_pEq->GetSize() : 0, false);
-  if (active && active->GetKind() == CFilter::kPeaking && !active->GetGeqMode())
-    DrawQHandles(p, active, kRed);
+  DrawActiveQHandles(p, active, kRed);
   DrawLabel(p, LabelFilter(), kRed);
   p.restore();
 }
@@ -580,8 +582,7 @@ void CFStatic::DrawOutputCompact(QPainter& p) {
       DrawBandNumber(p, hpf, QStringLiteral("H"), hpf == active ? kRed : kWhite);
     if (const CFilter* lpf = m_pEq->GetLPF())
       DrawBandNumber(p, lpf, QStringLiteral("L"), lpf == active ? kRed : kWhite);
-    if (active && active->GetKind() == CFilter::kPeaking && !active->GetGeqMode())
-      DrawQHandles(p, active, FromColorRef(m_pOutput->GetColor()));
+    DrawActiveQHandles(p, active, FromColorRef(m_pOutput->GetColor()));
   }
   p.restore();
 }

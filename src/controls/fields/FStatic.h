@@ -140,6 +140,9 @@ class CFStatic : public QWidget, private IBandTrackerHost {
   void DrawBandNumbers(QPainter& p, int count, bool allWhite);
   void DrawBandNumber(QPainter& p, const CFilter* f, const QString& text, const QColor& colour);
   void DrawQHandles(QPainter& p, const CFilter* f, const QColor& outline);
+  // The Q handles of the active band, when it is a peaking band outside the
+  // graphic-EQ mode; nothing otherwise.
+  void DrawActiveQHandles(QPainter& p, const CFilter* active, const QColor& outline);
   void DrawLabel(QPainter& p, const CFilter* f, const QColor& colour);
   QPainterPath WatermarkPath(const QString& text, int x, int y) const;
 

@@ -148,10 +148,16 @@ void CNumSpin::OnDeltapos(int d) {
     return;
   }
   if (grid) SnapToFreqGrid();
+  ShowStep(a, d);
+}
+
+// Shows the new position in the buddy and tells the page; a delay field
+// (mode 2) moves by one shown unit and also posts the step.
+void CNumSpin::ShowStep(int from, int delta) {
   if (m_nMode == 2) {
-    StepDelay(a, d);
+    StepDelay(from, delta);
     Notify();
-    PostDelayStep(d);
+    PostDelayStep(delta);
     return;
   }
   m_pBuddy->SetPos(m_nPos);
@@ -180,14 +186,7 @@ void CNumSpin::Step(int d) {
     m_bChanged = 1;
   }
   if (m_bHeld) return;
-  if (m_nMode == 2) {
-    StepDelay(a, d);
-    Notify();
-    PostDelayStep(d);
-    return;
-  }
-  m_pBuddy->SetPos(m_nPos);
-  Notify();
+  ShowStep(a, d);
 }
 
 bool CNumSpin::eventFilter(QObject* watched, QEvent* e) {

@@ -75,6 +75,7 @@ class CNumSpin : public QWidget {
  private:
   void SnapToFreqGrid();
   void StepDelay(int from, int delta);
+  void ShowStep(int from, int delta);
   void Notify();
   void PostDelayStep(int delta);
   int Clamp(long long v) const;

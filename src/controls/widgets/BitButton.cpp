@@ -3,10 +3,9 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTimerEvent>
 
+#include "controls/widgets/SystemButton.h"
 #include "controls/widgets/WinDrawText.h"
 #include "res/Language.h"
 #include "res/SkinPainter.h"
@@ -21,13 +20,7 @@ void CBitButton::PreSubclassWindow(unsigned style) {
     case BS_RIGHT: m_textAlign = 2; break;
     default: m_textAlign = 1; break;
   }
-  const unsigned s = style & 0xFF;
-  if ((s & 3) == 3)
-    m_drawMode = 2;
-  else if ((s & 9) == 9)
-    m_drawMode = 4;
-  else
-    m_drawMode = 0;
+  m_drawMode = systembutton::DrawModeFromStyle(style);
   update();
 }
 
@@ -105,7 +98,7 @@ void CBitButton::OnLanguageChanged() {
 
 void CBitButton::SetCheck(bool checked) {
   m_checked = checked;
-  PassHoverToPartners(checked);
+  m_partners.PassHover(m_checked, checked);
   FitToFace();
 }
 
@@ -114,21 +107,11 @@ void CBitButton::SetHover(bool hover) {
   FitToFace();
 }
 
-void CBitButton::SetPartners(CBitButton* first, CBitButton* second) {
-  m_partner1 = first;
-  m_partner2 = second;
-}
-
-void CBitButton::PassHoverToPartners(bool hover) {
-  // A lit (checked) button keeps its partners as they are.
-  if (m_checked) return;
-  if (m_partner1) m_partner1->SetHover(hover);
-  if (m_partner2) m_partner2->SetHover(hover);
-}
+void CBitButton::SetPartners(CBitButton* first, CBitButton* second) { m_partners.Set(first, second); }
 
 void CBitButton::ShowWindow(int nCmdShow) {
   if (nCmdShow == SW_HIDE) {
-    m_partner1 = m_partner2 = nullptr;
+    m_partners.Forget();
     m_tracker.SetHover(false);
     m_pressed = false;
   }
@@ -175,13 +158,8 @@ void CBitButton::OnPaint() {
   if (m_drawMode == 4) return;
   if (m_drawMode == 2) {
     // Left to the system's own button drawing.
-    QStylePainter sp(this);
-    QStyleOptionButton opt;
-    opt.initFrom(this);
-    opt.text = text();
-    opt.state |= m_checked ? QStyle::State_On : QStyle::State_Off;
-    if (m_pressed && GetHover()) opt.state |= QStyle::State_Sunken;
-    sp.drawControl(QStyle::CE_PushButton, opt);
+    const QStyle::State sunken = m_pressed && GetHover() ? QStyle::State_Sunken : QStyle::State_None;
+    systembutton::Paint(*this, (m_checked ? QStyle::State_On : QStyle::State_Off) | sunken);
     return;
   }
   QPainter p(this);
@@ -227,7 +205,7 @@ void CBitButton::DrawItem(QPainter& p) {
 
 void CBitButton::OnMouseMove(QPoint pos, unsigned keyFlags) {
   if (m_tracker.SetHover(true)) {
-    PassHoverToPartners(true);
+    m_partners.PassHover(m_checked, true);
     FitToFace();
   }
   if (m_tracker.NoticeDue(pos)) emit hoverPosition(keyFlags, GetDlgCtrlID(this));
@@ -236,7 +214,7 @@ void CBitButton::OnMouseMove(QPoint pos, unsigned keyFlags) {
 void CBitButton::OnMouseLeave() {
   m_tracker.SetHover(false);
   FitToFace();
-  PassHoverToPartners(false);
+  m_partners.PassHover(m_checked, false);
 }
 
 void CBitButton::OnLButtonDown() {

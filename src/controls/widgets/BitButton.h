@@ -7,9 +7,9 @@
 
 #include <QAbstractButton>
 #include <QPoint>
-#include <QPointer>
 
 #include "controls/widgets/HoverTracker.h"
+#include "controls/widgets/PartnerPair.h"
 #include "controls/widgets/TableText.h"
 #include "controls/widgets/WinDefs.h"
 
@@ -101,7 +101,6 @@ class CBitButton : public QAbstractButton {
     QFont* fontHover = nullptr;
     QFont* fontDown = nullptr;
   };
-  void PassHoverToPartners(bool hover);
   void PostLinkClick(int code);
   void FitToFace();
   // Size of the current face; invalid when there is none or the class does not draw.
@@ -127,7 +126,6 @@ class CBitButton : public QAbstractButton {
   int m_disabledTextIndent = 0;
   int m_tag = -1;
   // Guarded: a partner destroyed first must not be lit by a later hover.
-  QPointer<CBitButton> m_partner1;
-  QPointer<CBitButton> m_partner2;
+  CPartnerPair<CBitButton> m_partners;
   int m_clickTimer = 0;  // Qt id of the link button's single-click timer
 };

@@ -3,10 +3,9 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
 #include "controls/widgets/FaceSource.h"
+#include "controls/widgets/SystemButton.h"
 #include "controls/widgets/WinDefs.h"
 #include "model/ProcessState.h"
 
@@ -17,8 +16,7 @@ CBtnPng::CBtnPng(QWidget* parent) : QAbstractButton(parent), m_tracker(this) {
 CBtnPng::~CBtnPng() = default;
 
 void CBtnPng::PreSubclassWindow(unsigned style) {
-  const unsigned s = style & 0xFF;
-  m_drawMode = (s & 3) == 3 ? 2 : (s & 9) == 9 ? 4 : 0;
+  m_drawMode = systembutton::DrawModeFromStyle(style);
   update();
 }
 
@@ -85,21 +83,11 @@ const QImage& CBtnPng::Prepared(int state) {
 void CBtnPng::SetCheck(bool checked) {
   if (m_checked == checked) return;
   m_checked = checked;
-  PassHoverToPartners(checked);
+  m_partners.PassHover(m_checked, checked);
   update();
 }
 
-void CBtnPng::SetPartners(CBtnPng* first, CBtnPng* second) {
-  m_partner1 = first;
-  m_partner2 = second;
-}
-
-void CBtnPng::PassHoverToPartners(bool hover) {
-  // A lit (checked) button keeps its partners as they are.
-  if (m_checked) return;
-  if (m_partner1) m_partner1->SetHover(hover);
-  if (m_partner2) m_partner2->SetHover(hover);
-}
+void CBtnPng::SetPartners(CBtnPng* first, CBtnPng* second) { m_partners.Set(first, second); }
 
 void CBtnPng::SetHover(bool hover) {
   m_tracker.SetHover(hover);
@@ -107,7 +95,7 @@ void CBtnPng::SetHover(bool hover) {
 }
 
 void CBtnPng::ShowWindow(int nCmdShow) {
-  if (nCmdShow == SW_HIDE) m_partner1 = m_partner2 = nullptr;
+  if (nCmdShow == SW_HIDE) m_partners.Forget();
   update();
   setVisible(nCmdShow != SW_HIDE);
 }
@@ -127,13 +115,8 @@ void CBtnPng::paintEvent(QPaintEvent*) { OnPaint(); }
 void CBtnPng::OnPaint() {
   if (m_drawMode == 4) return;
   if (m_drawMode == 2) {
-    QStylePainter sp(this);
-    QStyleOptionButton opt;
-    opt.initFrom(this);
-    opt.text = text();
-    opt.state |= m_checked ? QStyle::State_On : QStyle::State_Off;
-    if (m_pressed && m_tracker.Hover()) opt.state |= QStyle::State_Sunken;
-    sp.drawControl(QStyle::CE_PushButton, opt);
+    const QStyle::State sunken = m_pressed && m_tracker.Hover() ? QStyle::State_Sunken : QStyle::State_None;
+    systembutton::Paint(*this, (m_checked ? QStyle::State_On : QStyle::State_Off) | sunken);
     return;
   }
   QPainter p(this);
@@ -157,13 +140,13 @@ void CBtnPng::OnMouseMove(QPoint pos, unsigned keyFlags) {
 void CBtnPng::OnMouseHover() {
   if (!m_tracker.SetHover(true)) return;
   update();
-  PassHoverToPartners(true);
+  m_partners.PassHover(m_checked, true);
 }
 
 void CBtnPng::OnMouseLeave() {
   m_tracker.SetHover(false);
   update();
-  PassHoverToPartners(false);
+  m_partners.PassHover(m_checked, false);
 }
 
 void CBtnPng::OnLButtonDown() {

@@ -10,11 +10,11 @@
 
 #include <QAbstractButton>
 #include <QImage>
-#include <QPointer>
 #include <QTransform>
 #include <array>
 
 #include "controls/widgets/HoverTracker.h"
+#include "controls/widgets/PartnerPair.h"
 #include "controls/widgets/core/PngStates.h"
 
 class CBtnPng : public QAbstractButton {
@@ -80,7 +80,6 @@ class CBtnPng : public QAbstractButton {
  private:
   void Load(int first, std::initializer_list<unsigned> ids);
   void FitTo(int state);
-  void PassHoverToPartners(bool hover);
   const QImage& Prepared(int state);
 
   CHoverTracker m_tracker;
@@ -93,6 +92,5 @@ class CBtnPng : public QAbstractButton {
   int m_rotateFlip = 0;
   int m_tag = -1;
   QSize m_faceSize;
-  QPointer<CBtnPng> m_partner1;
-  QPointer<CBtnPng> m_partner2;
+  CPartnerPair<CBtnPng> m_partners;
 };

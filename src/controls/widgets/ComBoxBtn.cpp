@@ -3,17 +3,14 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
 
 #include "controls/widgets/DropWnd.h"
 #include "controls/widgets/FaceSource.h"
 #include "controls/widgets/HandCursor.h"
+#include "controls/widgets/SystemButton.h"
 #include "controls/widgets/WinDrawText.h"
-#include "controls/widgets/core/DropPlacement.h"
 #include "model/ProcessState.h"
 #include "res/SkinPainter.h"
 #include "res/WinFont.h"
@@ -22,9 +19,9 @@ namespace {
 constexpr int kFontHeight = 14;  // cell height of the button's own font, and the list's item height
 }
 
-CComBoxBtn::CComBoxBtn(QWidget* parent) : QAbstractButton(parent), m_ownFont(winfont::Arial(kFontHeight)) {
+CComBoxBtn::CComBoxBtn(QWidget* parent)
+    : QAbstractButton(parent), m_tracker(this, false), m_ownFont(winfont::Arial(kFontHeight)) {
   m_normalFont = m_hoverFont = &m_ownFont;
-  setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   LoadHandCursor(m_handCursor);
   ApplyHandCursor(this, m_handCursor, true);
@@ -36,8 +33,7 @@ CComBoxBtn::~CComBoxBtn() {
 }
 
 void CComBoxBtn::PreSubclassWindow(unsigned style) {
-  const unsigned s = style & 0xFF;
-  m_drawMode = (s & 3) == 3 ? 2 : (s & 9) == 9 ? 4 : 0;
+  m_drawMode = systembutton::DrawModeFromStyle(style);
   update();
 }
 
@@ -54,12 +50,12 @@ void CComBoxBtn::SetDisabledBitmap(unsigned id) {
 
 unsigned CComBoxBtn::CurrentFace() const {
   if (!isEnabled()) return m_disabledFace;
-  return m_hover ? m_hoverFace : m_normalFace;
+  return m_tracker.Hover() ? m_hoverFace : m_normalFace;
 }
 
 COLORREF CComBoxBtn::CurrentTextColor() const {
   if (!isEnabled()) return m_disabledTextColor;
-  if (m_hover) return m_hoverTextColor;
+  if (m_tracker.Hover()) return m_hoverTextColor;
   if (m_highlighted || (GetDlgCtrlID(this) == kMixerSourceSelector && g_MixerSourceIsInput != 0))
     return m_highlightTextColor;
   return m_normalTextColor;
@@ -149,27 +145,13 @@ void CComBoxBtn::SetHighlighted(bool on) {
 }
 
 void CComBoxBtn::SetHover(bool hover) {
-  if (m_hover == hover) return;
-  m_hover = hover;
-  FitToFace();
+  if (m_tracker.SetHover(hover)) FitToFace();
 }
 
 bool CComBoxBtn::IsDropListOpen() const { return m_drop && m_drop->IsOpen(); }
 
 void CComBoxBtn::ShowDropList() {
-  if (!m_drop) return;
-  const QPoint topLeft = mapToGlobal(QPoint(0, 0));
-  QScreen* scr = screen();
-  const QRect work = scr ? scr->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
-  DropPlacementInput in;
-  in.button = {topLeft.x(), topLeft.y(), width(), height()};
-  in.workArea = {work.x(), work.y(), work.width(), work.height()};
-  in.listWidth = m_listWidth > 0 ? m_listWidth : width();
-  in.itemCount = m_model.Count();
-  in.itemHeight = m_drop->List()->ItemHeight();
-  in.maxHeight = m_maxListHeight;
-  const DropRect r = PlaceDropList(in);
-  m_drop->Open(QRect(r.x, r.y, r.width, r.height));
+  if (m_drop) m_drop->OpenFor(*this, m_listWidth, m_model.Count(), m_maxListHeight, true);
 }
 
 void CComBoxBtn::CloseDropList() {
@@ -187,7 +169,7 @@ void CComBoxBtn::OnChoice(int index) {
   setText(QString::fromStdString(item->text));
   m_model.SetCurSel(index);
   m_model.SetPrevSel(index);
-  m_hover = true;
+  m_tracker.SetHover(true);
   FitToFace();
   if (isVisible()) repaint();
   PostChosen(index);
@@ -214,11 +196,7 @@ void CComBoxBtn::paintEvent(QPaintEvent*) { OnPaint(); }
 void CComBoxBtn::OnPaint() {
   if (m_drawMode == 4) return;
   if (m_drawMode == 2) {
-    QStylePainter sp(this);
-    QStyleOptionButton opt;
-    opt.initFrom(this);
-    opt.text = text();
-    sp.drawControl(QStyle::CE_PushButton, opt);
+    systembutton::Paint(*this, QStyle::State_None);
     return;
   }
   QPainter p(this);
@@ -233,7 +211,7 @@ void CComBoxBtn::DrawItem(QPainter& p) {
   else
     p.drawPixmap(rect(), face);
   if (text().isEmpty()) return;
-  QFont* font = !isEnabled() ? nullptr : m_hover ? m_hoverFont : m_normalFont;
+  QFont* font = !isEnabled() ? nullptr : m_tracker.Hover() ? m_hoverFont : m_normalFont;
   p.setFont(font ? *font : m_ownFont);
   p.setPen(ToQColor(CurrentTextColor()));
   // The right 20 pixels of the face are the arrow.
@@ -241,9 +219,8 @@ void CComBoxBtn::DrawItem(QPainter& p) {
 }
 
 void CComBoxBtn::OnMouseMove(QPoint pos, unsigned keyFlags) {
-  if (!m_hover) SetHover(true);
-  if (m_hoverNotify && pos != m_lastNotified) {
-    m_lastNotified = pos;
+  SetHover(true);
+  if (m_tracker.NoticeDue(pos)) {
     if (IsDropListOpen())
       emit hoverPosition(0xFFFFFFFFu, GetDlgCtrlID(this));
     else if (!hasFocus())
@@ -259,7 +236,7 @@ void CComBoxBtn::OnLButtonDown() {
 }
 
 void CComBoxBtn::enterEvent(QEnterEvent* e) {
-  OnMouseMove(e->position().toPoint(), MouseKeyFlags(e->buttons(), e->modifiers()));
+  OnMouseMove(e->position().toPoint(), CHoverTracker::KeyFlags(*e));
   QAbstractButton::enterEvent(e);
 }
 
@@ -269,7 +246,7 @@ void CComBoxBtn::leaveEvent(QEvent* e) {
 }
 
 void CComBoxBtn::mouseMoveEvent(QMouseEvent* e) {
-  OnMouseMove(e->position().toPoint(), MouseKeyFlags(e->buttons(), e->modifiers()));
+  OnMouseMove(e->position().toPoint(), CHoverTracker::KeyFlags(*e));
 }
 
 void CComBoxBtn::mousePressEvent(QMouseEvent* e) {

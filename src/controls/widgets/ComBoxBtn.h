@@ -12,6 +12,7 @@
 #include <QString>
 #include <optional>
 
+#include "controls/widgets/HoverTracker.h"
 #include "controls/widgets/WinDefs.h"
 #include "controls/widgets/core/DropListModel.h"
 
@@ -30,7 +31,7 @@ class CComBoxBtn : public QAbstractButton {
   // Creates the popup and its list; false when it cannot. The owner argument
   // has no further use: the choice goes to whoever connects `chosen`.
   bool CreateDropList(QWidget* owner, int notifyId);
-  void EnableHoverNotify(bool on) { m_hoverNotify = on; }
+  void EnableHoverNotify(bool on) { m_tracker.EnableNotify(on); }
 
   // List operations; before CreateDropList they are safe no-ops (-1).
   int AddString(const QString& text);
@@ -50,7 +51,7 @@ class CComBoxBtn : public QAbstractButton {
   void SetHighlighted(bool on);
   // The hover look; the view clears it after handling a choice.
   void SetHover(bool hover);
-  bool GetHover() const { return m_hover; }
+  bool GetHover() const { return m_tracker.Hover(); }
 
   void ShowDropList();
   bool IsDropListOpen() const;
@@ -93,6 +94,8 @@ class CComBoxBtn : public QAbstractButton {
   void CloseDropList();
   void PostChosen(int index);
 
+  // The button shows its own hand cursor, so the tracker keeps to hover and notices.
+  CHoverTracker m_tracker;
   int m_drawMode = 0;
   unsigned m_normalFace = 0;
   unsigned m_hoverFace = 0;
@@ -105,7 +108,6 @@ class CComBoxBtn : public QAbstractButton {
   QFont* m_normalFont = nullptr;
   QFont* m_hoverFont = nullptr;
   bool m_highlighted = false;
-  bool m_hover = false;
   std::optional<QCursor> m_handCursor;
   DropListModel m_model;
   CDropWnd* m_drop = nullptr;
@@ -113,6 +115,4 @@ class CComBoxBtn : public QAbstractButton {
   int m_maxListHeight = 130;
   int m_notifyId = 0;
   int m_wheelAccum = 0;
-  bool m_hoverNotify = false;
-  QPoint m_lastNotified{-1, -1};
 };

@@ -3,11 +3,9 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
 #include "controls/widgets/DropWnd.h"
 #include "controls/widgets/WinDrawText.h"
-#include "controls/widgets/core/DropPlacement.h"
 #include "res/WinFont.h"
 
 CDropBtn::CDropBtn(QWidget* parent) : QAbstractButton(parent), m_tracker(this), m_font(winfont::Arial(15)) {
@@ -66,20 +64,7 @@ void CDropBtn::SetCurSel(int index) {
 bool CDropBtn::IsDropListOpen() const { return m_drop && m_drop->IsOpen(); }
 
 void CDropBtn::ShowDropList() {
-  if (!m_drop) return;
-  const QPoint topLeft = mapToGlobal(QPoint(0, 0));
-  QScreen* scr = screen();
-  const QRect work = scr ? scr->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
-  DropPlacementInput in;
-  in.button = {topLeft.x(), topLeft.y(), width(), height()};
-  in.workArea = {work.x(), work.y(), work.width(), work.height()};
-  in.listWidth = m_listWidth > 0 ? m_listWidth : width();
-  in.itemCount = m_model.Count();
-  in.itemHeight = m_drop->List()->ItemHeight();
-  in.maxHeight = kMaxListHeight;
-  in.mayOpenAbove = false;
-  const DropRect r = PlaceDropList(in);
-  m_drop->Open(QRect(r.x, r.y, r.width, r.height));
+  if (m_drop) m_drop->OpenFor(*this, m_listWidth, m_model.Count(), kMaxListHeight, false);
 }
 
 void CDropBtn::CloseDropList() {

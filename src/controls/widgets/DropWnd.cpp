@@ -1,6 +1,9 @@
 #include "controls/widgets/DropWnd.h"
 
 #include <QMouseEvent>
+#include <QScreen>
+
+#include "controls/widgets/core/DropPlacement.h"
 
 CDropWnd::CDropWnd(QWidget* owner, DropListModel* model)
     : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint), m_owner(owner), m_list(new CDropListBox(model, this)) {
@@ -14,6 +17,22 @@ void CDropWnd::Open(const QRect& screenRect) {
   m_list->Open();
   show();
   m_list->setFocus(Qt::PopupFocusReason);
+}
+
+void CDropWnd::OpenFor(QWidget& button, int listWidth, int itemCount, int maxHeight, bool mayOpenAbove) {
+  const QPoint topLeft = button.mapToGlobal(QPoint(0, 0));
+  QScreen* scr = button.screen();
+  const QRect work = scr ? scr->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
+  DropPlacementInput in;
+  in.button = {topLeft.x(), topLeft.y(), button.width(), button.height()};
+  in.workArea = {work.x(), work.y(), work.width(), work.height()};
+  in.listWidth = listWidth > 0 ? listWidth : button.width();
+  in.itemCount = itemCount;
+  in.itemHeight = m_list->ItemHeight();
+  in.maxHeight = maxHeight;
+  in.mayOpenAbove = mayOpenAbove;
+  const DropRect r = PlaceDropList(in);
+  Open(QRect(r.x, r.y, r.width, r.height));
 }
 
 void CDropWnd::OnChoice(int index) {

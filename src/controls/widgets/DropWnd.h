@@ -19,6 +19,11 @@ class CDropWnd : public QWidget {
   CDropListBox* List() const { return m_list; }
   // Shows the popup at a screen rectangle, highlighting the committed item.
   void Open(const QRect& screenRect);
+  // Opens below the button (above it, when allowed and there is no room
+  // below) within the work area of the button's screen: listWidth wide (the
+  // button's width when 0 or less), tall enough for itemCount items up to
+  // maxHeight.
+  void OpenFor(QWidget& button, int listWidth, int itemCount, int maxHeight, bool mayOpenAbove);
   bool IsOpen() const { return isVisible(); }
 
  signals:
