@@ -109,43 +109,56 @@ class Pump {
     }
   }
 
-  // Runs until `count` notices `message` have been handled in all. Counting
-  // what the sink holds instead would race: a notice posted after the last
+  // Runs until `count` notices `message` have been handled in all, and stops
+  // right after the last of them: what the link posted behind it waits for
+  // the next run, so the test sees the state that notice left. Counting what
+  // the sink holds instead would race: a notice posted after the last
   // dispatch would end the run before the view had acted on it (the tree
   // loaded after the test's next edit, overwriting it).
   bool RunUntilMessage(unsigned message, int count = 1,
                        std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-    return RunUntil([&] { return DispatchedCount(message) >= count; }, timeout);
-  }
-
-  int DispatchedCount(unsigned message) const {
-    const auto messages = sink_.Messages();
-    int n = 0;
-    for (size_t i = 0; i < next_ && i < messages.size(); ++i)
-      if (messages[i].message == message) ++n;
-    return n;
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    int seen = 0;
+    {
+      const auto messages = sink_.Messages();
+      for (size_t i = 0; i < next_ && i < messages.size(); ++i)
+        if (messages[i].message == message) ++seen;
+    }
+    for (;;) {
+      if (seen >= count) return true;
+      const auto messages = sink_.Messages();
+      while (next_ < messages.size()) {
+        const bool awaited = messages[next_].message == message;
+        Dispatch(messages[next_]);
+        ++next_;
+        if (awaited && ++seen >= count) return true;
+      }
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
 
   void DispatchNew() {
     const auto messages = sink_.Messages();
-    for (; next_ < messages.size(); ++next_) {
-      const auto& m = messages[next_];
-      if (m.message == UM_TRANSFER_DONE) g_TransferBusy = 0;
-      if (onMessage) onMessage(m);
-      if (m.message == UM_IMAGE_RECEIVED) {
-        // The view's handler: the tree is loaded (onMessage), then the
-        // controller hears of it.
-        g_TransferBusy = 0;
-        controller_.OnImageApplied();
-      }
-      EXPECT_FALSE(controller_.HandleMessage(m.message, m.wParam, m.lParam) &&
-                   m.message == UM_IMAGE_RECEIVED);
-    }
+    for (; next_ < messages.size(); ++next_) Dispatch(messages[next_]);
   }
 
   std::function<void(const RecordingSink::Message&)> onMessage;
 
  private:
+  void Dispatch(const RecordingSink::Message& m) {
+    if (m.message == UM_TRANSFER_DONE) g_TransferBusy = 0;
+    if (onMessage) onMessage(m);
+    if (m.message == UM_IMAGE_RECEIVED) {
+      // The view's handler: the tree is loaded (onMessage), then the
+      // controller hears of it.
+      g_TransferBusy = 0;
+      controller_.OnImageApplied();
+    }
+    EXPECT_FALSE(controller_.HandleMessage(m.message, m.wParam, m.lParam) &&
+                 m.message == UM_IMAGE_RECEIVED);
+  }
+
   RecordingSink& sink_;
   CLinkController& controller_;
   size_t next_ = 0;
