@@ -101,10 +101,7 @@ BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  appsetup::PrepareProcess();
-  QApplication app(argc, argv);
-  appsetup::ConfigureApplication(app);
+  const auto app = appsetup::StartApplication(argc, argv, true);
   benchmark::Initialize(&argc, argv);
   benchtarget::TargetReporter reporter(
       {{{"BM_FullRepaint"}, 4000}, {{"BM_DragStep"}, 16000}},

@@ -20,6 +20,7 @@
 
 #include "link/KTVCommand.h"
 #include "link/LinkFlags.h"
+#include "model/DeviceCommands.h"
 #include "model/DeviceFrame.h"
 #include "model/DeviceImage.h"
 #include "model/FrameBuilder.h"
@@ -61,17 +62,23 @@ std::unique_ptr<CSendData> HeadRecord(uint8_t pick, uint8_t arg) {
   switch (pick % 12) {
     case 0: return nullptr;  // an empty queue
     case 1: r = BuildReadRequest(preset % 7, type, channel % 4, (arg & 0x80) != 0); break;
-    case 2: r = BuildReadRequest(preset % 7, 4, channel % 12, (arg & 0x80) != 0); break;
+    case 2:
+      r = BuildReadRequest(preset % 7, device::kTypeOutput, channel % device::kOutputCount,
+                           (arg & 0x80) != 0);
+      break;
     case 3: r = BuildReadCommand(arg, preset % 7); break;
-    case 4: r = BuildGroupPacket(4, channel % 12, arg % 37); break;
-    case 5: r = BuildBlockPacket(1 + preset % 6, 4, channel % 12, false, true); break;
+    case 4: r = BuildGroupPacket(device::kTypeOutput, channel % device::kOutputCount, arg % 37); break;
+    case 5:
+      r = BuildBlockPacket(1 + preset % 6, device::kTypeOutput, channel % device::kOutputCount, false,
+                           true);
+      break;
     case 6: r = BuildIdlePoll(); break;
     case 7:  // the start-up probe
-      r = BuildReadCommand(0xCC, 0);
+      r = BuildReadCommand(device::kCmdFirmwareProbe, 0);
       g_FirmwareProbe = 1;
       break;
-    case 8: r = BuildCommandPacket(64, 0); break;
-    default: r = BuildReadCommand(3, 0); break;
+    case 8: r = BuildCommandPacket(device::kCmdProgramMode, 0); break;
+    default: r = BuildReadCommand(device::kCmdStatus, 0); break;
   }
   if (!r) r = BuildIdlePoll();
   switch (pick % 12) {
@@ -151,22 +158,22 @@ void AllowNamedRecords(const Bytes& s, std::vector<bool>& allowed) {
     }
     if (type != frame::kTypeSystem) continue;
     switch (channel) {
-      case 0:
+      case device::kCmdPresetName:
         if (uint8_t* p = PresetBase(preset)) Allow(allowed, p + image::kNameOffset, image::kNameSize);
         break;
-      case 2: Allow(allowed, g_SystemBlock2, sizeof g_SystemBlock2); break;
-      case 3: Allow(allowed, g_DeviceStatus, sizeof g_DeviceStatus); break;
-      case 4: Allow(allowed, g_DeviceVersion, sizeof g_DeviceVersion); break;
-      case 5: Allow(allowed, g_SystemBlock5, sizeof g_SystemBlock5); break;
-      case 6: Allow(allowed, g_SystemBlock6, sizeof g_SystemBlock6); break;
-      case 7: Allow(allowed, g_SystemBlock7, sizeof g_SystemBlock7); break;
-      case 8: Allow(allowed, g_SystemBlock8, sizeof g_SystemBlock8); break;
-      case 18: Allow(allowed, g_SystemBlock18, sizeof g_SystemBlock18); break;
-      case 52:
+      case device::kCmdSourceLevels: Allow(allowed, g_SystemBlock2, sizeof g_SystemBlock2); break;
+      case device::kCmdStatus: Allow(allowed, g_DeviceStatus, sizeof g_DeviceStatus); break;
+      case device::kCmdVersion: Allow(allowed, g_DeviceVersion, sizeof g_DeviceVersion); break;
+      case device::kCmdMaster: Allow(allowed, g_SystemBlock5, sizeof g_SystemBlock5); break;
+      case device::kCmdSpeakerTypes1: Allow(allowed, g_SystemBlock6, sizeof g_SystemBlock6); break;
+      case device::kCmdSpeakerTypes2: Allow(allowed, g_SystemBlock7, sizeof g_SystemBlock7); break;
+      case device::kCmdSetup: Allow(allowed, g_SystemBlock8, sizeof g_SystemBlock8); break;
+      case device::kCmdInfoText: Allow(allowed, g_SystemBlock18, sizeof g_SystemBlock18); break;
+      case device::kCmdCurrentPreset:
         Allow(allowed, &g_SelectedPreset, 1);
         Allow(allowed, g_WorkingPreset + image::kNameOffset, image::kNameSize);
         break;
-      case 64: Allow(allowed, g_SystemBlock64, sizeof g_SystemBlock64); break;
+      case device::kCmdProgramMode: Allow(allowed, g_SystemBlock64, sizeof g_SystemBlock64); break;
       default: break;
     }
   }

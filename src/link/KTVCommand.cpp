@@ -224,9 +224,9 @@ int CKTVCommand::DrainLocked() {
     if (m_received == kFrameHead) {
       m_expected = image::GetU16(m_frame + 9) + 13;
       if (m_expected > kBufferSize) {
-        // No device frame is this long: drop it and hunt for the next sync
-        // in what follows the length.
-        ResetFrameLocked();
+        // No device frame is this long: a frame cut short may have run into
+        // the next one's start.
+        RehuntLocked(i);
         if (Trace::On(Trace::kLink)) Trace::Write(Trace::kLink, "dropped a frame too long for the buffer");
         continue;
       }
@@ -235,10 +235,8 @@ int CKTVCommand::DrainLocked() {
     g_XferStatus[1] = 1;
     if (!FrameChecksOutLocked()) {
       // The length itself may have been the damaged byte and swallowed the
-      // start of the next frame: hunt again from just after this frame's start.
-      const int total = m_received;
-      m_kept.insert(m_kept.begin() + static_cast<std::ptrdiff_t>(i), m_frame + 1, m_frame + total);
-      ResetFrameLocked();
+      // start of the next frame.
+      RehuntLocked(i);
       g_XferStatus[5] = 1;
       if (Trace::On(Trace::kLink)) Trace::Write(Trace::kLink, "dropped a frame that failed its checks");
       continue;
@@ -253,6 +251,11 @@ int CKTVCommand::DrainLocked() {
   }
   m_kept.erase(m_kept.begin(), m_kept.begin() + static_cast<std::ptrdiff_t>(i));
   return result;
+}
+
+void CKTVCommand::RehuntLocked(size_t at) {
+  m_kept.insert(m_kept.begin() + static_cast<std::ptrdiff_t>(at), m_frame + 1, m_frame + m_received);
+  ResetFrameLocked();
 }
 
 bool CKTVCommand::FrameChecksOutLocked() const {

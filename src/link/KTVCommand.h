@@ -126,6 +126,10 @@ class CKTVCommand {
   // With m_rxMutex held.
   int DrainLocked();
   bool FrameChecksOutLocked() const;
+  // Drops the frame being collected and hunts again from just after its
+  // start, with the kept bytes from `at` behind it: only bytes that belong
+  // to no good frame go.
+  void RehuntLocked(size_t at);
   Outcome ProcessFrame();
   Outcome OnDataReply(CSendData* head);
   // True when the decoded data reply answers `head`.

@@ -35,7 +35,8 @@ constexpr int kDone = 1;       // last record of a read: WM_USER+150 lParam 0
 constexpr int kEnd = 2;        // last record of a write: WM_USER+150 lParam 1
 constexpr int kNoRaise = 4;    // takes the counter's value without raising it
 
-void TraceLink(const std::string& text) {
+// Fixed texts only: a text that has to be built is built behind Trace::On.
+void TraceLink(const char* text) {
   if (Trace::On(Trace::kLink)) Trace::Write(Trace::kLink, text);
 }
 
@@ -76,7 +77,14 @@ LinkModelHooks CLinkController::TreeHooks(CKTV_Data& tree) {
 bool CLinkController::HandleMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
     case UM_NETWORK_ERROR: OnNetworkError(); return true;
-    case UM_TRANSFER_ERROR: OnTransferError(); return true;
+    case UM_TRANSFER_ERROR:
+      // The worker posts an overdue notice once and clears the deadline; the
+      // notice is stale when, by the time it is handled, the read was applied
+      // or a later read has a deadline of its own.
+      if (lParam == CLinkWorker::kSyncOverdue && (!m_awaitingImage || m_worker.HasSyncDeadline()))
+        return true;
+      OnTransferError();
+      return true;
     case UM_REOPEN_USB: OnReopenUsb(); return true;
     case UM_STARTUP_CONNECT: OnStartupConnect(); return true;
     case UM_STOP_PING: OnStopPing(); return true;
@@ -453,8 +461,11 @@ void CLinkController::ShowUsbFailure() {
 // ---- connection ----
 
 void CLinkController::OpenTail(bool network) {
-  TraceLink(network ? "connect network " + g_DeviceIp.Get() + ":" + std::to_string(g_DevicePort.load())
-                    : "connect usb " + g_HidPath);
+  if (Trace::On(Trace::kLink)) {
+    Trace::Write(Trace::kLink, network ? "connect network " + g_DeviceIp.Get() + ":" +
+                                             std::to_string(g_DevicePort.load())
+                                       : "connect usb " + g_HidPath);
+  }
   ForgetImage();
   m_channel.ClearQueue();
   ClearDirty(0);
@@ -605,6 +616,12 @@ void CLinkController::CloseActiveTransport() {
   }
 }
 
+void CLinkController::CloseLink() {
+  if (!IsConnected()) return;
+  StopLinkWorker(1);
+  CloseActiveTransport();
+}
+
 void CLinkController::OnConnectButton() {
   g_FirmwareProbe = 0;
   if (IsConnected()) {
@@ -664,19 +681,13 @@ void CLinkController::ShowFirmwareFailure() {
 }
 
 int CLinkController::CloseLinkForRemoval() {
-  if (IsConnected()) {
-    StopLinkWorker(1);
-    CloseActiveTransport();
-  }
+  CloseLink();
   if (g_FirmwareMode) ShowFirmwareFailure();
   return 1;
 }
 
 int CLinkController::AbortFirmwareLink() {
-  if (IsConnected()) {
-    StopLinkWorker(1);
-    CloseActiveTransport();
-  }
+  CloseLink();
   g_FirmwareMode = 0;
   Box(textid::kFirmwareAborted, kFirmwareCode);
   return 1;
@@ -709,10 +720,7 @@ void CLinkController::OnDeviceRemoval(const std::string& path) {
   g_LinkUp = 0;
   TraceLink("failure: the device in use was removed");
   const bool firmware = g_FirmwareMode != 0;
-  if (IsConnected()) {
-    StopLinkWorker(1);
-    CloseActiveTransport();
-  }
+  CloseLink();
   DeviceClaim::ReleaseDevice(g_HidPath);
   m_usb.EnumerateHidDevices();
   g_FirmwareMode = 0;
@@ -759,10 +767,7 @@ void CLinkController::OnReopenUsb() {
 }
 
 void CLinkController::OnNeedFirmware() {
-  if (IsConnected()) {
-    StopLinkWorker(1);
-    CloseActiveTransport();
-  }
+  CloseLink();
   Box(textid::kNeedFirmware, kFirmwareCode);
 }
 
@@ -778,7 +783,8 @@ void CLinkController::CheckDeviceVersion() {
     std::memcpy(version, g_DeviceVersion, sizeof version);
   }
   const auto reject = [&](bool tell) {
-    TraceLink(std::string("failure: device version ") + version);
+    if (Trace::On(Trace::kLink))
+      Trace::Write(Trace::kLink, std::string("failure: device version ") + version);
     OnConnectButton();
     m_channel.ClearQueue();
     {

@@ -162,6 +162,8 @@ class CLinkController {
   void Box(int textId, int code);
   void ClearDirty(int flag);
   void ShowFirmwareFailure();
+  // Stops the worker and closes the transport, when a link is up.
+  void CloseLink();
   // The failure text of link state `state` (1 USB, 2 network; else none).
   void ShowLinkFailureOf(int state);
   // Edits may mark groups: a synchronised, connected link.

@@ -41,23 +41,23 @@ CKTV_Data::~CKTV_Data() { UnbindDocumentTree(); }
 
 void CKTV_Data::BindAsDocumentTree() {
   Lock lock(ModelMutex());
-  m_bound = true;
+  for (int i = 0; i < CKTV_OutRoute::kCount; ++i) g_OutputObjects[i] = m_outputs.GetAt(i);
   InitLinkTable();
 }
 
 void CKTV_Data::UnbindDocumentTree() {
   Lock lock(ModelMutex());
-  if (!m_bound) return;
-  m_bound = false;
   // Only our own entries: another tree bound since keeps its pointers.
   for (auto& entry : g_OutputObjects)
     for (int i = 0; i < m_outputs.GetSize(); ++i)
       if (entry == m_outputs.GetAt(i)) entry = nullptr;
 }
 
+// Read from the records themselves, so that a tree whose pointers were handed
+// to another tree, or cleared by the process reset, is no longer bound.
 bool CKTV_Data::IsDocumentTree() const {
   Lock lock(ModelMutex());
-  return m_bound;
+  return g_OutputObjects[0] != nullptr && g_OutputObjects[0] == m_outputs.GetAt(0);
 }
 
 void CKTV_Data::SetObserver(ModelObserver* observer) {
@@ -67,10 +67,7 @@ void CKTV_Data::SetObserver(ModelObserver* observer) {
 
 void CKTV_Data::InitLinkTable() {
   Lock lock(ModelMutex());
-  for (int i = 0; i < CKTV_OutRoute::kCount; ++i) {
-    g_LinkGroup[i] = i;
-    if (m_bound) g_OutputObjects[i] = m_outputs.GetAt(i);
-  }
+  for (int i = 0; i < CKTV_OutRoute::kCount; ++i) g_LinkGroup[i] = i;
   g_LinkActive = 0;
 }
 

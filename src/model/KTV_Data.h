@@ -44,8 +44,7 @@ class CKTV_Data {
   void UnbindDocumentTree();
   bool IsDocumentTree() const;
 
-  // Every output its own link group; on the document's tree g_OutputObjects
-  // is pointed at its outputs again.
+  // Every output its own link group.
   void InitLinkTable();
 
   // Loads the tree from a PresetRecord of `preset` (0 working, 1..6 stored).
@@ -90,5 +89,4 @@ class CKTV_Data {
   CKTV_OutRoute m_outputs;
   std::string m_name;
   ModelObserver* m_observer = nullptr;
-  bool m_bound = false;  // guarded by ModelMutex()
 };

@@ -66,4 +66,17 @@ bool UseSpeakerTypes(uint8_t* types, int n, const char* where) {
   return replaced;
 }
 
+bool UseCrossoverRecord(uint8_t* record, const char* where) {
+  if (!record) return false;
+  bool replaced = false;
+  for (int k : {2, 6}) {
+    const int family = UsableFamily(record[k], where);
+    const int slope = UsableSlope(record[k + 1], where);
+    replaced = replaced || family != record[k] || slope != record[k + 1];
+    record[k] = static_cast<uint8_t>(family);
+    record[k + 1] = static_cast<uint8_t>(slope);
+  }
+  return replaced;
+}
+
 }  // namespace value_rules

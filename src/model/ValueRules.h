@@ -55,5 +55,8 @@ int UsableSlope(int v, const char* where);
 int UsableFamily(int v, const char* where);
 // Replaces, in place, every unusable type among `n`; true when any was.
 bool UseSpeakerTypes(uint8_t* types, int n, const char* where);
+// Replaces, in place, an unusable family or slope of a crossover record (the
+// fields IsCrossoverRecord checks); true when any was.
+bool UseCrossoverRecord(uint8_t* record, const char* where);
 
 }  // namespace value_rules

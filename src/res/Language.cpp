@@ -26,48 +26,25 @@ PairKey KeyOf(const SkinFace& f) {
 }
 
 // For every face of one language, its partner in the other, built once from
-// the manifest.
-class FacePairs {
- public:
-  FacePairs() {
-    std::map<PairKey, std::vector<const SkinFace*>> chinese, english;
-    for (const SkinFace& f : CSkinManifest::All()) {
-      if (f.lang == SkinLang::Chinese) chinese[KeyOf(f)].push_back(&f);
-      if (f.lang == SkinLang::English) english[KeyOf(f)].push_back(&f);
-    }
-    Link(chinese, english);
-    Link(english, chinese);
-  }
-
-  // The partner of (res, id), or 0 when it has none.
-  int Partner(SkinRes res, int id) const {
-    auto it = m_partner.find({res, id});
-    return it == m_partner.end() ? 0 : it->second;
-  }
-
- private:
-  void Link(const std::map<PairKey, std::vector<const SkinFace*>>& from,
-            const std::map<PairKey, std::vector<const SkinFace*>>& to) {
-    for (const auto& [key, faces] : from) {
-      auto other = to.find(key);
-      if (other == to.end()) continue;
+// the manifest: among the faces alike of the other language, the nearest id,
+// as each pair is numbered together (one caption at one size may sit on two
+// forms).
+const std::map<std::pair<SkinRes, int>, int>& Partners() {
+  static const auto partners = [] {
+    std::map<PairKey, std::vector<const SkinFace*>> alike;
+    for (const SkinFace& f : CSkinManifest::All())
+      if (f.lang != SkinLang::Any) alike[KeyOf(f)].push_back(&f);
+    std::map<std::pair<SkinRes, int>, int> m;
+    for (const auto& [key, faces] : alike)
       for (const SkinFace* f : faces) {
-        // Several faces alike (one caption at one size on two forms): the
-        // partner is the nearest id, as each pair is numbered together.
         const SkinFace* best = nullptr;
-        for (const SkinFace* g : other->second)
-          if (!best || std::abs(g->id - f->id) < std::abs(best->id - f->id)) best = g;
-        m_partner[{f->res, f->id}] = best->id;
+        for (const SkinFace* g : faces)
+          if (g->lang != f->lang && (!best || std::abs(g->id - f->id) < std::abs(best->id - f->id))) best = g;
+        if (best) m[{f->res, f->id}] = best->id;
       }
-    }
-  }
-
-  std::map<std::pair<SkinRes, int>, int> m_partner;
-};
-
-const FacePairs& Pairs() {
-  static const FacePairs pairs;
-  return pairs;
+    return m;
+  }();
+  return partners;
 }
 
 }  // namespace
@@ -97,8 +74,9 @@ int FaceFor(SkinRes res, int id, bool chinese) {
   const SkinFace* face = CSkinManifest::Find(res, id);
   if (!face || face->lang == SkinLang::Any) return id;
   if ((face->lang == SkinLang::Chinese) == chinese) return id;
-  const int partner = Pairs().Partner(res, id);
-  return partner ? partner : id;
+  const auto& partners = Partners();
+  auto it = partners.find({res, id});
+  return it == partners.end() ? id : it->second;
 }
 
 int FaceFor(SkinRes res, int id) { return FaceFor(res, id, Chinese()); }

@@ -344,20 +344,22 @@ void CSkinPainter::Paint(QPainter& p, const QRect& r, const SkinFace& face, bool
 QPixmap CSkinPainter::Face(SkinRes res, int id) { return Face(res, id, g_Chinese != 0); }
 
 QPixmap CSkinPainter::Face(SkinRes res, int id, bool chinese) {
+  if (id <= 0) return {};
   const SkinFace* face = CSkinManifest::Find(res, id);
-  const QString file = QStringLiteral(":/skins/%1/%2.png")
-                           .arg(res == SkinRes::Png ? QStringLiteral("png") : QStringLiteral("bitmap"))
-                           .arg(id);
-  const bool hasFile = id > 0 && QFile::exists(file);
-  if (!face && !hasFile) return {};
   // Faces of one language do not change with the flag; only shared faces do.
   const bool lang = face && face->lang == SkinLang::Any ? chinese : false;
   const qint64 key = (qint64(id) * 2 + (res == SkinRes::Png ? 1 : 0)) * 2 + (lang ? 1 : 0);
   auto& cache = Cache();
-  auto it = cache.find(key);
-  if (it != cache.end()) return *it;
+  auto it = cache.constFind(key);
+  if (it != cache.cend()) return *it;
+  // Widgets ask for their faces on every paint; the image files are compiled
+  // in, so whether one replaces a face is asked once, and an id with neither
+  // is remembered as a null pixmap.
+  const QString file = QStringLiteral(":/skins/%1/%2.png")
+                           .arg(res == SkinRes::Png ? QStringLiteral("png") : QStringLiteral("bitmap"))
+                           .arg(id);
   QPixmap pm;
-  if (hasFile) pm.load(file);
+  if (QFile::exists(file)) pm.load(file);
   if (pm.isNull() && face) {
     pm = QPixmap(face->width, face->height);
     pm.fill(Qt::transparent);

@@ -540,4 +540,16 @@ TEST_F(KTVCommandTest, DamagedLengthDoesNotSwallowTheNextFrame) {
   EXPECT_EQ(g_SystemBlock2[7], 8);
 }
 
+// A frame cut short inside its header runs into the next frame, whose bytes
+// then read as a length beyond the buffer: that frame is still found.
+TEST_F(KTVCommandTest, FrameCutShortDoesNotSwallowTheNextFrame) {
+  QueueRead(2);
+  const auto good = SystemData(2, {1, 2, 3, 4, 5, 6, 7, 8});
+  std::vector<uint8_t> stream = {0x82, 0x82, 0x82, 0xEE, frame::kData, 1};
+  stream.insert(stream.end(), good.begin(), good.end());
+  EXPECT_EQ(Feed(stream) + channel.ReceiveKept(), 1);
+  EXPECT_EQ(channel.GetQueueCount(), 0);
+  EXPECT_EQ(g_SystemBlock2[7], 8);
+}
+
 }  // namespace

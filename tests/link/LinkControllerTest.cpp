@@ -567,6 +567,32 @@ TEST_F(LinkControllerTest, TransferErrorInFirmwareModeTellsBoth) {
   EXPECT_EQ(sink.Boxes().size(), 2u);
 }
 
+// The worker posts an overdue notice once, clearing the deadline as it does;
+// only a notice about the read still awaited ends the link.
+TEST_F(LinkControllerTest, OnlyAnOverdueNoticeOfTheAwaitedReadEndsTheLink) {
+  struct Case {
+    const char* what;
+    bool read;          // an image read is awaited
+    bool deadlineLeft;  // a deadline of a later read is still running
+    bool ends;
+  };
+  const Case cases[] = {{"no read awaited (applied)", false, false, false},
+                        {"a later read has its own deadline", true, true, false},
+                        {"the awaited read is overdue", true, false, true}};
+  for (const auto& c : cases) {
+    sink.Clear();
+    FakeConnected();
+    if (c.read) controller.ReadPresetFromDevice(0);
+    EXPECT_EQ(controller.Worker().HasSyncDeadline(), c.read) << c.what;
+    if (!c.deadlineLeft) controller.Worker().ClearSyncDeadline();
+    controller.HandleMessage(UM_TRANSFER_ERROR, 0, CLinkWorker::kSyncOverdue);
+    EXPECT_EQ(controller.IsConnected(), !c.ends) << c.what;
+    EXPECT_EQ(sink.Boxes().size(), c.ends ? 1u : 0u) << c.what;
+    controller.StopLinkWorker(1);
+    controller.Channel().ClearQueue();
+  }
+}
+
 TEST_F(LinkControllerTest, FailedNetworkReopenClosesTheLink) {
   FakeConnected(2);
   controller.OnNetworkError();

@@ -193,6 +193,28 @@ TEST_F(LinkWorkerTest, SuspendedWorkerWaitsForStop) {
   EXPECT_FALSE(worker.IsAlive());
 }
 
+// An image read not applied by its deadline is reported once, however many
+// cycles follow; a cleared deadline reports nothing.
+TEST_F(LinkWorkerTest, OverdueImageReadIsReportedOnce) {
+  const auto overdue = [&] {
+    const auto m = sink.Messages();
+    return std::count_if(m.begin(), m.end(), [](const RecordingSink::Message& x) {
+      return x.message == UM_TRANSFER_ERROR && x.lParam == CLinkWorker::kSyncOverdue;
+    });
+  };
+  worker.SetSyncDeadline(60000);
+  worker.ClearSyncDeadline();
+  worker.StartLinkWorker();
+  ASSERT_TRUE(device->WaitForReceived(3, 5000));
+  EXPECT_EQ(overdue(), 0);
+  worker.SetSyncDeadline(0);
+  ASSERT_TRUE(sink.WaitFor(UM_TRANSFER_ERROR));
+  EXPECT_FALSE(worker.HasSyncDeadline());
+  const size_t seen = device->ReceivedCount();
+  ASSERT_TRUE(device->WaitForReceived(seen + 3, 5000));
+  EXPECT_EQ(overdue(), 1);
+}
+
 // With the link area on, every exchange is one trace line; with it off,
 // nothing is written at all.
 TEST_F(LinkWorkerTest, OneTraceLinePerExchangeOnlyWhenAskedFor) {

@@ -146,6 +146,8 @@ TEST_F(KTV_DataTest, RebindingHandsThePointersToTheNewTree) {
   first->BindAsDocumentTree();
   CKTV_Data second;
   second.BindAsDocumentTree();
+  EXPECT_FALSE(first->IsDocumentTree());
+  EXPECT_TRUE(second.IsDocumentTree());
   first.reset();
   for (int i = 0; i < 12; ++i) EXPECT_EQ(g_OutputObjects[i], second.GetOutData(i));
   second.UnbindDocumentTree();

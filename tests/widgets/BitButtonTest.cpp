@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "controls/widgets/FaceSource.h"
 #include "res/SkinPainter.h"
 #include "res/WinFont.h"
 #include "support/ShotSheet.h"
@@ -139,6 +140,16 @@ TEST_F(BitButtonTest, FacesWithoutResourceDrawTheSystemFace) {
     EXPECT_EQ(b->size(), QSize(60, 20));
     EXPECT_GT(wt::CountOther(img, img.rect(), face.rgb()), 0) << "caption drawn";
   }
+}
+
+TEST_F(BitButtonTest, ARegisteredFaceIsSizedAndDrawnLikeTheOtherWidgets) {
+  constexpr unsigned kOwn = 90201;
+  QPixmap own(33, 21);
+  own.fill(QColor(10, 200, 30));
+  faces::RegisterBitmap(kOwn, own);
+  b->SetBitmaps(kOwn, kOwn, kOwn);
+  EXPECT_EQ(b->size(), QSize(33, 21));
+  EXPECT_EQ(wt::Pixel(b->grab().toImage(), 1, 1), 0x0AC81Eu);
 }
 
 TEST_F(BitButtonTest, PartnersShareHoverUnlessChecked) {

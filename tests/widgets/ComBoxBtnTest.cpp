@@ -59,6 +59,8 @@ struct ComBoxBtnTest : ::testing::Test {
 
 TEST_F(ComBoxBtnTest, TakesItsFaceSize) { EXPECT_EQ(b->size(), QSize(75, 19)); }
 
+TEST_F(ComBoxBtnTest, ShowsTheHandCursor) { EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor); }
+
 TEST_F(ComBoxBtnTest, PopupHeightsBelowTheButton) {
   ShowHost();
   struct Case {

@@ -171,11 +171,8 @@ int PcFileSerializer::SerializeOutputMap(Archive& ar) {
     value_rules::UseSpeakerTypes(types, value_rules::kMapOutputs, "output map save");
     ar.WriteBytes(types, sizeof types);
     if (hooks_) hooks_->StoreCrossovers();
-    for (auto& e : g_CrossoverTable) {
-      for (int k : {2, 6}) {
-        e[k] = static_cast<uint8_t>(value_rules::UsableFamily(e[k], "output map save"));
-        e[k + 1] = static_cast<uint8_t>(value_rules::UsableSlope(e[k + 1], "output map save"));
-      }
+    for (auto e : g_CrossoverTable) {
+      value_rules::UseCrossoverRecord(e.data(), "output map save");
       const auto entry = SwapSlopeAndFamily(e.data());
       ar.WriteBytes(entry.data(), entry.size());
     }

@@ -464,30 +464,27 @@ QPainterPath CFStatic::WatermarkPath(const QString& text, int x, int y) const {
   return path;
 }
 
-void CFStatic::DrawAllBypass(QPainter& p) {
-  const GRect& g = m_layout.GraphRect();
-  const std::string_view t = CStringTable::Text(strid::kAllBypass);
-  const QString text = QString::fromUtf8(t.data(), static_cast<int>(t.size()));
-  const QPainterPath path = WatermarkPath(text, g.Width() / 2, g.Height() / 3);
+// A grey text with a soft halo, clipped to the plot.
+void CFStatic::DrawWatermark(QPainter& p, const QPainterPath& path) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
-  p.setClipRect(ToQRect(g));
+  p.setClipRect(ToQRect(m_layout.GraphRect()));
   for (int w = 1; w <= 7; ++w)
     p.strokePath(path, QPen(kHalo, w, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
   p.fillPath(path, kWatermarkFill);
   p.restore();
 }
 
+void CFStatic::DrawAllBypass(QPainter& p) {
+  const GRect& g = m_layout.GraphRect();
+  const std::string_view t = CStringTable::Text(strid::kAllBypass);
+  const QString text = QString::fromUtf8(t.data(), static_cast<int>(t.size()));
+  DrawWatermark(p, WatermarkPath(text, g.Width() / 2, g.Height() / 3));
+}
+
 void CFStatic::DrawLinkMark(QPainter& p) {
   const GRect& g = m_layout.GraphRect();
-  const QPainterPath path = WatermarkPath(QStringLiteral("&"), g.right - 20, g.top);
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing, true);
-  p.setClipRect(ToQRect(g));
-  for (int w = 1; w <= 7; ++w)
-    p.strokePath(path, QPen(kHalo, w, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-  p.fillPath(path, kWatermarkFill);
-  p.restore();
+  DrawWatermark(p, WatermarkPath(QStringLiteral("&"), g.right - 20, g.top));
 }
 
 void CFStatic::DrawChannelBeziers(QPainter& p, const ChannelBase& channel, const QColor& colour) {
@@ -507,11 +504,15 @@ void CFStatic::DrawChannelBeziers(QPainter& p, const ChannelBase& channel, const
   p.restore();
 }
 
-void CFStatic::DrawGridOnly(QPainter& p) {
-  p.save();
-  DrawPlotBack(p, kBlack, kWhite);
+void CFStatic::DrawBareGrid(QPainter& p, const QColor& frame) {
+  DrawPlotBack(p, kBlack, frame);
   DrawGrid(p, 26, 12);
   DrawOverlays(p);
+}
+
+void CFStatic::DrawGridOnly(QPainter& p) {
+  p.save();
+  DrawBareGrid(p, kWhite);
   p.restore();
 }
 
@@ -567,9 +568,7 @@ void CFStatic::DrawOutput(QPainter& p) {
 
 void CFStatic::DrawOutputCompact(QPainter& p) {
   p.save();
-  DrawPlotBack(p, kBlack, kGreenFrame);
-  DrawGrid(p, 26, 12);
-  DrawOverlays(p);
+  DrawBareGrid(p, kGreenFrame);
   if (m_pOutput) DrawOutputCurves(p, m_outputIndex);
   if (m_pEq && m_pOutput) {
     p.setFont(m_textFont);

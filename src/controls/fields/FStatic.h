@@ -125,6 +125,8 @@ class CFStatic : public QWidget, private IBandTrackerHost {
 
   void DrawAxes(QPainter& p);
   void DrawGridOnly(QPainter& p);
+  // The black plot with its frame, the fine grid and the chosen overlays.
+  void DrawBareGrid(QPainter& p, const QColor& frame);
   void DrawEffect(QPainter& p);
   void DrawMic(QPainter& p);
   void DrawMusic(QPainter& p);
@@ -145,6 +147,7 @@ class CFStatic : public QWidget, private IBandTrackerHost {
   void DrawActiveQHandles(QPainter& p, const CFilter* active, const QColor& outline);
   void DrawLabel(QPainter& p, const CFilter* f, const QColor& colour);
   QPainterPath WatermarkPath(const QString& text, int x, int y) const;
+  void DrawWatermark(QPainter& p, const QPainterPath& path);
 
   QPointer<QObject> m_pNotifyWnd;
   CKTV_Data* m_pRoot = nullptr;

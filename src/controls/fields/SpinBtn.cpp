@@ -78,11 +78,10 @@ void CSpinBtn::SetActive(int on) {
 void CSpinBtn::Link(int id, CNumSpin* spin) {
   m_linkId = id;
   m_spin = spin;
-  m_linked = 1;
 }
 
 void CSpinBtn::StepByZone() {
-  if (!m_active || !m_linked || !m_spin) return;
+  if (!m_active || !m_spin) return;
   if (m_hotZone == 1) m_spin->Step(-1);
   if (m_hotZone == 3) m_spin->Step(+1);
 }

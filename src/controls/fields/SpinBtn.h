@@ -80,8 +80,7 @@ class CSpinBtn : public QAbstractButton {
   QRect m_zones[3];
   int m_hotZone = 0;
   int m_linkId = 0;
-  QPointer<CNumSpin> m_spin;
-  int m_linked = 0;
+  QPointer<CNumSpin> m_spin;  // set by Link: the button steps only once linked
   int m_hoverTimer = 0;
   int m_repeatTimer = 0;
 };

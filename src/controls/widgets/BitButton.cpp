@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTimerEvent>
 
+#include "controls/widgets/FaceSource.h"
 #include "controls/widgets/SystemButton.h"
 #include "controls/widgets/WinDrawText.h"
 #include "res/Language.h"
@@ -127,7 +128,7 @@ unsigned CBitButton::CurrentFace() const {
 
 QSize CBitButton::FaceSize() const {
   if (m_drawMode != 0) return {};
-  return CSkinPainter::FaceSize(SkinRes::Bitmap, static_cast<int>(CurrentFace()));
+  return faces::BitmapSize(CurrentFace());
 }
 
 void CBitButton::FitToFace() {
@@ -169,7 +170,7 @@ void CBitButton::OnPaint() {
 void CBitButton::DrawItem(QPainter& p) {
   const QRect r = rect();
   const unsigned id = CurrentFace();
-  const QPixmap face = id ? CSkinPainter::Face(SkinRes::Bitmap, static_cast<int>(id)) : QPixmap();
+  const QPixmap face = faces::Bitmap(id);
   if (face.isNull())
     CSkinPainter::PaintSystemFace(p, r);
   else

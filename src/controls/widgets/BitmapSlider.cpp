@@ -8,15 +8,11 @@
 #include <algorithm>
 
 #include "controls/widgets/FaceSource.h"
-#include "controls/widgets/HandCursor.h"
 #include "controls/widgets/core/SliderModes.h"
 
 CBitmapSlider::CBitmapSlider(QWidget* parent) : QWidget(parent) {
-  setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
   m_geo.maximum = m_max;
-  LoadHandCursor(m_handCursor);
-  OnSetCursor();
 }
 
 CBitmapSlider::~CBitmapSlider() { StopMoveTimer(); }
@@ -314,10 +310,7 @@ void CBitmapSlider::OnMouseMove(QPoint pos, unsigned keyFlags) {
     }
     return;
   }
-  if (m_hoverNotify && pos != m_lastNotified) {
-    m_lastNotified = pos;
-    emit hoverPosition(keyFlags, GetDlgCtrlID(this));
-  }
+  if (m_tracker.NoticeDue(pos)) emit hoverPosition(keyFlags, GetDlgCtrlID(this));
 }
 
 void CBitmapSlider::OnLButtonUp() {
@@ -379,7 +372,7 @@ void CBitmapSlider::OnKillFocus() {
   update();
 }
 
-void CBitmapSlider::OnSetCursor() { ApplyHandCursor(this, m_handCursor, m_enabled); }
+void CBitmapSlider::OnSetCursor() { m_tracker.SetHandCursor(m_enabled); }
 
 void CBitmapSlider::OnTimer(int id) {
   if (id != kMoveTimer) return;
@@ -394,7 +387,7 @@ void CBitmapSlider::mousePressEvent(QMouseEvent* e) {
 }
 
 void CBitmapSlider::mouseMoveEvent(QMouseEvent* e) {
-  OnMouseMove(e->position().toPoint(), MouseKeyFlags(e->buttons(), e->modifiers()));
+  OnMouseMove(e->position().toPoint(), CHoverTracker::KeyFlags(*e));
 }
 
 void CBitmapSlider::mouseReleaseEvent(QMouseEvent* e) {

@@ -12,8 +12,8 @@
 #include <QPoint>
 #include <QWidget>
 #include <memory>
-#include <optional>
 
+#include "controls/widgets/HoverTracker.h"
 #include "controls/widgets/SliderBuddy.h"
 #include "controls/widgets/WinDefs.h"
 #include "controls/widgets/core/SliderGeometry.h"
@@ -60,7 +60,7 @@ class CBitmapSlider : public QWidget, public COwnerSlider {
   void SetBuddyEdit(CSliderBuddy* buddy);
   void SetActiveLook(bool on);
   bool GetActiveLook() const { return m_activeLook; }
-  void EnableHoverNotify(bool on) { m_hoverNotify = on; }
+  void EnableHoverNotify(bool on) { m_tracker.EnableNotify(on); }
   void SetDrawFocusMark(bool on, bool redraw = false);
   // Takes the focus and lights up, as a page asks it to.
   void OnTakeFocus();
@@ -130,9 +130,8 @@ class CBitmapSlider : public QWidget, public COwnerSlider {
 
   std::weak_ptr<CSliderBuddy*> m_buddy;
   int m_valueMode = 0;
-  std::optional<QCursor> m_handCursor;
-  bool m_hoverNotify = false;
-  QPoint m_lastNotified{-1, -1};
+  // Cursor and hover notices only: the slider has no hover look.
+  CHoverTracker m_tracker{this};
   int m_max = 100;
   int m_pos = 0;
   int m_page = 13;

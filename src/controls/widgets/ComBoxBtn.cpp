@@ -8,7 +8,6 @@
 
 #include "controls/widgets/DropWnd.h"
 #include "controls/widgets/FaceSource.h"
-#include "controls/widgets/HandCursor.h"
 #include "controls/widgets/SystemButton.h"
 #include "controls/widgets/WinDrawText.h"
 #include "model/ProcessState.h"
@@ -20,11 +19,9 @@ constexpr int kFontHeight = 14;  // cell height of the button's own font, and th
 }
 
 CComBoxBtn::CComBoxBtn(QWidget* parent)
-    : QAbstractButton(parent), m_tracker(this, false), m_ownFont(winfont::Arial(kFontHeight)) {
+    : QAbstractButton(parent), m_tracker(this), m_ownFont(winfont::Arial(kFontHeight)) {
   m_normalFont = m_hoverFont = &m_ownFont;
   setFocusPolicy(Qt::StrongFocus);
-  LoadHandCursor(m_handCursor);
-  ApplyHandCursor(this, m_handCursor, true);
 }
 
 CComBoxBtn::~CComBoxBtn() {

@@ -10,7 +10,6 @@
 #include <QFont>
 #include <QPoint>
 #include <QString>
-#include <optional>
 
 #include "controls/widgets/HoverTracker.h"
 #include "controls/widgets/WinDefs.h"
@@ -94,7 +93,6 @@ class CComBoxBtn : public QAbstractButton {
   void CloseDropList();
   void PostChosen(int index);
 
-  // The button shows its own hand cursor, so the tracker keeps to hover and notices.
   CHoverTracker m_tracker;
   int m_drawMode = 0;
   unsigned m_normalFace = 0;
@@ -108,7 +106,6 @@ class CComBoxBtn : public QAbstractButton {
   QFont* m_normalFont = nullptr;
   QFont* m_hoverFont = nullptr;
   bool m_highlighted = false;
-  std::optional<QCursor> m_handCursor;
   DropListModel m_model;
   CDropWnd* m_drop = nullptr;
   int m_listWidth = 0;

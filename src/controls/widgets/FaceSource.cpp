@@ -24,6 +24,13 @@ QPixmap Bitmap(unsigned id) {
   return CSkinPainter::Face(SkinRes::Bitmap, static_cast<int>(id));
 }
 
+QSize BitmapSize(unsigned id) {
+  if (id == 0) return {};
+  auto it = Bitmaps().constFind(id);
+  if (it != Bitmaps().constEnd()) return it->size();
+  return CSkinPainter::FaceSize(SkinRes::Bitmap, static_cast<int>(id));
+}
+
 QImage Png(unsigned id) {
   if (id == 0) return {};
   auto it = Pngs().constFind(id);

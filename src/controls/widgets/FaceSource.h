@@ -5,10 +5,14 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
 
 namespace faces {
 // Null when the id names no bitmap face (id 0 included).
 QPixmap Bitmap(unsigned id);
+// The size a bitmap face is laid out at, without drawing it: a registered
+// image's own size, else the manifest's; invalid when the id names no face.
+QSize BitmapSize(unsigned id);
 // Null when the id names no PNG face or its image cannot be read.
 QImage Png(unsigned id);
 

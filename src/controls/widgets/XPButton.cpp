@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimerEvent>
 
+#include "controls/widgets/FaceSource.h"
 #include "controls/widgets/FontStatic.h"
 #include "controls/widgets/WinDrawText.h"
 #include "res/Language.h"
@@ -110,7 +111,7 @@ unsigned CXPButton::CurrentFace() const {
 void CXPButton::DrawItem() {
   const unsigned id = CurrentFace();
   if (id) {
-    const QSize size = CSkinPainter::FaceSize(SkinRes::Bitmap, static_cast<int>(id));
+    const QSize size = faces::BitmapSize(id);
     if (size.isValid() && size != this->size()) resize(size);
   }
   repaint();
@@ -128,7 +129,7 @@ void CXPButton::Draw(QPainter& p) {
   if (id || m_disabled) {
     picture = QPixmap(size());
     QPainter pp(&picture);
-    const QPixmap face = id ? CSkinPainter::Face(SkinRes::Bitmap, static_cast<int>(id)) : QPixmap();
+    const QPixmap face = faces::Bitmap(id);
     if (face.isNull())
       CSkinPainter::PaintSystemFace(pp, picture.rect());
     else

@@ -152,6 +152,9 @@ TEST_F(FileRoundTripTest, TheOutputMapTakesOnlyUsableCrossoversFromTheTree) {
   EXPECT_EQ(map[8 * 3 + 2], value_rules::kFallbackSlope);   // slope 9 replaced
   EXPECT_EQ(map[8 * 2 + 2], 8);                             // slope 8 (off) kept
   EXPECT_EQ(hooks.tree.GetOutData(3)->GetHPF()->GetSlope(), 9);
+  // The replacement goes into the file only: the table the tree filled keeps
+  // the device's family.
+  EXPECT_EQ(g_CrossoverTable[2][2], 3);
   Trace::SetSink({});
   Trace::ResetAreas();
   const std::string expected = "model: output map save: crossover family 3 is not usable, 2 taken instead";

@@ -229,6 +229,28 @@ TEST_F(BandTrackerTest, TheCompactTrackingSearchesAFewBandsThenTheCrossovers) {
   EXPECT_EQ(t.BandCode(), 31);
 }
 
+// Each redraw recomputes the channel's curves: a drag step asks for one,
+// whether it moved a band handle or a crossover.
+TEST_F(BandTrackerTest, EachDragStepRedrawsOnce) {
+  eq->GetHPF()->SetFreq(100, 0);
+  struct Case {
+    const char* what;
+    CFilter* filter;
+    int dx;
+  };
+  for (const Case& c : {Case{"band", Band(17), 60}, Case{"crossover", eq->GetHPF(), 200}}) {
+    const GPoint from = Centre(c.filter);
+    t.OnMouseMove(from);
+    t.OnButtonDown(from);
+    const int before = host.redraws;
+    t.OnMouseMove({from.x + c.dx, from.y});
+    EXPECT_TRUE(t.IsChanged()) << c.what;
+    EXPECT_EQ(host.redraws, before + 1) << c.what;
+    t.OnButtonUp();
+    t.DropActive();
+  }
+}
+
 TEST_F(BandTrackerTest, TheOldTrackingDragsNoCrossover) {
   eq->GetHPF()->SetFreq(100, 0);
   const GPoint c = Centre(eq->GetHPF());

@@ -67,12 +67,11 @@ bool BandTracker::OnTick() {
   return m_released;
 }
 
-void BandTracker::Changed(bool changed) {
+void BandTracker::Changed(bool changed, bool redrawAnyway) {
   m_changed = changed;
-  if (changed) {
-    m_notifyPending = true;
-    m_host.Redraw(-1);
-  }
+  if (changed) m_notifyPending = true;
+  // One redraw per move: each recomputes the channel's curves.
+  if (changed || redrawAnyway) m_host.Redraw(-1);
 }
 
 bool BandTracker::TrackActive(GPoint p, bool handOffCrossovers) {
@@ -89,8 +88,7 @@ bool BandTracker::TrackActive(GPoint p, bool handOffCrossovers) {
       Lock lock(ModelMutex());
       changed = a->DragPoint(p);
     }
-    m_host.Redraw(-1);
-    Changed(changed != 0);
+    Changed(changed != 0, true);
     m_hot = false;
     return true;
   }
@@ -250,22 +248,11 @@ void BandTracker::TrackCrossover(GPoint p) {
       m_host.Repaint();
       return;
     }
-    m_changed = drag();
-    m_host.Redraw(-1);
-    if (m_changed) {
-      m_host.Redraw(-1);
-      m_notifyPending = true;
-    }
+    Changed(drag(), true);
     m_hot = true;
     return;
   }
-  if (dragging) {
-    m_changed = drag();
-    if (m_changed) {
-      m_host.Redraw(-1);
-      m_notifyPending = true;
-    }
-  }
+  if (dragging) Changed(drag());
   m_hot = true;
 }
 

@@ -82,7 +82,9 @@ class BandTracker {
   bool Search(GPoint p, int count);
   bool PickCrossover(GPoint p, CFilter* f, int code);
   int CrossoverCode(bool highPass) const;
-  void Changed(bool changed);
+  // Records a drag's result; a change is to be told and redrawn, and
+  // `redrawAnyway` redraws an unchanged one too.
+  void Changed(bool changed, bool redrawAnyway = false);
   static bool IsCrossover(const CFilter* f);
 
   IBandTrackerHost& m_host;

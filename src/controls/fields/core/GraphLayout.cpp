@@ -12,13 +12,16 @@ int GraphLayout::GridFreq(int i) {
   return 20000;
 }
 
+GRect PlotInside(const GRect& client, int left, int top, int right, int bottom) {
+  GRect r{client.left + left, client.top + top, client.right - right, client.bottom - bottom};
+  r.right = std::max(r.right, r.left);
+  r.bottom = std::max(r.bottom, r.top);
+  return r;
+}
+
 void GraphLayout::Layout(int width, int height) {
   m_clientRect = {0, 0, std::max(width, 0), std::max(height, 0)};
-  m_graphRect = {m_clientRect.left + kLeftMargin, m_clientRect.top + kTopMargin,
-                 m_clientRect.right - kRightMargin, m_clientRect.bottom - kBottomMargin};
-  // A control too small for its margins has an empty plot, never a negative one.
-  m_graphRect.right = std::max(m_graphRect.right, m_graphRect.left);
-  m_graphRect.bottom = std::max(m_graphRect.bottom, m_graphRect.top);
+  m_graphRect = PlotInside(m_clientRect, kLeftMargin, kTopMargin, kRightMargin, kBottomMargin);
   // The wide range is fixed for the run, so the 20 kHz line always exists.
   for (int i = 0; i < kGridLines; ++i) m_gridX[i] = FreqX(GridFreq(i));
 }

@@ -16,11 +16,16 @@ struct AxisLabel {
   const char* text = "";
 };
 
+// The plot of a client rectangle less its margins; a client too small for
+// its margins has an empty plot, never a negative one.
+GRect PlotInside(const GRect& client, int left, int top, int right, int bottom);
+
 class GraphLayout {
  public:
   static constexpr int kGridLines = 28;
-  static constexpr int kLeftMargin = 40;
-  static constexpr int kTopMargin = 10;
+  // The model places its points for the same margins.
+  static constexpr int kLeftMargin = kGraphLeftMargin;
+  static constexpr int kTopMargin = kGraphTopMargin;
   static constexpr int kRightMargin = 10;
   static constexpr int kBottomMargin = 20;
 

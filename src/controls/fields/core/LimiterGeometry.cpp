@@ -10,10 +10,7 @@ int Trunc(double v) { return static_cast<int>(v); }
 
 void LimiterGeometry::Layout(int width, int height) {
   m_clientRect = {0, 0, std::max(width, 0), std::max(height, 0)};
-  m_plotRect = {kLeftMargin, kTopMargin, m_clientRect.right - kRightMargin,
-                m_clientRect.bottom - kBottomMargin};
-  m_plotRect.right = std::max(m_plotRect.right, m_plotRect.left);
-  m_plotRect.bottom = std::max(m_plotRect.bottom, m_plotRect.top);
+  m_plotRect = PlotInside(m_clientRect, kLeftMargin, kTopMargin, kRightMargin, kBottomMargin);
   m_lowerLeft = {static_cast<float>(m_plotRect.left), static_cast<float>(m_plotRect.bottom - 2)};
   m_upperRight = {static_cast<float>(m_plotRect.right), static_cast<float>(m_plotRect.top)};
 }
