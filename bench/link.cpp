@@ -7,7 +7,16 @@
 // - how long Disconnect takes while the device holds a reply back 3 s
 //   (target: under 100 ms);
 // - the bulk rate again with the link trace switched on but sent nowhere,
-//   against which the default (off) shows the switch costs nothing.
+//   against which the default (off) shows the switch costs nothing;
+// - SendAllPresets over the fake device's pseudo-terminal at link state 3
+//   with the serial link's real pauses: the host's own time per exchange
+//   beyond the fixed pauses (10 ms after a write, 5 ms after a read),
+//   reported as the benchmark's time (target: under 1 ms, below 8% of the
+//   line time of the smallest exchange at 57,600 8N1, an idle poll of
+//   24 + 51 bytes at 5,760 bytes/s = 13 ms), and the transfer's projected
+//   time on a real line (its bytes / 5,760 + the pauses);
+// - the CPU the serial link takes while it idle-polls over the pty
+//   (target: under 3% of a core).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -315,6 +324,95 @@ void BM_DisconnectDuringHeldReply(benchmark::State& state) {
   state.counters["worst_ms"] = worst * 1000;
 }
 BENCHMARK(BM_DisconnectDuringHeldReply)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// A rig at link state 3 against a device on a pty, read and synchronised
+// (`connected` false when it could not get there).
+struct SerialRig {
+  SerialRig() {
+    ResetProcess();
+    fakedev::ServerOptions options;
+    options.tcp = false;
+    options.pty = true;
+    if (!server.Start(options)) return;
+    g_SerialPortName = server.PtyPath();
+    g_LinkState = 3;
+    if (!rig.controller.ConnectSerial()) return;
+    {
+      std::lock_guard<std::recursive_mutex> lock(DeviceLock());
+      rig.controller.RequestDeviceInfo(0);
+    }
+    rig.controller.StartLinkWorker();
+    connected = rig.view.Run([] { return g_DeviceSynced == 1; });
+  }
+  fakedev::FakeDevice device;
+  fakedev::DeviceServer server{device};
+  Rig rig{std::make_shared<fakedev::FakeHidBackend>(), NeverReachable};
+  bool connected = false;
+};
+
+void BM_SerialSendAllPresetsHostTime(benchmark::State& state) {
+  constexpr double kLineBytesPerSecond = 5760.0;  // 57,600 baud, 10 bits a byte
+  constexpr size_t kFrameOverhead = 16;           // sync, header, length, XOR, end
+  SerialRig serial;
+  if (!serial.connected) {
+    state.SkipWithError("no serial connection");
+    return;
+  }
+  fakedev::FakeDevice& device = serial.device;
+  Rig& rig = serial.rig;
+  CLinkController& controller = rig.controller;
+  double projected = 0, wall = 0, exchanges = 0;
+  for (auto _ : state) {
+    const long before = controller.Worker().ExchangeCount();
+    const size_t framesBefore = device.ReceivedCount();
+    const auto start = Clock::now();
+    controller.SendAllPresets();
+    rig.view.Run([&] { return g_TransferBusy == 0 && controller.Channel().GetQueueCount() == 0; });
+    wall = std::chrono::duration<double>(Clock::now() - start).count();
+    exchanges = static_cast<double>(controller.Worker().ExchangeCount() - before);
+    // Bytes both ways: each frame the device received and its
+    // acknowledgement, a frame without payload.
+    double bytes = 0;
+    const auto frames = device.Received();
+    const size_t fresh = device.ReceivedCount() - framesBefore;
+    for (size_t i = frames.size() > fresh ? frames.size() - fresh : 0; i < frames.size(); ++i)
+      bytes += static_cast<double>(frames[i].payload.size() + 2 * kFrameOverhead);
+    const double pauses =
+        exchanges * (g_LinkTiming.serialWritePauseMs + g_LinkTiming.serialReadPauseMs) / 1000.0;
+    projected = bytes / kLineBytesPerSecond + pauses;
+    state.SetIterationTime(exchanges > 0 ? (wall - pauses) / exchanges : 0);
+  }
+  state.counters["exchanges"] = exchanges;
+  state.counters["pty_s"] = wall;
+  state.counters["projected_line_s"] = projected;
+}
+BENCHMARK(BM_SerialSendAllPresetsHostTime)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3)
+    ->UseManualTime();
+
+void BM_SerialIdlePollCpu(benchmark::State& state) {
+  SerialRig serial;
+  if (!serial.connected) {
+    state.SkipWithError("no serial connection");
+    return;
+  }
+  fakedev::FakeDevice& device = serial.device;
+  double share = 0, polls = 0;
+  for (auto _ : state) {
+    const size_t before = device.IdlePollCount();
+    const double cpu0 = CpuSeconds();
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    // The whole process: worker, port thread and the fake device.
+    share = (CpuSeconds() - cpu0) / wall;
+    polls = static_cast<double>(device.IdlePollCount() - before) / wall;
+  }
+  state.counters["cpu_share_of_core"] = share;
+  state.counters["idle_polls_per_s"] = polls;
+}
+BENCHMARK(BM_SerialIdlePollCpu)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "model/DeviceFrame.h"
 #include "model/DeviceImage.h"
 #include "model/FrameBuilder.h"
+#include "model/ImageDefaults.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/Music_InData.h"
@@ -55,6 +56,7 @@ CLinkController::CLinkController(ILinkView& view, CUsbLink& usb, CNet_Socket& ne
   m_channel.SetOwner(&view);
   m_worker.SetUsbLink(&usb);
   m_worker.SetNetLink(&net);
+  m_worker.SetSerialPort(&m_serial);
 }
 
 CLinkController::~CLinkController() { m_worker.StopLinkWorker(1); }
@@ -89,6 +91,7 @@ bool CLinkController::HandleMessage(unsigned message, uintptr_t wParam, intptr_t
     case UM_STARTUP_CONNECT: OnStartupConnect(); return true;
     case UM_STOP_PING: OnStopPing(); return true;
     case UM_NEED_FIRMWARE: OnNeedFirmware(); return true;
+    case UM_SERIAL_PORT_ERROR: OnSerialPortError(); return true;
     case UM_VERSION_RECEIVED: CheckDeviceVersion(); return true;
     case UM_DEVICE_REACHABLE: OnDeviceReachable(); return true;
     case UM_NET_CONNECT_DONE:
@@ -106,8 +109,11 @@ void CLinkController::AwaitImage() {
   m_awaitingImage = true;
   // Every record ahead of the read's last one must be answered first; each
   // gets the time one exchange may take.
+  const int state = g_LinkState;
   const int perExchange =
-      g_LinkState == 2 ? g_LinkTiming.netExchangeLimitMs : g_LinkTiming.usbExchangeLimitMs;
+      state == 2   ? g_LinkTiming.netExchangeLimitMs
+      : state == 3 ? 4 * g_LinkTiming.serialStepWaitMs + g_LinkTiming.serialExchangeSlackMs
+                   : g_LinkTiming.usbExchangeLimitMs;
   m_worker.SetSyncDeadline(std::max(1, m_channel.GetQueueCount()) * perExchange);
 }
 
@@ -600,6 +606,47 @@ int CLinkController::DisconnectNetwork() {
   return 1;
 }
 
+int CLinkController::ConnectSerial(const std::string& /*unused*/) {
+  const std::string port = g_SerialPortName;
+  if (!m_serial.OpenPort(&m_view, port, 57600, 'N', 8, 1)) {
+    // A port that is not there says nothing, as the other links do at
+    // start-up; one that refused its settings or is held by another
+    // program says which call refused it.
+    if (m_serial.LastPortError().call != "open()")
+      m_view.PostViewMessage(UM_SERIAL_PORT_ERROR, 0, 0);
+    return 0;
+  }
+  if (!m_serial.StartThread()) {
+    m_serial.ClosePort();
+    return 0;
+  }
+  if (Trace::On(Trace::kLink)) Trace::Write(Trace::kLink, "connect serial " + port);
+  m_worker.SetConnected(true);
+  return 1;
+}
+
+int CLinkController::DisconnectSerial() {
+  TraceLink("disconnect serial");
+  ForgetImage();
+  m_serial.ClosePort();
+  m_worker.SetConnected(false);
+  g_DeviceSynced = 0;
+  m_view.ClearPresetDisplay();
+  ClearDirty(0);
+  g_TransferBusy = 0;
+  m_view.HideTransferWindow();
+  m_view.ShowLinkStatus(0);
+  return 1;
+}
+
+void CLinkController::OnSerialPortError() {
+  const CSerialPort::PortError error = m_serial.LastPortError();
+  if (error.call.empty()) return;
+  constexpr int kStopIcon = 0x10;
+  m_view.MessageBox(TextRef{textid::kSerialPortError, {error.call, error.reason, error.port}},
+                    kStopIcon, 0);
+}
+
 int CLinkController::ReopenNetwork() {
   m_net.Close();
   PauseMs(g_LinkTiming.reopenNetworkPauseMs);
@@ -612,7 +659,8 @@ void CLinkController::CloseActiveTransport() {
   switch (g_LinkState) {
     case 1: DisconnectUsb(); break;
     case 2: DisconnectNetwork(); break;
-    default: break;  // the serial port closes itself with its own code
+    case 3: DisconnectSerial(); break;
+    default: break;
   }
 }
 

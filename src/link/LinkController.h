@@ -26,6 +26,7 @@
 #include "link/KTVCommand.h"
 #include "link/LinkSink.h"
 #include "link/LinkWorker.h"
+#include "link/SerialPort.h"
 #include "model/DeviceCommands.h"
 
 class CUsbLink;
@@ -68,6 +69,7 @@ class CLinkController {
   // The hooks of a whole parameter tree (the document's CKTV_Data).
   static LinkModelHooks TreeHooks(CKTV_Data& tree);
   CKTVCommand& Channel() { return m_channel; }
+  CSerialPort& SerialPort() { return m_serial; }
   CLinkWorker& Worker() { return m_worker; }
   bool IsConnected() const { return m_worker.IsConnected(); }
   int TransferCounter() const { return m_counter; }
@@ -124,6 +126,12 @@ class CLinkController {
   void OnNetworkConnectDone(int fromReachable, int result);
   int DisconnectNetwork();
   int ReopenNetwork();
+  // Opens the port named by g_SerialPortName at 57,600 8N1 and starts its
+  // thread; 1 and connected when it opened, else 0 with nothing changed (a
+  // port that is there but refused a system call posts UM_SERIAL_PORT_ERROR).
+  // Starts no worker and queues nothing.
+  int ConnectSerial(const std::string& unused = {});
+  int DisconnectSerial();
   void OnConnectButton();
   // Menu items 732, 733 and the numbered USB items 6600..6700.
   void OnLinkMenuCommand(int id);
@@ -138,6 +146,8 @@ class CLinkController {
   void OnTransferError();
   void OnReopenUsb();
   void OnNeedFirmware();
+  // The serial port's last refused system call, shown on the UI thread.
+  void OnSerialPortError();
 
   // Version check.
   void CheckDeviceVersion();
@@ -183,6 +193,8 @@ class CLinkController {
   CUsbLink& m_usb;
   CNet_Socket& m_net;
   CKTVCommand m_channel;
+  // Before the worker: the worker's stop still reaches the port.
+  CSerialPort m_serial{m_channel};
   CLinkWorker m_worker;
   LinkModelHooks m_hooks;
   int m_counter = 0;

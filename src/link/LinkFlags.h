@@ -43,6 +43,17 @@ class DeviceAddressText {
 inline constexpr int kXferStatusSize = 14;
 inline constexpr int kDefaultDevicePort = 8899;
 
+// The device's TCP port at start: TARVEX_DEVICE_PORT when it holds a port
+// number (read together with TARVEX_DEVICE_IP, so a demo device can listen
+// on any free loopback port), else the module's own port.
+inline int InitialDevicePort() {
+  const char* env = std::getenv("TARVEX_DEVICE_PORT");
+  if (!env || !*env) return kDefaultDevicePort;
+  char* end = nullptr;
+  const long port = std::strtol(env, &end, 10);
+  return end && *end == '\0' && port > 0 && port <= 65535 ? static_cast<int>(port) : kDefaultDevicePort;
+}
+
 struct LinkFlagsState {
   // The USB device is open and usable; the USB exchanges run only while set.
   std::atomic<int> linkUp{0};
@@ -63,8 +74,11 @@ struct LinkFlagsState {
   // Command tag of the frame last written (firmware step); read by the
   // device-removal handling.
   std::atomic<int> lastFirmwareStep{0};
+  // 1 when the Link dialog's confirmed choice equals the link state it found.
+  std::atomic<int> linkUnchanged{0};
   // Exchange status table: [1] a whole frame reached the checks, [5] a frame
-  // failed them, [10..11] a sync byte was seen. Read by the serial transport.
+  // failed them, [10..11] a sync byte was seen; [0] the serial port has
+  // written the exchange's frame. Read by the serial transport.
   std::atomic<uint8_t> xferStatus[kXferStatusSize]{};
 
   // UI thread only.
@@ -73,7 +87,7 @@ struct LinkFlagsState {
   std::vector<std::string> freeHidPaths;  // those no running copy has claimed
 
   DeviceAddressText deviceIp;
-  std::atomic<int> devicePort{kDefaultDevicePort};
+  std::atomic<int> devicePort{InitialDevicePort()};
 };
 
 inline LinkFlagsState g_LinkFlags;
@@ -88,6 +102,7 @@ inline auto& g_FirmwareProbe = g_LinkFlags.firmwareProbe;
 inline auto& g_ReconnectCount = g_LinkFlags.reconnectCount;
 inline auto& g_LastFirmwareStep = g_LinkFlags.lastFirmwareStep;
 inline auto& g_XferStatus = g_LinkFlags.xferStatus;
+inline auto& g_LinkUnchanged = g_LinkFlags.linkUnchanged;
 inline auto& g_HidPath = g_LinkFlags.hidPath;
 inline auto& g_HidPaths = g_LinkFlags.hidPaths;
 inline auto& g_FreeHidPaths = g_LinkFlags.freeHidPaths;
@@ -117,10 +132,11 @@ inline void ResetLinkFlags() {
   g_FirmwareProbe = 0;
   g_ReconnectCount = 0;
   g_LastFirmwareStep = 0;
+  g_LinkUnchanged = 0;
   ClearFlagTable();
   g_HidPath.clear();
   g_HidPaths.clear();
   g_FreeHidPaths.clear();
   g_DeviceIp.Set(DeviceAddressText::Initial());
-  g_DevicePort = kDefaultDevicePort;
+  g_DevicePort = InitialDevicePort();
 }

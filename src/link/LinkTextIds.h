@@ -14,5 +14,15 @@ enum : int {
   kNeedFirmware = 2005,
   kDeviceVersionLower = 2006,   // %1: our major version digit
   kSoftwareVersionLower = 2007, // %1: the device's major version digit
+
+  // The serial link and the Link dialog (2500..2599).
+  kSerialPortError = 2500,      // %1 the system call, %2 its reason, %3 the port
+  kSerialErrorCaption = 2501,
+  kLinkDialogCaption = 2502,
+  kLinkButton = 2503,
+  kLinkUseUsb = 2504,
+  kLinkUseWifi = 2505,
+  kLinkUseCom = 2506,
+  kNoSerialPort = 2507,         // the single item of an empty port list
 };
 }  // namespace textid

@@ -27,6 +27,21 @@ struct LinkTiming {
   int netNoticeFirstSleepMs = 30000;  // command 65 over the network
   int netNoticeSecondSleepMs = 4000;
 
+  // Serial port thread. The step wait is how long the thread waits for the
+  // device before it reads again, resends or gives up.
+  int serialStepWaitMs = 500;             // an ordinary record
+  int serialLastRecordWaitMs = 2000;      // the last record of a preset read or write
+  int serialFirmwareWaitMs = 5000;        // any record in firmware mode
+  int serialWritePauseMs = 10;            // after every write
+  int serialFirmwareStartPauseMs = 4000;  // after the frame of firmware step 0x36
+  int serialReadPauseMs = 5;              // after input was read
+  int serialRetryReadPauseMs = 10;        // before a read on a time-out
+  int serialWriteLimitMs = 1000;          // one frame written
+  int serialReadLimitMs = 1000;           // input that completes no frame counts as none
+  // The worker waits for an exchange 4 step waits + the firmware start pause
+  // + this; past that the port counts as hung.
+  int serialExchangeSlackMs = 1000;
+
   // Connection handling on the UI thread.
   // The connect button once paused this long between stopping the worker and
   // closing; the stop now shuts the transport down and joins the worker, so
@@ -66,7 +81,12 @@ inline void ScaleLinkTiming(int divisor) {
                    &g_LinkTiming.disconnectPauseMs, &g_LinkTiming.reopenNetworkPauseMs,
                    &g_LinkTiming.pingPeriodMs, &g_LinkTiming.pingCheckSleepMs,
                    &g_LinkTiming.pingTimeoutMs, &g_LinkTiming.afterFirmwareSleepMs,
-                   &g_LinkTiming.pingStopPollMs, &g_LinkTiming.usbEnumeratePeriodMs};
+                   &g_LinkTiming.pingStopPollMs, &g_LinkTiming.usbEnumeratePeriodMs,
+                   &g_LinkTiming.serialStepWaitMs, &g_LinkTiming.serialLastRecordWaitMs,
+                   &g_LinkTiming.serialFirmwareWaitMs, &g_LinkTiming.serialWritePauseMs,
+                   &g_LinkTiming.serialFirmwareStartPauseMs, &g_LinkTiming.serialReadPauseMs,
+                   &g_LinkTiming.serialRetryReadPauseMs, &g_LinkTiming.serialWriteLimitMs,
+                   &g_LinkTiming.serialReadLimitMs, &g_LinkTiming.serialExchangeSlackMs};
   for (int* f : fields)
     if (*f > 0) *f = *f / divisor > 0 ? *f / divisor : 1;
 }

@@ -4,6 +4,7 @@
 #include "link/LinkSink.h"
 #include "link/LinkTiming.h"
 #include "link/Net_Socket.h"
+#include "link/SerialPort.h"
 #include "link/UsbLink.h"
 #include "link/WindowMessages.h"
 #include "model/ProcessState.h"
@@ -31,6 +32,7 @@ double CLinkWorker::Elapsed() const {
 
 void CLinkWorker::CreateLinkWorker() {
   m_events.ResetAll();
+  if (m_serial) m_serial->AllowWaits();
   m_created = true;
   m_alive = true;
   m_resumed = false;
@@ -61,6 +63,7 @@ int CLinkWorker::StopLinkWorker(int full) {
     // now, and the worker sees the quit event as soon as it does.
     if (m_usb) m_usb->Shutdown();
     if (m_net) m_net->Shutdown();
+    if (m_serial) m_serial->CancelWait();
     m_thread.join();
   }
   m_syncDeadline = 0;
@@ -97,6 +100,9 @@ int CLinkWorker::LinkWorkerLoop() {
         m_usbFirmwareStep();
       } else if (state == 2 && g_NetConnected && m_netFirmwareStep) {
         m_netFirmwareStep();
+      } else if (state == 3 && m_serial) {
+        // The port thread waits 5,000 ms per step in firmware mode.
+        SerialExchange();
       } else {
         // Nothing can run: without this pause the cycle would spin.
         Sleep(g_LinkTiming.notConnectedSleepMs);
@@ -114,6 +120,8 @@ int CLinkWorker::LinkWorkerLoop() {
       UsbExchange();
     } else if (state == 2 && g_NetConnected) {
       NetworkExchange();
+    } else if (state == 3 && m_serial) {
+      SerialExchange();
     } else {
       Sleep(g_LinkTiming.notConnectedSleepMs);
     }
@@ -173,7 +181,7 @@ bool CLinkWorker::AcceptRepeat() {
   m_repeatCount = 0;
   if (g_LinkState == 2) g_NetConnected = 0;
   if (Trace::On(Trace::kLink)) TraceLink("failure: the device asked for a record too often");
-  Post(UM_TRANSFER_ERROR, 0, 0);
+  Post(UM_TRANSFER_ERROR, 0, g_LinkState == 3 ? CSerialPort::kErrorLParam : 0);
   return false;
 }
 
@@ -353,4 +361,59 @@ int CLinkWorker::NetworkReceive() {
       return Ended("timed out", 0);
     }
   }
+}
+
+// ---- Serial ----
+
+void CLinkWorker::SerialExchange() {
+  if (!m_connected || !m_serial->IsThreadAlive() || m_serial->HasFailed()) {
+    Sleep(g_LinkTiming.notConnectedSleepMs);
+    return;
+  }
+  auto head = m_channel.GetHead();
+  if (!head) {
+    if (g_FirmwareMode) {
+      Sleep(g_LinkTiming.cyclePauseMs);
+    } else {
+      PollForFrame();
+    }
+    return;
+  }
+  ClearFlagTable();
+  g_LastFirmwareStep = head->GetTag();
+  m_start = std::chrono::steady_clock::now();
+  if (Trace::On(Trace::kLink)) m_request = CKTVCommand::DescribeRecord(head.get());
+  if (!m_serial->BeginExchange(head)) {
+    Sleep(g_LinkTiming.notConnectedSleepMs);
+    return;
+  }
+  switch (m_serial->WaitExchange(CSerialPort::ExchangeBoundMs(*head))) {
+    case CSerialPort::Outcome::kAnswered:
+      ++m_exchanges;
+      Ended("answered", 1);
+      break;
+    case CSerialPort::Outcome::kRepeat:
+      if (AcceptRepeat()) {
+        Ended("repeat", 1);
+      } else {
+        m_serial->Abandon();
+        Ended("abandoned", 0);
+      }
+      break;
+    case CSerialPort::Outcome::kFailed: Ended("given up", 0); break;
+    case CSerialPort::Outcome::kEnded: Ended("left the queue", 0); break;
+    case CSerialPort::Outcome::kNone:
+      if (m_events.IsSet(kQuit)) {
+        Ended("stopped", 0);
+        break;
+      }
+      // The port thread did not end the exchange in time: it is hung.
+      m_serial->Abandon();
+      if (Trace::On(Trace::kLink))
+        TraceLink("failure: the serial port did not end the exchange in time");
+      Post(UM_TRANSFER_ERROR, 0, CSerialPort::kErrorLParam);
+      Ended("hung", 0);
+      break;
+  }
+  TraceExchange("serial");
 }

@@ -1,5 +1,6 @@
 // The link worker: the one thread that talks to the device over USB and the
-// network. While the data event is set it runs exchange after exchange:
+// network, and that hands the serial port its exchanges one at a time.
+// While the data event is set it runs exchange after exchange:
 // write one frame (the head of the send queue, or else the change poll's
 // frame, enqueued in one cycle and written in the next), then read until the
 // command channel has handled the device's reply. While the firmware event
@@ -33,6 +34,7 @@
 
 class CUsbLink;
 class CNet_Socket;
+class CSerialPort;
 class ILinkSink;
 
 class CLinkWorker {
@@ -53,6 +55,7 @@ class CLinkWorker {
   // Wiring, before the first start.
   void SetUsbLink(CUsbLink* usb) { m_usb = usb; }
   void SetNetLink(CNet_Socket* net) { m_net = net; }
+  void SetSerialPort(CSerialPort* serial) { m_serial = serial; }
   // The frame to send when the queue is empty: a pending system block, the
   // first changed group, or the idle poll.
   void SetChangePoll(ChangePoll poll) { m_poll = std::move(poll); }
@@ -104,6 +107,10 @@ class CLinkWorker {
   void NetworkExchange();
   int NetworkSend();
   int NetworkReceive();
+  // Hands the head record to the serial port and waits for the exchange to
+  // end, at most the port's bound; a port that overruns it counts as hung
+  // (WM_USER+154, lParam 3, once) and gets nothing more until reopened.
+  void SerialExchange();
 
  private:
   // Sleeps, cut short by the quit event; false when quit is set.
@@ -131,6 +138,7 @@ class CLinkWorker {
   ILinkSink* m_sink;
   CUsbLink* m_usb = nullptr;
   CNet_Socket* m_net = nullptr;
+  CSerialPort* m_serial = nullptr;
   ChangePoll m_poll;
   Step m_usbFirmwareStep, m_netFirmwareStep;
   Reopen m_usbReopen;

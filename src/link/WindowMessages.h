@@ -57,4 +57,7 @@ enum ViewMessage : unsigned {
   // this notice (wParam 1 when the reachability notice started it, lParam
   // the result).
   UM_NET_CONNECT_DONE = kWmUser + 1001,
+  // The serial port refused a system call; data: the call, the system's
+  // reason and the port, each ended by a 0 byte. Shown on the UI thread.
+  UM_SERIAL_PORT_ERROR = kWmUser + 1002,
 };

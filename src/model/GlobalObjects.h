@@ -22,6 +22,9 @@ struct GlobalObjectsState {
   std::string lockPassword;
   // The password typed to unlock the output data.
   std::string unlockText = "000000";
+  // The lock button, not a file load, started the password dialog: only
+  // then may its "reset" clear the output data.
+  int lockButtonUsed = 0;
   // Full path of the chosen firmware file (settings DspMcu\Name).
   std::string firmwareFile;
   // "Chinese" or "English" as kept in the settings (DspMcu\Language).
@@ -39,6 +42,7 @@ inline GlobalObjectsState g_Globals;
 inline auto& g_DeviceAddress = g_Globals.deviceAddress;
 inline auto& g_LockPassword = g_Globals.lockPassword;
 inline auto& g_UnlockText = g_Globals.unlockText;
+inline auto& g_LockButtonUsed = g_Globals.lockButtonUsed;
 inline auto& g_FirmwareFile = g_Globals.firmwareFile;
 inline auto& g_LanguageSetting = g_Globals.languageSetting;
 inline auto& g_AllPresetsSavePath = g_Globals.allPresetsSavePath;

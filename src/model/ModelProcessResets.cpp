@@ -3,6 +3,7 @@
 #include "model/DeviceImage.h"
 #include "model/GlobalObjects.h"
 #include "model/ImageDefaults.h"
+#include "model/LinkTables.h"
 #include "model/MixSourceTable.h"
 #include "model/ProcessState.h"
 #include "model/SpeakerGroupTable.h"
@@ -21,4 +22,5 @@ void RegisterModelProcessResets() {
   RegisterProcessReset("model: global objects", kModel + 5, &ResetGlobalObjects);
   RegisterProcessReset("model: session state", kModel + 6, &ResetSessionState);
   RegisterProcessReset("model: device image", kModel + 7, &ResetDeviceImage);
+  RegisterProcessReset("model: link tables", kModel + 8, &ResetLinkTables);
 }

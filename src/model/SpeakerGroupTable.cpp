@@ -1,5 +1,7 @@
 #include "model/SpeakerGroupTable.h"
 
+#include <initializer_list>
+
 #include "model/SpeakerTypes.h"
 
 void SpeakerGroupTable::Reset() {
@@ -57,4 +59,15 @@ void SpeakerGroupTable::Build() {
   m_values[kSubPresence] = presence(sub);
   BuildFrontSide(kFrontLeftPresence, kFrontLeftWay, kFrontLeftTypes, frontLeft, 1, 3);
   BuildFrontSide(kFrontRightPresence, kFrontRightWay, kFrontRightTypes, frontRight, 7, 9);
+}
+
+bool SpeakerGroupTable::SetGroupState(int presence, int state) {
+  if (state < -1 || state > 1) return false;
+  for (int p : {kCentrePresence, kFrontLeftPresence, kFrontRightPresence, kRearLeftPresence,
+                kRearRightPresence, kSubPresence})
+    if (p == presence) {
+      m_values[p] = state;
+      return true;
+    }
+  return false;
 }

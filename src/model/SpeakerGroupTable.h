@@ -29,6 +29,11 @@ class SpeakerGroupTable {
   // Rebuilds the table from the 12 speaker types of the output map.
   void Build();
 
+  // The state word of one group (an offset named k...Presence): -1 fewer
+  // than two members, 0 linkable, 1 linked. Any other offset or state
+  // changes nothing; false then.
+  bool SetGroupState(int presence, int state);
+
   int operator[](int i) const { return i >= 0 && i < kSize ? m_values[i] : -1; }
   const int* Data() const { return m_values; }
 

@@ -19,13 +19,15 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
-std::string TextUpTo(const uint8_t* field, int limit) {
+std::string_view RawUpTo(const uint8_t* field, int limit) {
   if (field == nullptr || limit <= 0) return {};
   const auto* chars = reinterpret_cast<const char*>(field);
   size_t len = 0;
   while (len < static_cast<size_t>(limit) && chars[len] != '\0') ++len;
-  return Trim(std::string_view(chars, len));
+  return std::string_view(chars, len);
 }
+
+std::string TextUpTo(const uint8_t* field, int limit) { return Trim(RawUpTo(field, limit)); }
 
 }  // namespace
 
@@ -59,6 +61,11 @@ bool IsAnyOutputLocked() {
   for (int i = 0; i < image::kOutputCount; ++i)
     if (BlockBase(0, 4, i)[image::kOutLockFlag] == '!') return true;
   return false;
+}
+
+std::string LockPasswordFromImage() {
+  std::lock_guard lock(ModelMutex());
+  return std::string(RawUpTo(BlockBase(0, 4, 0) + image::kOutPassword, 6));
 }
 
 void SetOutputLockMarkers(bool locked) {

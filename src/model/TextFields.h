@@ -33,6 +33,10 @@ bool IsDuplicatePresetName(int slot, const uint8_t* name, int n);
 // True when byte 289 of any output block of the working preset is '!'.
 bool IsAnyOutputLocked();
 
+// The lock password as output block 0 of the working preset holds it:
+// bytes 290..295 up to the first zero byte, not trimmed, so that every
+// password the lock accepts reads back as it was set.
+std::string LockPasswordFromImage();
 // Writes the lock flag ('!' or ' ') into byte 289 of all 12 output blocks of
 // the working preset.
 void SetOutputLockMarkers(bool locked);

@@ -18,6 +18,7 @@
 #include "model/GlobalObjects.h"
 #include "model/ImageDefaults.h"
 #include "model/KTV_Data.h"
+#include "model/LinkTables.h"
 #include "model/MixSourceTable.h"
 #include "model/ProcessState.h"
 #include "model/SpeakerGroupTable.h"
@@ -66,6 +67,10 @@ TEST(ProcessResetTest, EveryProcessWideValueReturnsToItsStart) {
   g_SpeakerGroups.Reset();
   g_MixSourceTable.Init();
   g_MixSourceTable.current = 2;
+  LinkTables.active[4] = 1;
+  LinkTables.pending[3] = {1, 2};
+  g_LinkLastSource = 5;
+  g_LinkStarted = 1;
   // The tree's records and the document tree's binding.
   CKTV_Data tree;
   tree.BindAsDocumentTree();
@@ -76,6 +81,7 @@ TEST(ProcessResetTest, EveryProcessWideValueReturnsToItsStart) {
   g_NetConnected = 1;
   g_FirmwareProbe = 1;
   g_ReconnectCount = 2;
+  g_LinkUnchanged = 1;
   g_XferStatus[3] = 1;
   g_HidPath = path;
   g_HidPaths.push_back(path);
@@ -111,6 +117,10 @@ TEST(ProcessResetTest, EveryProcessWideValueReturnsToItsStart) {
   EXPECT_EQ(g_MixSourceTable.current, MixSourceTable::kOff);
   EXPECT_EQ(g_MixSourceTable.aux0[0][0], 0);
   EXPECT_EQ(g_MixSourceTable.allowed[0], 0);
+  EXPECT_EQ(LinkTables.active[4], 0);
+  EXPECT_EQ(LinkTables.pending[3], LinkTablesState::Pending{});
+  EXPECT_EQ(g_LinkLastSource, -1);
+  EXPECT_EQ(g_LinkStarted, 0);
 
   for (auto* p : g_OutputObjects) EXPECT_EQ(p, nullptr);
   EXPECT_EQ(g_CrossoverTable[2][0], 0);
@@ -119,6 +129,7 @@ TEST(ProcessResetTest, EveryProcessWideValueReturnsToItsStart) {
   EXPECT_EQ(g_NetConnected, 0);
   EXPECT_EQ(g_FirmwareProbe, 0);
   EXPECT_EQ(g_ReconnectCount, 0);
+  EXPECT_EQ(g_LinkUnchanged, 0);
   EXPECT_EQ(g_XferStatus[3], 0);
   EXPECT_TRUE(g_HidPath.empty());
   EXPECT_TRUE(g_HidPaths.empty());
@@ -146,6 +157,7 @@ TEST(ProcessResetTest, ResetsRunInTheirFixedOrder) {
       "link: timing",          "model: tree state",   "model: speaker groups",
       "model: speaker types",  "model: mix sources",  "model: strings",
       "model: global objects", "model: session state", "model: device image",
+      "model: link tables",
   };
   EXPECT_EQ(ProcessResetNames(), expected);
 }

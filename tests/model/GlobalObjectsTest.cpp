@@ -29,10 +29,13 @@ TEST(GlobalObjectsTest, InitialValuesAndReset) {
   EXPECT_TRUE(g_LockPassword.empty());
   EXPECT_EQ(g_LineSetting, 1);
   EXPECT_EQ(g_GraphMode, 1);
+  EXPECT_EQ(g_LockButtonUsed, 0);
   g_LockPassword = "123456";
   g_FirmwareFile = "/x.bin";
+  g_LockButtonUsed = 1;
   ResetGlobalObjects();
   EXPECT_TRUE(g_LockPassword.empty());
+  EXPECT_EQ(g_LockButtonUsed, 0);
   EXPECT_TRUE(g_FirmwareFile.empty());
   EXPECT_STREQ(g_ExpectedVersion, "MPZW-BV3.00");
   EXPECT_EQ(std::string(g_ExpectedVersion).size(), 11u);

@@ -82,3 +82,20 @@ TEST_F(SpeakerGroupTableTest, OtherGroupsCountMembers) {
 }
 
 }  // namespace
+
+TEST_F(SpeakerGroupTableTest, SetGroupStateTakesOnlyStateWordsAndStates) {
+  SpeakerGroupTable t = Build({1, 2, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0});
+  ASSERT_EQ(t[G::kFrontLeftPresence], 0);
+  EXPECT_TRUE(t.SetGroupState(G::kFrontLeftPresence, 1));
+  EXPECT_EQ(t[G::kFrontLeftPresence], 1);
+  const std::array<int, G::kSize> before = [&] {
+    std::array<int, G::kSize> a{};
+    for (int i = 0; i < G::kSize; ++i) a[i] = t[i];
+    return a;
+  }();
+  // A member entry, a way code, an out-of-range offset or state: refused.
+  for (auto [offset, state] : {std::pair{G::kFrontLeftMembers, 1}, {G::kFrontLeftWay, 1}, {G::kSize, 1},
+                               {-1, 1}, {G::kSubPresence, 2}, {G::kSubPresence, -2}})
+    EXPECT_FALSE(t.SetGroupState(offset, state)) << offset << " " << state;
+  for (int i = 0; i < G::kSize; ++i) EXPECT_EQ(t[i], before[i]) << i;
+}

@@ -87,4 +87,20 @@ TEST_F(TextFieldsTest, OutputLockFlags) {
   }
 }
 
+TEST_F(TextFieldsTest, LockPasswordReadsBackUntrimmedUpToTheFirstZero) {
+  struct Case {
+    const char bytes[7];
+    const char* password;
+  } cases[] = {{"123456", "123456"}, {" ab c ", " ab c "}, {"12\0" "456", "12"}, {"\0" "23456", ""}};
+  uint8_t* field = BlockBase(0, 4, 0) + 290;
+  for (const Case& c : cases) {
+    std::memcpy(field, c.bytes, 6);
+    EXPECT_EQ(LockPasswordFromImage(), c.password);
+  }
+  // Nothing beyond byte 295 belongs to it: output block 1 starts there.
+  std::memcpy(field, "ABCDEF", 6);
+  BlockBase(0, 4, 1)[0] = 'G';
+  EXPECT_EQ(LockPasswordFromImage(), "ABCDEF");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "support/Shots.h"
 
@@ -23,6 +24,16 @@ QString ShotSheet::Save() const {
   }
   const int cols = std::min<int>(m_columns, std::max<int>(1, static_cast<int>(m_cells.size())));
   const int rows = (static_cast<int>(m_cells.size()) + cols - 1) / cols;
+  // A sheet of many cells sized for one large picture (a whole form among
+  // button faces) would need gigabytes: past a budget the cells shrink and
+  // the larger pictures are drawn scaled into them.
+  constexpr double kMaxPixels = 64.0 * 1024 * 1024;
+  const double area = double(kPad + cols * (cellW + kPad)) * double(kPad + std::max(1, rows) * (cellH + kCaption + kPad));
+  if (area > kMaxPixels) {
+    const double shrink = std::sqrt(kMaxPixels / area);
+    cellW = std::max(120, static_cast<int>(cellW * shrink));
+    cellH = std::max(20, static_cast<int>(cellH * shrink));
+  }
   QPixmap sheet(kPad + cols * (cellW + kPad), kPad + std::max(1, rows) * (cellH + kCaption + kPad));
   sheet.fill(QColor(227, 228, 238));
   QPainter p(&sheet);
@@ -35,7 +46,9 @@ QString ShotSheet::Save() const {
     p.setPen(QColor(40, 46, 58));
     p.drawText(QRect(x, y, cellW, kCaption), Qt::AlignLeft | Qt::AlignVCenter, m_cells[i].label);
     const QPixmap& pm = m_cells[i].picture;
-    p.drawPixmap(QRect(x, y + kCaption, pm.width() * m_zoom, pm.height() * m_zoom), pm);
+    QSize size(pm.width() * m_zoom, pm.height() * m_zoom);
+    if (size.width() > cellW || size.height() > cellH) size.scale(cellW, cellH, Qt::KeepAspectRatio);
+    p.drawPixmap(QRect(QPoint(x, y + kCaption), size), pm);
   }
   p.end();
   return shots::Save(sheet, m_name);

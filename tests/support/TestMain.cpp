@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "app/AppProcessResets.h"
 #include "controls/fields/FieldProcessResets.h"
 #include "controls/widgets/WidgetProcessResets.h"
+#include "pages/output/OutputPagesProcessResets.h"
 #include "res/AppSetup.h"
 #include "support/core/ProcessResetListener.h"
 
@@ -13,8 +15,10 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Every test starts from a fresh process (English, no link, start image),
   // the GUI layers' own values included.
+  RegisterAppProcessResets();
   RegisterFieldProcessResets();
   RegisterWidgetProcessResets();
+  RegisterOutputPagesProcessResets();
   InstallProcessResetListener();
   return RUN_ALL_TESTS();
 }

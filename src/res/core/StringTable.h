@@ -32,7 +32,8 @@
   X(OutputPages, 5000, 5999)    \
   X(InputPages, 6000, 6999)     \
   X(Presets, 7000, 7999)        \
-  X(App, 8000, 8999)
+  X(App, 8000, 8499)            \
+  X(ViewOps, 8500, 8999)
 
 struct StringEntry {
   int id;
@@ -100,6 +101,16 @@ enum : int {
   kGeqToPeq = 224,
   kWifiDefaultOk = 225,
   kWifiDefaultFail = 226,
+  // Main form: labels of the background, faces of its buttons and the
+  // locked form.
+  kInputSourceLabel = 230,
+  kMixerSourceLabel = 231,
+  kModeLabel = 232,
+  kAmpDsp = 233,
+  kSignalInput = 234,
+  kVolume = 235,
+  kOutputsLocked = 236,
+  kOutputsLockedHint = 237,
   // Fields: the response graph's watermark over an output or input whose
   // filters are all bypassed.
   kAllBypass = 3000,
@@ -110,6 +121,63 @@ enum : int {
   kFieldUnitCm = 3102,
   kFieldUnitInch = 3103,
   kSpinSetPosError = 3104,
+  // Output pages: crossover lists, speaker-type menu, faces and names.
+  kOutFamilyLr = 5000,  // 5000..5002: Linkwitz-Riley, Butterworth, Bessel
+  kOutSlope6 = 5003,    // 5003..5010: 6..48 dB/oct
+  kOutSlopeOff = 5011,
+  kOutMenuNull = 5020,
+  kOutMenuFront = 5021,
+  kOutMenuRear = 5022,
+  kOutMenuCenter = 5023,
+  kOutMenuSub = 5024,
+  kOutMenuLeft = 5025,
+  kOutMenuRight = 5026,
+  kOutRoleTweeter = 5027,  // 5027..5032: T, M, W, MT, MW, F
+  kOutSubLeft = 5033,      // 5033..5035: L, R, mono subwoofer
+  kOutBandBypass = 5040,
+  kOutResetEq = 5041,
+  kOutAllBypass = 5042,
+  kOutPeq = 5043,
+  kOutGeq = 5044,
+  kOutPhase = 5045,
+  kOutPhaseInverted = 5046,
+  kOutMapLock = 5047,
+  kOutLinkLr = 5048,
+  kOutMapNone = 5049,
+  kOutLoadMap = 5050,
+  kOutSaveMap = 5051,
+  kOutOn = 5052,
+  kOutMuted = 5053,
+  kOutSpeakerType = 5054,
+  kOutMaster = 5055,
+  kOutUnitMs = 5056,
+  kOutUnitCm = 5057,
+  kOutUnitInch = 5058,
+  kOutResetMap = 5059,
+  kOutLockOutput = 5060,
+  kOutUnlockOutput = 5061,
+  kOutPageTitle = 5062,
+  kOutStripTitle = 5063,
+  kOutLocked = 5064,
+  kOutDelayUnit = 5065,
+  kOutLanguageMark = 5066,
+  kOutSource0 = 5070,  // 5070..5075: input sources 0..5
+  kOutAltPicture = 5076,
+  kOutSpeakerTypeName = 5100,  // 5100..5130: speaker type c
+  // Presets: message box. The button texts; a box of the framework's own
+  // keeps the English texts, as its template has them.
+  kMsgBoxOk = 7000,
+  kMsgBoxCancel = 7001,
+  kMsgBoxYes = 7002,
+  kMsgBoxNo = 7003,
+  kMsgBoxQuit = 7004,
+  // Presets: the save dialog's question before it replaces a file (%1).
+  kMsgBoxReplaceFile = 7005,
+  // Presets: grid. The preset popup menu's items, worded as the main form's
+  // preset menu words them.
+  kGridMenuLoad = 7100,
+  kGridMenuSaveAs = 7101,
+  kGridMenuDelete = 7102,
 };
 }  // namespace strid
 

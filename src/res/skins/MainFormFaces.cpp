@@ -8,6 +8,11 @@ using namespace skinrows;
 
 // Sizes are the pixel sizes of the template items that show the faces.
 constexpr SkinFace kFaces[] = {
+    // The form's background, 1280 x 730 as the form: 284 English, 285
+    // Chinese; 1208/1209 while the outputs are locked. The view prints the
+    // labels and the locked notice over them.
+    {kBmp, 284, 1280, 730, K::Panel, L::Normal, G::English, 0, nullptr, 0},
+    {kBmp, 285, 1280, 730, K::Panel, L::Normal, G::Chinese, 0, nullptr, 0},
     // Preset-name button, disabled: the name is drawn over it from x 50, so
     // the face runs as far as the next button of the form allows.
     {kBmp, 716, 90, 19, K::Field, L::DisabledChecked, G::Any, strid::kPreset, nullptr, 0},
@@ -38,7 +43,46 @@ constexpr SkinFace kFaces[] = {
     {kBmp, 1143, 57, 21, K::Button, L::Hover, G::English, strid::kLink, nullptr, 0},
     {kBmp, 1144, 57, 21, K::Button, L::Checked, G::English, strid::kLink, nullptr, 0},
     {kBmp, 1145, 57, 21, K::Button, L::CheckedHover, G::English, strid::kLink, nullptr, 0},
+    {kBmp, 1208, 1280, 730, K::Panel, L::Disabled, G::Chinese, 0, nullptr, 0},
+    {kBmp, 1209, 1280, 730, K::Panel, L::Disabled, G::English, 0, nullptr, 0},
     {kBmp, 1210, 57, 21, K::Button, L::CheckedHover, G::English, strid::kEncrypt, nullptr, 0},
+    // Delay-page button.
+    {kBmp, 1252, 57, 21, K::Button, L::Normal, G::Chinese, strid::kDelay, nullptr, 0},
+    {kBmp, 1253, 57, 21, K::Button, L::Hover, G::Chinese, strid::kDelay, nullptr, 0},
+    {kBmp, 1254, 57, 21, K::Button, L::Checked, G::Chinese, strid::kDelay, nullptr, 0},
+    {kBmp, 1255, 57, 21, K::Button, L::Normal, G::English, strid::kDelay, nullptr, 0},
+    {kBmp, 1256, 57, 21, K::Button, L::Hover, G::English, strid::kDelay, nullptr, 0},
+    {kBmp, 1257, 57, 21, K::Button, L::Checked, G::English, strid::kDelay, nullptr, 0},
+    // Two further form-sized pairs the view keeps with its backgrounds.
+    {kBmp, 1263, 1280, 730, K::Panel, L::Hover, G::Chinese, 0, nullptr, 0},
+    {kBmp, 1264, 1280, 730, K::Panel, L::Hover, G::English, 0, nullptr, 0},
+    {kBmp, 1265, 1280, 730, K::Panel, L::Checked, G::Chinese, 0, nullptr, 0},
+    {kBmp, 1266, 1280, 730, K::Panel, L::Checked, G::English, 0, nullptr, 0},
+    // Amp+DSP (83 x 21), Signal Input and Volume (120 x 25): English
+    // 4300..4308, Chinese 4310..4318.
+    {kBmp, 4300, 83, 21, K::Button, L::Normal, G::English, strid::kAmpDsp, nullptr, 0},
+    {kBmp, 4301, 83, 21, K::Button, L::Hover, G::English, strid::kAmpDsp, nullptr, 0},
+    {kBmp, 4302, 83, 21, K::Button, L::Checked, G::English, strid::kAmpDsp, nullptr, 0},
+    {kBmp, 4303, 120, 25, K::Button, L::Normal, G::English, strid::kSignalInput, nullptr, 0},
+    {kBmp, 4304, 120, 25, K::Button, L::Hover, G::English, strid::kSignalInput, nullptr, 0},
+    {kBmp, 4305, 120, 25, K::Button, L::Checked, G::English, strid::kSignalInput, nullptr, 0},
+    {kBmp, 4306, 120, 25, K::Button, L::Normal, G::English, strid::kVolume, nullptr, 0},
+    {kBmp, 4307, 120, 25, K::Button, L::Hover, G::English, strid::kVolume, nullptr, 0},
+    {kBmp, 4308, 120, 25, K::Button, L::Checked, G::English, strid::kVolume, nullptr, 0},
+    {kBmp, 4310, 83, 21, K::Button, L::Normal, G::Chinese, strid::kAmpDsp, nullptr, 0},
+    {kBmp, 4311, 83, 21, K::Button, L::Hover, G::Chinese, strid::kAmpDsp, nullptr, 0},
+    {kBmp, 4312, 83, 21, K::Button, L::Checked, G::Chinese, strid::kAmpDsp, nullptr, 0},
+    {kBmp, 4313, 120, 25, K::Button, L::Normal, G::Chinese, strid::kSignalInput, nullptr, 0},
+    {kBmp, 4314, 120, 25, K::Button, L::Hover, G::Chinese, strid::kSignalInput, nullptr, 0},
+    {kBmp, 4315, 120, 25, K::Button, L::Checked, G::Chinese, strid::kSignalInput, nullptr, 0},
+    {kBmp, 4316, 120, 25, K::Button, L::Normal, G::Chinese, strid::kVolume, nullptr, 0},
+    {kBmp, 4317, 120, 25, K::Button, L::Hover, G::Chinese, strid::kVolume, nullptr, 0},
+    {kBmp, 4318, 120, 25, K::Button, L::Checked, G::Chinese, strid::kVolume, nullptr, 0},
+    // Reset-output button (59 x 21): hover, then normal, per language.
+    {kBmp, 4402, 59, 21, K::Button, L::Hover, G::Chinese, strid::kResetOutput, nullptr, 0},
+    {kBmp, 4403, 59, 21, K::Button, L::Normal, G::Chinese, strid::kResetOutput, nullptr, 0},
+    {kBmp, 4406, 59, 21, K::Button, L::Hover, G::English, strid::kResetOutput, nullptr, 0},
+    {kBmp, 4407, 59, 21, K::Button, L::Normal, G::English, strid::kResetOutput, nullptr, 0},
     // Minimise and close buttons of the captionless main window.
     {kBmp, 4946, 20, 17, K::Glyph, L::Normal, G::Any, 0, "\u2013", 0},
     {kBmp, 4947, 20, 17, K::Glyph, L::Hover, G::Any, 0, "\u2013", 0},

@@ -6,6 +6,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -146,6 +147,11 @@ bool DeviceServer::Start(const ServerOptions& options, std::string* error) {
 
   thread_ = std::thread([this] { Run(); });
   return true;
+}
+
+bool DeviceServer::PtyExclusive() const {
+  int exclusive = 0;
+  return ptySlave_ >= 0 && ioctl(ptySlave_, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
 }
 
 void DeviceServer::Stop() {

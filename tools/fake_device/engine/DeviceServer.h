@@ -33,6 +33,8 @@ class DeviceServer {
 
   int TcpPort() const { return tcpPort_; }
   std::string PtyPath() const { return ptyPath_; }
+  // True while the host holds the pty in exclusive mode (TIOCEXCL).
+  bool PtyExclusive() const;
   size_t Connections() const { return connections_.load(); }
 
  private:

@@ -2,6 +2,7 @@
 #include "res/core/StringTable.h"
 
 #include "app/core/AppTextIds.h"
+#include "app/core/ViewTextIds.h"
 
 namespace {
 
@@ -9,6 +10,37 @@ using namespace textid;
 
 constexpr StringEntry kRows[] = {
     {kReadMusicFileError, "读音乐文件错误!", "Read MusicFile  Error"},
+    {kMenuLoadMachinePreset, "加载 机器预置场景(&E)", "Load Machine Preset(&E)"},
+    {kMenuSaveMachinePreset, "另存为 机器预置场景(&I)", "Save As Machine Preset(&I)"},
+    {kMenuDeleteMachinePreset, "删除 机器预置场景(&D)", "Delete Machine Preset(&D)"},
+    {kMenuLoadPcFile, "加载 电脑上场景文件(&O)", "Load PC Presets File(&O)"},
+    {kMenuLoadAllPresets, "加载 整机场景", "Load All Presets"},
+    {kMenuSavePcFile, "另存为 电脑上场景文件(&S)", "Save As PC Presets File(&S)"},
+    {kMenuSaveAllPresets, "保存 整机场景", "Save All Presets"},
+    {kMenuFirmwareUpdate, "固件更新", "Firmware Update"},
+    {kMenuAdvanced, "高级", "Advanced"},
+    {kMenuLanguage, "English", "Chinese"},
+    {kMenuLanguageChineseLocale, "中文", "中文"},
+    {kMenuHelp, "帮助(&F)", "Help(&F)"},
+    {kMenuAbout, "关于(&A)...", "About(&A)"},
+    {kMenuBootSource, "开机默认音源", "Boot up default source"},
+    {kMenuFactoryReset, "恢复出厂设置", "Factory Reset"},
+    {kMenuUsb, "USB", "USB"},
+    {kMenuNetwork, "WIFI", "WIFI"},
+    {kInputHiLevel, "高电平", "Hi.level"},
+    {kInputAux, "低电平", "AUX"},
+    {kInputSpdif, "数字", "SPDIF"},
+    {kInputBluetooth, "蓝牙", "Bluetooth"},
+    {kMixerHiLevel, "高电平", "Hi.Level"},
+    {kMixerAux, "低电平", "AUX"},
+    {kMixerSpdif, "数字", "S/PDIF"},
+    {kMixerBluetooth, "蓝牙", "Bluetooth"},
+    {kMixerOff, "关闭", "OFF"},
+    {kCustomName, "自定义", "Custom"},
+    {kHelpMissing, "没有发现帮助文件!", "Not find help file!"},
+    {kHelpCaption, "帮助", "Help"},
+    {kAboutCaption, "关于", "About"},
+    {kAboutVersion, "Kelbos Version 1.0", "Kelbos Version 1.0"},
 };
 static_assert(strrows::Valid(kRows, strrange::App), "App texts: sorted, in range, both languages");
 

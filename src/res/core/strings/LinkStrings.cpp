@@ -23,6 +23,14 @@ constexpr StringEntry kRows[] = {
      "PC软件版本比设备版本号低，只有版本号为“DIDO-VO%1.01到DIDO-VO%1.99”之间的PC软件才能和该版本的设备连接。",
      " If software version is lower than the device version, only the software at version, DIDO-VO%1.01 to "
      "DIDO-VO%1.99, can be connected with this device."},
+    {kSerialPortError, "%1 失败: %2\n端口: %3", "%1 failed: %2\nPort: %3"},
+    {kSerialErrorCaption, "Application Error", "Application Error"},
+    {kLinkDialogCaption, "联机", "Link"},
+    {kLinkButton, "联机", "Link"},
+    {kLinkUseUsb, "使用USB连接到设备", "Use the USB connect to the device"},
+    {kLinkUseWifi, "使用WIFI无线连接到设备", "Use the WIFI connect to the device"},
+    {kLinkUseCom, "使用COM连接到设备", "Use the COM connect to the device"},
+    {kNoSerialPort, "NULL", "NULL"},
 };
 static_assert(strrows::Valid(kRows, strrange::Link), "link texts: sorted, in range, both languages");
 

@@ -21,6 +21,14 @@ constexpr StringEntry kRows[] = {
     {strid::kGeqToPeq, "是否把图示均衡模式转换为参量均衡模式?", "Whether the GEQ Mode convert to PEQ Mode?"},
     {strid::kWifiDefaultOk, "恢复WIFI出厂设置成功", "Load WIFI factory default success"},
     {strid::kWifiDefaultFail, "恢复WIFI出厂设置失败", "Load WIFI factory default failure"},
+    {strid::kInputSourceLabel, "输入源", "Input source"},
+    {strid::kMixerSourceLabel, "混音源", "Mixer source"},
+    {strid::kModeLabel, "模式", "Mode"},
+    {strid::kAmpDsp, "功放+DSP", "Amp+DSP"},
+    {strid::kSignalInput, "信号输入", "Signal Input"},
+    {strid::kVolume, "音量", "Volume"},
+    {strid::kOutputsLocked, "输出已加密锁定", "The outputs are locked"},
+    {strid::kOutputsLockedHint, "按\"加密\"按钮并输入密码解锁", "Press Encrypt and enter the password to unlock"},
 };
 static_assert(strrows::Valid(kRows, strrange::MainForm), "main-form texts: sorted, in range, both languages");
 

@@ -1,0 +1,717 @@
+#include "app/TarvexView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimerEvent>
+#include <QWindow>
+#include <algorithm>
+#include <filesystem>
+
+#include "app/ViewEvent.h"
+#include "app/core/AppRules.h"
+#include "app/core/FormLanguage.h"
+#include "app/core/FormLayout.h"
+#include "app/core/Prompts.h"
+#include "app/core/TarvexDoc.h"
+#include "app/core/ViewTextIds.h"
+#include "controls/fields/FieldPrompt.h"
+#include "controls/widgets/BitButton.h"
+#include "controls/widgets/ComBoxBtn.h"
+#include "controls/widgets/EnTabCtrl.h"
+#include "controls/widgets/FaceSource.h"
+#include "controls/widgets/GradientProgressCtrl.h"
+#include "controls/widgets/ShowLink.h"
+#include "controls/widgets/WinDefs.h"
+#include "controls/widgets/XPButton.h"
+#include "link/DeviceClaim.h"
+#include "link/LinkFlags.h"
+#include "link/UsbLink.h"
+#include "link/WindowMessages.h"
+#include "model/DeviceImage.h"
+#include "model/FrameBuilder.h"
+#include "model/GlobalObjects.h"
+#include "model/ProcessState.h"
+#include "platform/HidBackend.h"
+#include "platform/Trace.h"
+#include "res/AppSetup.h"
+#include "res/DialogUnits.h"
+#include "res/Language.h"
+#include "res/core/StringTable.h"
+
+namespace {
+
+constexpr COLORREF kProgressBackground = RGB(128, 128, 128);
+constexpr COLORREF kPresetNameColour = RGB(14, 14, 139);
+constexpr int kPresetNameIndent = 50;
+constexpr int kPageContainerLook = 31;
+constexpr int kPageContainerDrawType = 2;
+// The page area's place on the form, below the button rows.
+constexpr int kMenuGap = 2;
+
+SettingsStore StoreAt(const std::string& root) { return root.empty() ? SettingsStore() : SettingsStore(root); }
+
+QRect FormRect(const form::FormControl& c) {
+  return dlgunits::ToPixels(c.x, c.y, c.width, c.height, dlgunits::BaseUnits{form::kBaseUnitX, form::kBaseUnitY});
+}
+
+}  // namespace
+
+CTarvexView::CTarvexView(CTarvexDoc& doc, IPrompts& prompts, Options options, QWidget* parent)
+    : QWidget(parent),
+      m_doc(doc),
+      m_prompts(prompts),
+      m_options(std::move(options)),
+      m_settings(StoreAt(m_options.settingsRoot)),
+      m_link(*this, UsbLink(), m_net),
+      m_form(*this, *this) {
+  setObjectName("TarvexView");
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  setFixedSize(form::kWidth + 2, form::kHeight + 2);
+  m_net.SetNotify(this);
+  // The value fields' complaints become the application's message box.
+  fieldprompt::SetMessageBoxHook([this](const QString& text, int style, int code) {
+    return m_prompts.MessageBox(text.toStdString(), style, code);
+  });
+  CreateControls();
+}
+
+CTarvexView::~CTarvexView() {
+  // Every thread that may post to the view ends before any member goes.
+  m_hidWatch.reset();
+  ShutDownLink();
+  m_net.StopPing(0);
+  m_link.CloseActiveTransport();
+  m_net.SetNotify(nullptr);
+  fieldprompt::SetMessageBoxHook({});
+  m_doc.Tree().SetObserver(nullptr);
+}
+
+// --- Construction -------------------------------------------------------------
+
+void CTarvexView::CreateControls() {
+  for (const form::FormControl& c : form::Controls()) {
+    QWidget* w = nullptr;
+    switch (c.kind) {
+      case form::ControlKind::kBitButton: {
+        auto* b = new CBitButton(this);
+        connect(b, &QAbstractButton::clicked, this, [this, id = c.id] { OnCommand(id); });
+        w = b;
+        break;
+      }
+      case form::ControlKind::kXPButton: {
+        auto* b = new CXPButton(this);
+        connect(b, &QAbstractButton::clicked, this, [this, id = c.id] { OnCommand(id); });
+        w = b;
+        break;
+      }
+      case form::ControlKind::kDropButton: {
+        auto* b = new CComBoxBtn(this);
+        (c.id == form::kInputSource ? m_inputSource : m_mixerSource) = b;
+        w = b;
+        break;
+      }
+      case form::ControlKind::kLinkIndicator:
+        m_linkIndicator = new CShowLink(this);
+        w = m_linkIndicator;
+        break;
+      case form::ControlKind::kProgress:
+        m_progress = new CGradientProgressCtrl(this);
+        w = m_progress;
+        break;
+      case form::ControlKind::kPageContainer:
+        m_pageContainer = new CEnTabCtrl(this);
+        w = m_pageContainer;
+        break;
+    }
+    SetDlgCtrlID(w, c.id);
+    w->setGeometry(FormRect(c));
+    w->setEnabled(c.enabled);
+    w->setVisible(c.visible);
+    w->installEventFilter(this);
+    m_controls[c.id] = w;
+  }
+}
+
+void CTarvexView::SetupForm() {
+  m_progress->SetBkColor(kProgressBackground);
+
+  CBitButton* name = Bit(form::kPresetName);
+  name->SetDisabledBitmaps(718, 716);
+  name->SetDisabledTextColor(kPresetNameColour);
+  name->SetDisabledTextFormat(0);
+  name->SetDisabledTextIndent(kPresetNameIndent);
+  name->SetDisabledFont(&g_DialogFont16);
+  name->setText(QString());
+
+  m_inputSource->SetBitmap(701, 702);
+  m_inputSource->CreateDropList(this, form::kInputSourceNotify);
+  m_inputSource->EnableHoverNotify(true);
+  m_mixerSource->SetBitmap(701, 702);
+  m_mixerSource->CreateDropList(this, form::kMixerSourceNotify);
+  m_mixerSource->EnableHoverNotify(true);
+  for (CComBoxBtn* selector : {m_inputSource, m_mixerSource})
+    connect(selector, &CComBoxBtn::chosen, this,
+            [this](int notifyId, int) { PostViewMessage(UM_SELECTOR_CHANGED, static_cast<uintptr_t>(notifyId), 0); });
+
+  Bit(form::kMinimize)->SetBitmaps(4946, 4947, 4947);
+  Bit(form::kClose)->SetBitmaps(4948, 4949, 4949);
+  m_linkIndicator->StartBlink();
+
+  m_pageContainer->SetBkgndColor(RGB(227, 228, 238));
+  m_pageContainer->EnableDraw(kPageContainerDrawType);
+  CEnTabCtrl::EnableCustomLook(true, kPageContainerLook);
+  m_pageContainer->update();
+
+  m_presetsMenu = new QMenu(this);
+  m_optionsMenu = new QMenu(this);
+  m_linkMenu = new QMenu(this);
+}
+
+void CTarvexView::LoadSettings() {
+  m_settings.ReadDspMcuSettings();
+  const AppRules::LanguageChoice choice = AppRules::ChooseLanguage(g_LanguageSetting, g_Chinese != 0);
+  g_Chinese = choice.chinese ? 1 : 0;
+  if (choice.writeBack) {
+    g_LanguageSetting = choice.setting;
+    m_settings.WriteDspMcuSettings();
+  }
+}
+
+void CTarvexView::OnInitialUpdate() {
+  SetCheck(form::kLock, false);
+  m_form.SetTree(&m_doc.Tree());
+  m_doc.Tree().SetObserver(this);
+  m_link.SetModelHooks(CLinkController::TreeHooks(m_doc.Tree()));
+
+  // The help files are looked for where the program was started.
+  m_startDir = QDir::currentPath().toStdString();
+  for (int i = 0; i < device::kOutputCount; ++i) g_LinkGroup[i] = i;
+  m_helpChinese = m_startDir + "/CH_Help.chm";
+  m_helpEnglish = m_startDir + "/EN_Help.chm";
+
+  LoadSettings();
+  SetupForm();
+  SwitchLanguage(0);
+  m_form.SelectProgramButton(0, 0);
+  m_form.ShowPage(g_CurPage, 0);
+  int source;
+  {
+    std::lock_guard<std::recursive_mutex> model(ModelMutex());
+    source = g_SystemBlock2[0];
+  }
+  m_form.SelectInputSource(source, 0);
+
+  // Device notices come from the backend's thread: post, then handle here.
+  QPointer<CTarvexView> self(this);
+  m_hidWatch = UsbLink().Watch([self](const HidNotice& notice) {
+    if (!self) return;
+    QMetaObject::invokeMethod(self.data(), [self, notice] { if (self) self->OnDeviceChange(notice); },
+                              Qt::QueuedConnection);
+  });
+  UpdateMainTitle();
+
+  m_settings.ReadDspMcuSettings();
+  DeviceClaim::EnsureClaimKey();
+  m_settings.WritePcFileSetting(0);
+  m_settings.ReadLineSetting();
+  m_dragArea = rect();
+  m_dragging = false;
+  PostViewMessage(UM_STARTUP_CONNECT, 0, 0);
+}
+
+// --- Messages -----------------------------------------------------------------
+
+void CTarvexView::PostViewMessage(unsigned message, uintptr_t wParam, intptr_t lParam, std::vector<uint8_t> data) {
+  QCoreApplication::postEvent(this, new ViewEvent(message, wParam, lParam, std::move(data)));
+}
+
+void CTarvexView::SetTransferPosition(int position) {
+  QPointer<CTarvexView> self(this);
+  QMetaObject::invokeMethod(
+      this, [self, position] { if (self && self->m_progress) self->m_progress->SetPos(position); },
+      Qt::QueuedConnection);
+}
+
+bool CTarvexView::event(QEvent* e) {
+  if (e->type() == ViewEvent::Type()) {
+    const auto* m = static_cast<const ViewEvent*>(e);
+    OnViewMessage(m->Message(), m->WParam(), m->LParam(), m->Data());
+    return true;
+  }
+  if (e->type() == QEvent::KeyPress && PreTranslateKey(static_cast<QKeyEvent*>(e)->key())) return true;
+  return QWidget::event(e);
+}
+
+void CTarvexView::OnViewMessage(unsigned message, uintptr_t wParam, intptr_t lParam,
+                                const std::vector<uint8_t>& data) {
+  (void)data;
+  if (m_link.HandleMessage(message, wParam, lParam)) return;
+  switch (message) {
+    case UM_IMAGE_RECEIVED: m_form.OnImageReceived(static_cast<int>(wParam)); break;
+    case UM_SYSTEM_DATA: m_form.OnSystemDataReceived(0); break;
+    case UM_TRANSFER_DONE: g_TransferBusy = 0; break;
+    case UM_SHOW_PAGE2: m_form.ShowPage(2, 1); break;
+    case UM_SHOW_WORKING_PAGE: m_form.ShowWorkingPage(lParam != 0); break;
+    // The next operations come with the view's further handlers:
+    // UM_ALL_PRESETS_READ, UM_STATUS_POLL, UM_PRESET_RENAMED, UM_FILE_LOADED,
+    // UM_SELECTOR_CHANGED, the strip and matrix relays, UM_MASTER_VOLUME,
+    // UM_WIFI_DEFAULT_RESULT, UM_RELOAD_EFFECT and UM_NET_DATA.
+    default: break;
+  }
+}
+
+// --- Commands -----------------------------------------------------------------
+
+void CTarvexView::OnCommand(int id) {
+  using namespace formlang;
+  if (id >= form::kProgram1 && id <= form::kProgram1 + 3) {
+    m_form.OnProgramButton(id - form::kProgram1);
+    return;
+  }
+  if (id >= CLinkController::kFirstUsbCommand && id <= CLinkController::kLastUsbCommand) {
+    m_link.OnLinkMenuCommand(id);
+    return;
+  }
+  switch (id) {
+    case form::kConnect: m_link.OnConnectButton(); break;
+    case CLinkController::kMenuUsb:
+    case CLinkController::kMenuNetwork: m_link.OnLinkMenuCommand(id); break;
+    case form::kPageSwap: m_form.OnSwapButton(); break;
+    case form::kSpareSwap: m_form.OnSpareSwapButton(); break;
+    case form::kSystemFlag: m_form.OnSystemFlagButton(); break;
+    case form::kPage0:
+      if (g_CurPage != 0) m_form.ShowPage(0, 1);
+      break;
+    case form::kPage2:
+      if (g_CurPage != 2) m_form.ShowPage(2, 1);
+      break;
+    case form::kMinimize: OnMinimize(); break;
+    case form::kClose: OnCloseButton(); break;
+    case form::kDelayPage: RunDialog(static_cast<int>(ModalDialog::DelayPage)); break;
+    case form::kPresetsMenu: OnPresetsMenuButton(); break;
+    case form::kOptionsMenu: OnOptionsMenuButton(); break;
+    // The reset-map, stereo-link and lock buttons reach the output page
+    // and the output lock, which come with their own classes.
+    case form::kResetMap:
+    case form::kStereoLink:
+    case form::kLock: break;
+    case kCmdLoadMachinePreset: RunDialog(static_cast<int>(ModalDialog::PresetLoad)); break;
+    case kCmdSaveMachinePreset: RunDialog(static_cast<int>(ModalDialog::PresetSaveAs)); break;
+    case kCmdDeleteMachinePreset: RunDialog(static_cast<int>(ModalDialog::PresetDelete)); break;
+    case kCmdFirmwareUpdate: RunDialog(static_cast<int>(ModalDialog::FirmwareUpdate)); break;
+    case kCmdAdvanced: RunDialog(static_cast<int>(ModalDialog::AdvancedSettings)); break;
+    case kCmdAbout: RunDialog(static_cast<int>(ModalDialog::About)); break;
+    case kCmdBootSource: RunDialog(static_cast<int>(ModalDialog::PowerUpSource)); break;
+    case kCmdLanguage: SwitchLanguage(1); break;
+    case kCmdHelp: OnHelp(); break;
+    // The PC file commands (723..726) and the factory reset (32775) are
+    // the view's file and device operations, wired where they are built.
+    case kCmdLoadPcFile:
+    case kCmdSavePcFile:
+    case kCmdLoadAllPresets:
+    case kCmdSaveAllPresets:
+    case kCmdFactoryReset: break;
+    default: break;
+  }
+}
+
+void CTarvexView::RunDialog(int dialog) { m_prompts.RunDialog(static_cast<ModalDialog>(dialog)); }
+
+void CTarvexView::OnMinimize() {
+  if (QWidget* w = window()) w->showMinimized();
+}
+
+void CTarvexView::ShutDownLink() {
+  if (m_linkDown) return;
+  m_linkDown = true;
+  ++m_shutdowns;
+  m_link.StopLinkWorker(0);
+  UsbLink().Close();
+  if (!g_HidPath.empty()) DeviceClaim::ReleaseDevice(g_HidPath);
+  m_net.StopPing(0);
+}
+
+void CTarvexView::OnCloseButton() {
+  ShutDownLink();
+  m_closing = true;
+  if (QWidget* w = window()) w->close();
+}
+
+void CTarvexView::OnDestroy() {
+  if (!m_closing) ShutDownLink();
+}
+
+void CTarvexView::OnPresetsMenuButton() {
+  FillMenu(m_presetsMenu, formlang::kMenuPresets);
+  ShowMenu(m_presetsMenu, form::kPresetsMenu);
+}
+
+void CTarvexView::OnOptionsMenuButton() {
+  FillMenu(m_optionsMenu, formlang::kMenuOptions);
+  ShowMenu(m_optionsMenu, form::kOptionsMenu);
+}
+
+void CTarvexView::FillMenu(QMenu* menu, int menuId) {
+  menu->clear();
+  const bool connected = m_link.IsConnected();
+  for (const formlang::MenuItem& item : formlang::MenuItems(menuId)) {
+    if (item.id == 0) {
+      menu->addSeparator();
+      continue;
+    }
+    const int textId = formlang::MenuItemText(item, g_Chinese != 0, m_options.systemChinese);
+    QAction* action = menu->addAction(Text(textId));
+    action->setData(item.id);
+    action->setEnabled(formlang::MenuItemEnabled(item, connected));
+    connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
+  }
+}
+
+void CTarvexView::ShowMenu(QMenu* menu, int buttonId) {
+  QWidget* button = Control(buttonId);
+  const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height() + kMenuGap)) : QCursor::pos();
+  m_openMenu = menu;
+  // Not exec(): the form keeps running (and tests keep control) while the
+  // menu is up; the chosen item arrives through its action.
+  menu->popup(at);
+}
+
+void CTarvexView::ShowConnectMenu(const std::vector<LinkMenuItem>& items) {
+  m_linkMenu->clear();
+  for (const LinkMenuItem& item : items) {
+    QAction* action = m_linkMenu->addAction(QString::fromStdString(item.text));
+    action->setData(item.id);
+    connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
+  }
+  ShowMenu(m_linkMenu, form::kConnect);
+}
+
+void CTarvexView::OnHelp() {
+  const std::string& path = HelpPath(g_Chinese != 0);
+  if (m_prompts.OpenHelpFile(path)) return;
+  m_prompts.MessageBox(CStringTable::Text(textid::kHelpMissing).data(), prompt::kTypeQuit, 0);
+}
+
+void CTarvexView::OnDeviceChange(const HidNotice& notice) {
+  if (notice.kind == HidNotice::Kind::kArrival) {
+    if (CUsbLink::Matches(notice.device)) m_link.OnDeviceArrival(notice.device);
+  } else {
+    m_link.OnDeviceRemoval(notice.device.path);
+  }
+}
+
+// --- Language -------------------------------------------------------------------
+
+void CTarvexView::SwitchLanguage(int toggle) {
+  if (toggle == 1) g_Chinese = g_Chinese ? 0 : 1;
+  ApplyLanguage();
+  update();
+}
+
+void CTarvexView::ApplyLanguage() {
+  const bool chinese = g_Chinese != 0;
+  // Every widget re-picks its own faces and texts first; the form then sets
+  // the faces the switch names, so a switch there and back restores them.
+  language::Apply(chinese);
+  Control(form::kPage0)->hide();
+  Control(form::kPage2)->hide();
+  m_linkIndicator->hide();
+  g_LanguageSetting = chinese ? "Chinese" : "English";
+
+  for (const formlang::ButtonFaces& b : formlang::BitButtons()) {
+    const formlang::Faces& f = chinese ? b.chinese : b.english;
+    if (CBitButton* button = Bit(b.id)) button->SetBitmaps(f[0], f[1], f[2], f[3], f[4], f[5]);
+  }
+  for (int id : {form::kPresetsMenu, form::kOptionsMenu}) {
+    const formlang::Faces f = formlang::MenuButtonFaces(id, chinese);
+    Xp(id)->SetBitmaps(f[0], f[1], f[2], f[3], f[4], f[5]);
+  }
+
+  int source;
+  int selected;
+  {
+    std::lock_guard<std::recursive_mutex> model(ModelMutex());
+    source = g_SystemBlock2[0];
+    selected = g_SelectedPreset;
+  }
+  m_inputSource->ResetContent();
+  for (int textId : formlang::InputItemTexts()) m_inputSource->AddString(Text(textId));
+  const int item = formlang::InputItemOfCode(source);
+  if (item >= 0) m_inputSource->SetCurSel(item);
+
+  ShowLinkStatus(g_DeviceSynced != 0 ? 1 : 0);
+  if (!m_presetName.empty())
+    ShowPresetName(m_presetName, g_DeviceSynced && selected == 0 && m_presetName == "Custom" && chinese);
+
+  m_form.FillMixerSourceList();
+  m_settings.WriteDspMcuSettings();
+}
+
+void CTarvexView::UpdateMainTitle() {
+  if (QWidget* w = window()) w->setWindowTitle(QString::fromUtf8(CStringTable::Text(strid::kAppTitle).data()));
+}
+
+// --- ILinkView --------------------------------------------------------------------
+
+void CTarvexView::MessageBox(const TextRef& text, int type, int code) {
+  m_prompts.MessageBox(CStringTable::Text(text), type, code);
+}
+
+void CTarvexView::ShowLinkStatus(int connected) {
+  const auto faces = formlang::ConnectFaces(connected != 0, g_Chinese != 0);
+  Xp(form::kConnect)->SetBitmaps(faces[0], faces[1], faces[2], 0, 0, 0);
+  m_linkIndicator->SetTextId(connected ? strid::kConnected : strid::kNotConnected);
+  if (connected) m_linkIndicator->StopBlink();
+  else m_linkIndicator->StartBlink();
+}
+
+void CTarvexView::ShowTransferWindow(int) {}
+void CTarvexView::HideTransferWindow() {}
+void CTarvexView::StartFactoryResetProgress() {}
+
+void CTarvexView::SetTransferRange(int counter, bool mainBar) {
+  if (!mainBar) return;
+  m_progress->SetRange(0, counter);
+  m_progress->SetPos(0);
+}
+
+void CTarvexView::ClearPresetDisplay() {
+  m_progress->SetPos(0);
+  m_presetName.clear();
+  m_presetCustom = false;
+  Bit(form::kPresetName)->setText(QString());
+  Bit(form::kPresetName)->SetCheck(false);
+}
+
+void CTarvexView::EnableAdvancedLink(bool) {}
+bool CTarvexView::IsFirmwareUpdateRunning() { return false; }
+void CTarvexView::SetFirmwareStatus(const TextRef&) {}
+
+bool CTarvexView::ChooseAllPresetsFile() {
+  m_settings.ReadPcFileSetting(RegistrySettings::kAllPresetsFolder);
+  FileRequest request;
+  request.save = true;
+  request.folder = m_settings.Folder(RegistrySettings::kAllPresetsFolder);
+  request.filter = std::string("*.") + pcfile::kAllPresetsExt;
+  request.defaultSuffix = pcfile::kAllPresetsExt;
+  const std::string path = m_prompts.ChooseFile(request);
+  if (path.empty()) return false;
+  g_AllPresetsSavePath = path;
+  return true;
+}
+
+// --- IFormView --------------------------------------------------------------------
+
+void CTarvexView::ShowPageContainer(bool show) { m_pageContainer->setVisible(show); }
+// The output page and the matrix come with their own classes.
+void CTarvexView::ShowOutputPage(bool) {}
+void CTarvexView::ShowMatrix(bool) {}
+void CTarvexView::ShowStrips(bool show) { m_stripsShown = show; }
+
+void CTarvexView::SetCheck(int id, bool checked) {
+  if (CBitButton* b = Bit(id)) b->SetCheck(checked);
+  else if (CXPButton* x = Xp(id)) x->SetSelected(checked);
+}
+
+bool CTarvexView::GetCheck(int id) {
+  if (CBitButton* b = Bit(id)) return b->GetCheck();
+  if (CXPButton* x = Xp(id)) return x->GetSelected();
+  return false;
+}
+
+void CTarvexView::SelectInputItem(int item) { m_inputSource->SetCurSel(item); }
+
+void CTarvexView::FillMixerItems(int selected) {
+  m_mixerSource->ResetContent();
+  for (int textId : formlang::MixerItemTexts()) m_mixerSource->AddString(Text(textId));
+  m_mixerSource->SetCurSel(selected);
+  m_mixerSource->update();
+}
+
+void CTarvexView::ShowMixerWarning(bool) { m_mixerSource->update(); }
+
+void CTarvexView::ShowPresetName(const std::string& name, bool custom) {
+  m_presetName = name;
+  m_presetCustom = custom;
+  CBitButton* button = Bit(form::kPresetName);
+  button->SetCheck(!name.empty());
+  button->setText(custom ? Text(textid::kCustomName) : QString::fromUtf8(name.c_str()));
+  button->update();
+}
+
+std::string CTarvexView::PresetNameText() const { return Bit(form::kPresetName)->text().toStdString(); }
+
+// The master-volume panel and the strips come with their own classes.
+void CTarvexView::ShowMasterLevel(int, bool) {}
+void CTarvexView::ShowStripSpeakerTypes() {}
+
+void CTarvexView::Repaint() { update(); }
+
+void CTarvexView::SendCommand(int command, int index) { m_link.SendCommand(command, index); }
+
+void CTarvexView::QueuePresetNameRead() {
+  if (auto record = BuildCommandPacket(device::kCmdPresetName, 0)) m_link.Channel().Enqueue(std::move(record));
+}
+
+void CTarvexView::ImageApplied() { m_link.OnImageApplied(); }
+
+// --- Timers -------------------------------------------------------------------------
+
+void CTarvexView::StartTimer(int id, int intervalMs) {
+  KillTimer(id);
+  m_timers[id] = startTimer(intervalMs);
+}
+
+void CTarvexView::KillTimer(int id) {
+  auto it = m_timers.find(id);
+  if (it == m_timers.end()) return;
+  if (it->second) killTimer(it->second);
+  m_timers.erase(it);
+}
+
+int CTarvexView::TimerRunning(int id) const {
+  auto it = m_timers.find(id);
+  return it == m_timers.end() ? 0 : it->second;
+}
+
+void CTarvexView::timerEvent(QTimerEvent* e) {
+  for (const auto& [id, qtId] : m_timers) {
+    if (qtId == e->timerId()) {
+      OnTimer(id);
+      return;
+    }
+  }
+  QWidget::timerEvent(e);
+}
+
+void CTarvexView::OnTimer(int id) { m_form.OnTimer(id); }
+
+void CTarvexView::OnPresetRenamed() { PostViewMessage(UM_PRESET_RENAMED, 0, 0); }
+
+// --- Painting and the mouse ------------------------------------------------------------
+
+void CTarvexView::paintEvent(QPaintEvent*) { OnPaint(); }
+
+void CTarvexView::OnPaint() {
+  QPainter p(this);
+  p.fillRect(rect(), g_DialogBrush.style() == Qt::NoBrush ? QBrush(QColor(227, 228, 238)) : g_DialogBrush);
+  const bool chinese = g_Chinese != 0;
+  const bool locked = g_OutputLocked != 0;
+  p.drawPixmap(0, 0, faces::Bitmap(formlang::Background(chinese, locked)));
+
+  QFont label = g_PageFont14;
+  label.setBold(true);
+  p.setFont(label);
+  p.setPen(QColor(40, 46, 58));
+  auto above = [&](int id, int textId) {
+    if (QWidget* w = Control(id)) {
+      const QRect r(w->x(), w->y() - 17, std::max(w->width(), 120), 16);
+      p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, Text(textId));
+    }
+  };
+  above(form::kInputSource, strid::kInputSourceLabel);
+  above(form::kMixerSource, strid::kMixerSourceLabel);
+  above(form::kSystemFlag, strid::kModeLabel);
+
+  QFont title = g_DialogFont16;
+  title.setBold(true);
+  p.setFont(title);
+  p.setPen(QColor(20, 60, 140));
+  p.drawText(QRect(360, 2, 400, 22), Qt::AlignCenter, Text(strid::kAppTitle));
+
+  if (locked) {
+    const QRect area = m_pageContainer->geometry();
+    QFont big = g_BoldFont24;
+    p.setFont(big);
+    p.setPen(QColor(150, 30, 30));
+    p.drawText(area.adjusted(0, 0, 0, -30), Qt::AlignCenter, Text(strid::kOutputsLocked));
+    p.setFont(g_DialogFont16);
+    p.setPen(QColor(60, 60, 70));
+    p.drawText(area.adjusted(0, 50, 0, 0), Qt::AlignCenter, Text(strid::kOutputsLockedHint));
+  }
+}
+
+void CTarvexView::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) OnLButtonDown(e->position().toPoint());
+  QWidget::mousePressEvent(e);
+}
+
+void CTarvexView::mouseMoveEvent(QMouseEvent* e) {
+  OnMouseMove(e->globalPosition().toPoint());
+  QWidget::mouseMoveEvent(e);
+}
+
+void CTarvexView::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) OnLButtonUp();
+  QWidget::mouseReleaseEvent(e);
+}
+
+void CTarvexView::OnLButtonDown(QPoint pos) {
+  // Only the view's own background drags: a press on a control reaches the
+  // control, never this handler.
+  if (!m_dragArea.contains(pos)) return;
+  QWidget* top = window();
+  // A window manager that moves windows itself (Wayland) is asked to.
+  if (top && top->windowHandle() && QGuiApplication::platformName() == "wayland") {
+    top->windowHandle()->startSystemMove();
+    return;
+  }
+  m_dragging = true;
+  m_dragOrigin = mapTo(top, pos);
+  grabMouse();
+}
+
+void CTarvexView::OnMouseMove(QPoint globalPos) {
+  if (!m_dragging) return;
+  if (QWidget* top = window()) top->move(globalPos - m_dragOrigin);
+}
+
+void CTarvexView::OnLButtonUp() {
+  if (!m_dragging) return;
+  m_dragging = false;
+  releaseMouse();
+}
+
+// --- Keys ---------------------------------------------------------------------------------
+
+bool CTarvexView::PreTranslateKey(int key) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+    setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    // The output page drops its editing focus here once it exists.
+    return g_CurPage >= 0 && g_CurPage <= 2;
+  }
+  return false;
+}
+
+bool CTarvexView::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    if (PreTranslateKey(static_cast<QKeyEvent*>(e)->key())) return true;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void CTarvexView::keyPressEvent(QKeyEvent* e) {
+  if (PreTranslateKey(e->key())) return;
+  QWidget::keyPressEvent(e);
+}
+
+// --- Lookups -------------------------------------------------------------------------------
+
+QWidget* CTarvexView::Control(int id) const {
+  auto it = m_controls.find(id);
+  return it == m_controls.end() ? nullptr : it->second;
+}
+
+CBitButton* CTarvexView::Bit(int id) const { return qobject_cast<CBitButton*>(Control(id)); }
+CXPButton* CTarvexView::Xp(int id) const { return qobject_cast<CXPButton*>(Control(id)); }
+
+QString CTarvexView::Text(int id) const { return language::Text(id); }

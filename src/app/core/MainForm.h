@@ -1,0 +1,99 @@
+// What the view's operations without Qt (PC file commands, the output lock,
+// the source selectors, the strip relays, channel copies and the view's
+// minor messages) need of the main form: showing and hiding its parts,
+// check states, selector and name displays, the busy period, and the calls
+// into the pages, strips, matrix and panel. The view implements it; a call
+// into a page or strip that does not exist yet does nothing there until that
+// page's own work fills it in. Tests implement it with a recorder.
+//
+// Every member is a plain notice or question of the form; none may ask the
+// user anything (questions go through IPrompts) and none is called with
+// ModelMutex() held.
+//
+// UI thread only.
+#pragma once
+
+#include <string>
+
+#include "model/TextIds.h"
+
+class IMainForm {
+ public:
+  virtual ~IMainForm() = default;
+
+  // --- Texts: a string-table row in the language of the moment ---
+  virtual std::string LookUpText(const TextRef& text) = 0;
+
+  // --- Form parts the output lock shows and hides ---
+  virtual void ShowPageContainer(bool show) = 0;
+  virtual void ShowOutputPage(bool show) = 0;
+  virtual void ShowMixerPage(bool show) = 0;
+  virtual void ShowLockNoticePage(bool show) = 0;
+  virtual void ShowStrips(bool show) = 0;
+  // The page-switch button (2855): pressed while the mixer page is chosen.
+  virtual bool IsMixerPageChosen() = 0;
+  virtual void SetLockButtonCheck(bool checked) = 0;
+  // Whole view, background included (it follows g_OutputLocked).
+  virtual void RepaintView() = 0;
+
+  // --- Preset name (button 2770 and edit 1002) ---
+  virtual void SetPresetNameButton(const std::string& text, bool checked) = 0;
+  virtual void SetPresetNameEdit(const std::string& text) = 0;
+
+  // --- The view's own operations these call ---
+  virtual void SelectInputSource(int code, int send) = 0;
+  virtual void FillMixerSourceList() = 0;
+  virtual void RefreshStrips() = 0;
+  virtual void SetMasterGainDisplay() = 0;
+  virtual void ResetChannelLinks() = 0;
+  virtual void ShowPage(int page, int flag) = 0;
+  // Busy period after a user change of source or level.
+  virtual bool IsBusy() = 0;
+  virtual void StartBusyTimer() = 0;
+  // The item chosen on a drop-down selector (notify id 2820 input source,
+  // 1310 mixer source); -1 for none.
+  virtual int GetSelectorItem(int notifyId) = 0;
+  // Mixer-source selector: repaint (its colour follows g_MixerSourceIsInput),
+  // clearing its hover state first when asked.
+  virtual void RefreshMixerSelector(bool clearHover) = 0;
+
+  // --- Master-volume panel ---
+  virtual int GetMasterVolume() = 0;
+  virtual bool IsMasterMuteChecked() = 0;
+  virtual void SetMasterMuteCheck(bool checked) = 0;
+
+  // --- Output strips (output 0..11) ---
+  virtual void SetStripSelected(int output, bool selected) = 0;
+  virtual void ShowStripSpeakerType(int output) = 0;
+  virtual void ShowStripGain(int output, int gain) = 0;
+  virtual bool IsStripShownOn(int output) = 0;
+  virtual void ShowStripOn(int output, bool on) = 0;
+  virtual bool IsStripLinkChecked(int output) = 0;
+  virtual void SetStripLinkCheck(int output, bool checked) = 0;
+  virtual void ShowStripMixInput(int output, int input, bool on) = 0;
+  // 1 ms, 2 cm, 3 inch.
+  virtual void SetStripDelayUnit(int output, int unit) = 0;
+
+  // --- Mixing matrix (column = output) ---
+  virtual void MatrixResetSliderSkins() = 0;
+  virtual void MatrixUpdateSkin(int column) = 0;
+  virtual void MatrixRepaintColumn(int column) = 0;
+  // The column shows its output's mix levels again.
+  virtual void MatrixReloadColumn(int column) = 0;
+
+  // --- Output page ---
+  virtual void OutputPageShowChannel() = 0;
+  virtual void OutputPageRedrawLinkedCurves(int output) = 0;
+  virtual void OutputPageLoadCrossover() = 0;
+  virtual void OutputPageLoadEqBands() = 0;
+  // The response graph with no band selected.
+  virtual void OutputPageRedrawGraph() = 0;
+  virtual void OutputPageCheckMapLock() = 0;
+  virtual void OutputPageUpdateStripEnable() = 0;
+  virtual void OutputPageSetOutputOn(int output, int on) = 0;
+  virtual void OutputPageSetDelay(int output, int code) = 0;
+  virtual void OutputPageSetPhase(int output, int phase) = 0;
+
+  // --- Advanced settings dialog, when open: show the device address ---
+  virtual void AdvancedShowNetAddress() = 0;
+};

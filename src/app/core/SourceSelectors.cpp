@@ -1,0 +1,93 @@
+#include "app/core/SourceSelectors.h"
+
+#include <mutex>
+
+#include "app/core/Prompts.h"
+#include "app/core/ViewContext.h"
+#include "app/core/ViewOpsTextIds.h"
+#include "link/LinkController.h"
+#include "link/LinkFlags.h"
+#include "link/LinkTextIds.h"
+#include "link/Net_Socket.h"
+#include "model/DeviceImage.h"
+#include "model/ProcessState.h"
+
+namespace {
+
+constexpr int kPromptCode = 2000;
+constexpr int kInputCodes[] = {1, 3, 0, 2};
+constexpr int kMixerCodes[] = {1, 3, 0, 2, SourceSelectors::kMixerSourceOff};
+
+template <size_t N>
+int CodeOf(const int (&codes)[N], int item) {
+  return item >= 0 && item < static_cast<int>(N) ? codes[item] : -1;
+}
+
+// The WIFI module's own address after its factory default: the address the
+// program starts with.
+void UseFactoryNetAddress() {
+  g_DeviceIp.Set(DeviceAddressText::Initial());
+  g_DevicePort = kDefaultDevicePort;
+}
+
+}  // namespace
+
+int SourceSelectors::InputSourceOfItem(int item) { return CodeOf(kInputCodes, item); }
+
+int SourceSelectors::MixerSourceOfItem(int item) { return CodeOf(kMixerCodes, item); }
+
+SourceSelectors::SourceSelectors(ViewContext& view, CNet_Socket& net) : m_view(view), m_net(net) {}
+
+void SourceSelectors::OnFactoryReset() {
+  if (!m_view.Prompts().ConfirmFactoryReset()) return;
+  m_view.Link().SendCommand(device::kCmdFactoryReset, 0);
+  if (!m_view.Link().IsConnected()) m_view.Say(textid::kNoConnection, kPromptCode);
+}
+
+void SourceSelectors::OnPowerUpSource() { m_view.Prompts().RunDialog(ModalDialog::PowerUpSource); }
+
+void SourceSelectors::OnSelectorChanged(int notifyId, int item) {
+  IMainForm& form = m_view.Form();
+  if (notifyId == kInputSelector) {
+    const int code = InputSourceOfItem(item);
+    if (code < 0) return;
+    {
+      std::lock_guard<std::recursive_mutex> model(ModelMutex());
+      if (code == g_SystemBlock2[0]) return;
+    }
+    form.StartBusyTimer();
+    form.SelectInputSource(code, 1);
+  } else if (notifyId == kMixerSelector) {
+    const int code = MixerSourceOfItem(item);
+    if (code < 0) return;
+    {
+      std::lock_guard<std::recursive_mutex> model(ModelMutex());
+      if (code == g_SystemBlock8[4]) return;
+      g_SystemBlock8[4] = static_cast<uint8_t>(code);
+      g_MixerSourceIsInput = g_SystemBlock2[0] == g_SystemBlock8[4] ? 1 : 0;
+    }
+    m_view.Link().SendCommand(device::kCmdSetup, 0);
+    form.RefreshMixerSelector(true);
+  }
+}
+
+void SourceSelectors::OnWifiDefaultResult(int result) {
+  const int state = g_LinkState;
+  if (state == 1) {
+    g_TransferBusy = 0;
+    // The advanced dialog that would show the module's new address is never
+    // open here; only the outcome shows.
+    m_view.Say(result ? textid::kWifiDefaultSuccess : textid::kWifiDefaultFailure, kPromptCode);
+  } else if (state == 2) {
+    // The module restarts with its defaults, so this link is gone.
+    UseFactoryNetAddress();
+    // The connect button's action on a standing link is the disconnect; on
+    // a link already gone it would start a new connect, which is not wanted.
+    if (m_view.Link().IsConnected()) m_view.Link().OnConnectButton();
+    m_net.SetReachable(0);
+    UseFactoryNetAddress();
+    g_TransferBusy = 0;
+    m_view.Form().AdvancedShowNetAddress();
+    m_view.Say(textid::kNetConnectFailure, kPromptCode);
+  }
+}

@@ -1,0 +1,5 @@
+// The output pages' process-wide values (the speaker-type popup), named to
+// the one process reset by an explicit call, as the other layers do.
+#pragma once
+
+void RegisterOutputPagesProcessResets();

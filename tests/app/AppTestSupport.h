@@ -1,0 +1,93 @@
+// The program's start in a test: CTarvexApp with scripted prompts, the
+// settings and the USB claims in a temporary folder, no USB device (the fake
+// HID backend, empty until a test plugs one), and the network link held to
+// loopback with an injected reachability probe, so no test reaches a device
+// it did not start.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "FakeHidBackend.h"
+#include "app/MainFrame.h"
+#include "app/TarvexApp.h"
+#include "app/TarvexView.h"
+#include "link/DeviceClaim.h"
+#include "link/LinkFlags.h"
+#include "link/UsbLink.h"
+#include "platform/SettingsStore.h"
+#include "support/core/ScriptedPrompts.h"
+
+namespace apptest {
+
+class AppFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tarvex-app-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_root = pattern;
+    setenv("TARVEX_DEVICE_IP", "127.0.0.1", 1);
+    DeviceClaim::SetStore(std::make_shared<SettingsStore>(m_root + "/claims"));
+    backend = std::make_shared<fakedev::FakeHidBackend>();
+    UsbLink().SetBackend(backend);
+  }
+
+  void TearDown() override {
+    app.reset();
+    UsbLink().SetBackend(nullptr);
+    backend.reset();
+    DeviceClaim::SetStore(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(m_root, ec);
+  }
+
+  // Starts the program as main() does; false when it ended at once.
+  bool Start(std::vector<std::string> arguments = {}, bool chineseSystem = false) {
+    CTarvexApp::Options options;
+    options.arguments = std::move(arguments);
+    options.locale = chineseSystem ? QLocale(QLocale::Chinese, QLocale::China)
+                                   : QLocale(QLocale::English, QLocale::UnitedStates);
+    options.settingsRoot = m_root + "/settings";
+    options.prompts = &prompts;
+    app = std::make_unique<CTarvexApp>(options);
+    if (!app->InitInstance()) return false;
+    // Before the start-up message runs: the network link looks at loopback
+    // only, and asks this probe instead of pinging.
+    g_DeviceIp.Set("127.0.0.1");
+    view()->Net().SetAdapterSource([] { return std::vector<AdapterAddress>{{"lo", "127.0.0.1", "255.0.0.0"}}; });
+    view()->Net().SetProbe([this](const std::string&, uint16_t) {
+      ++probes;
+      return reachable.load();
+    });
+    return true;
+  }
+
+  CTarvexView* view() const { return app ? app->View() : nullptr; }
+  CMainFrame* frame() const { return app ? app->MainFrame() : nullptr; }
+  std::string SettingsRoot() const { return m_root + "/settings"; }
+  std::string Setting(const char* key, const char* name) {
+    const auto values = SettingsStore(SettingsRoot()).List(key);
+    if (!values) return {};
+    const auto it = values->find(name);
+    return it == values->end() ? std::string() : it->second;
+  }
+  void Process() { QApplication::processEvents(); }
+
+  ScriptedPrompts prompts;
+  std::shared_ptr<fakedev::FakeHidBackend> backend;
+  std::unique_ptr<CTarvexApp> app;
+  std::atomic<int> probes{0};
+  std::atomic<bool> reachable{false};
+
+ private:
+  std::string m_root;
+};
+
+}  // namespace apptest
