@@ -4,7 +4,9 @@
 // one line-down step with the repaint of what it uncovered, and one Down key
 // step with its repaint (a held key or a wheel spin steps several times a
 // frame). Targets: 1 ms for the preset grid, 8 ms for the big grid's full
-// repaint and for each step.
+// repaint and for each step. Also a heading-click sort of 10,000 rows and the
+// load of the largest text table accepted (100,000 cells), which the
+// installer waits for: 100 ms and 500 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "presets/grid/GridCtrl.h"
+#include "presets/grid/core/GridTextFile.h"
 #include "res/AppSetup.h"
 #include "TargetReporter.h"
 
@@ -114,6 +117,37 @@ void BM_BigGridKeyDown(benchmark::State& state) {
 }
 BENCHMARK(BM_BigGridKeyDown)->Unit(benchmark::kMillisecond);
 
+void BM_SortTenThousandRows(benchmark::State& state) {
+  CGridCtrl g;
+  g.SetColumnCount(2);
+  g.SetRowCount(10001);
+  g.SetFixedRowCount(1);
+  for (int r = 1; r <= 10000; ++r) g.SetItemText(r, 1, "Row " + std::to_string((r * 7919) % 10000));
+  bool ascending = true;
+  for (auto _ : state) {
+    g.SortByText(1, ascending);
+    ascending = !ascending;
+  }
+}
+BENCHMARK(BM_SortTenThousandRows)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargestTextTable(benchmark::State& state) {
+  std::string text;
+  for (int c = 0; c < 10; ++c) text += (c ? ",H" : "H") + std::to_string(c);
+  text += '\n';
+  for (int r = 1; r < 10000; ++r) {
+    for (int c = 0; c < 10; ++c) text += (c ? "," : "") + std::to_string(r * c);
+    text += '\n';
+  }
+  CGridCtrl g;
+  for (auto _ : state) {
+    GridTextFile::Table table;
+    GridTextFile::Parse(text, table);
+    GridTextFile::Apply(table, g);
+  }
+}
+BENCHMARK(BM_LoadLargestTextTable)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,7 +155,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchtarget::TargetReporter reporter(
-      {{{"BM_PresetGridRepaint"}, 1}, {{"BM_BigGridRepaint", "BM_BigGridLineDown", "BM_BigGridKeyDown"}, 8}},
+      {{{"BM_PresetGridRepaint"}, 1},
+       {{"BM_BigGridRepaint", "BM_BigGridLineDown", "BM_BigGridKeyDown"}, 8},
+       {{"BM_SortTenThousandRows"}, 100},
+       {{"BM_LoadLargestTextTable"}, 500}},
       benchtarget::MillisecondLine);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

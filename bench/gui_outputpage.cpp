@@ -21,7 +21,7 @@ namespace {
 
 // Questions answered No; none is asked here.
 struct NoPrompts : IPrompts {
-  int MessageBox(const std::string&, int, int) override { return prompt::kNo; }
+  int MessageBox(const std::string&, int, int, const std::string&) override { return prompt::kNo; }
   std::string ChooseFile(const FileRequest&) override { return {}; }
   PasswordReply AskLockPassword(int) override { return {}; }
   bool ConfirmFactoryReset() override { return false; }

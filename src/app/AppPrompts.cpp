@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <utility>
 
+#include "app/AboutDlg.h"
 #include "presets/AppMessageBox.h"
 #include "res/Language.h"
 #include "res/core/StringTable.h"
@@ -29,8 +30,9 @@ void CAppPrompts::SetFactoryResetRunner(std::function<bool()> runner) {
   m_factoryResetRunner = std::move(runner);
 }
 
-int CAppPrompts::MessageBox(const std::string& text, int type, int code) {
-  return RunMessageBox(Q(text), type, code);
+int CAppPrompts::MessageBox(const std::string& text, int type, int code,
+                            const std::string& caption) {
+  return RunMessageBox(Q(text), type, code, nullptr, Q(caption));
 }
 
 std::string CAppPrompts::ChooseFile(const FileRequest& request) {
@@ -77,6 +79,10 @@ bool CAppPrompts::OpenHelpFile(const std::string& path) {
 }
 
 int CAppPrompts::RunDialog(ModalDialog dialog) {
+  if (!m_dialogRunner && dialog == ModalDialog::AppAbout) {
+    CAboutDlg about(m_owner.data());
+    return about.exec() == QDialog::Accepted ? prompt::kOk : prompt::kCancel;
+  }
   if (!m_dialogRunner) return prompt::kCancel;
   return m_dialogRunner(dialog);
 }

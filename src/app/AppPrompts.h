@@ -24,7 +24,8 @@ class CAppPrompts : public IPrompts {
   void SetPasswordRunner(std::function<PasswordReply(int)> runner);
   void SetFactoryResetRunner(std::function<bool()> runner);
 
-  int MessageBox(const std::string& text, int type, int code) override;
+  int MessageBox(const std::string& text, int type, int code,
+                 const std::string& caption = {}) override;
   // A save that names an existing file asks before it replaces it; No opens
   // the dialog again.
   std::string ChooseFile(const FileRequest& request) override;

@@ -85,6 +85,6 @@ int CTarvexApp::DoMessageBox(const std::string& text, int type, int code) {
   return RunMessageBox(QString::fromStdString(text), type, code, m_frame.get());
 }
 
-void CTarvexApp::OnAbout() { m_prompts->RunDialog(ModalDialog::About); }
+void CTarvexApp::OnAbout() { m_prompts->RunDialog(ModalDialog::AppAbout); }
 
 int CTarvexApp::FindFreeLinkGroup() { return AppRules::FindFreeLinkGroup(); }

@@ -19,7 +19,9 @@
 #include "app/core/Prompts.h"
 #include "app/core/TarvexDoc.h"
 #include "app/core/ViewTextIds.h"
+#include "controls/fields/FStatic.h"
 #include "controls/fields/FieldPrompt.h"
+#include "controls/fields/NumEdit.h"
 #include "controls/widgets/BitButton.h"
 #include "controls/widgets/ComBoxBtn.h"
 #include "controls/widgets/EnTabCtrl.h"
@@ -30,12 +32,19 @@
 #include "controls/widgets/XPButton.h"
 #include "link/DeviceClaim.h"
 #include "link/LinkFlags.h"
+#include "link/LinkTextIds.h"
 #include "link/UsbLink.h"
 #include "link/WindowMessages.h"
 #include "model/DeviceImage.h"
 #include "model/FrameBuilder.h"
 #include "model/GlobalObjects.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
 #include "model/ProcessState.h"
+#include "model/SpeakerTypes.h"
+#include "pages/output/GainDlg.h"
+#include "pages/output/OutRoute_Dlg.h"
+#include "pages/output/OutputDlg.h"
 #include "platform/HidBackend.h"
 #include "platform/Trace.h"
 #include "res/AppSetup.h"
@@ -52,6 +61,11 @@ constexpr int kPageContainerLook = 31;
 constexpr int kPageContainerDrawType = 2;
 // The page area's place on the form, below the button rows.
 constexpr int kMenuGap = 2;
+// Controls of an output strip the form reaches.
+constexpr int kStripSpeakerTypeButton = 2847;
+constexpr int kStripLinkButton = 2830;
+// The master panel's delay units: ms, cm, inch (the output page's texts).
+constexpr int kUnitTexts[] = {5056, 5057, 5058};
 
 SettingsStore StoreAt(const std::string& root) { return root.empty() ? SettingsStore() : SettingsStore(root); }
 
@@ -68,7 +82,14 @@ CTarvexView::CTarvexView(CTarvexDoc& doc, IPrompts& prompts, Options options, QW
       m_options(std::move(options)),
       m_settings(StoreAt(m_options.settingsRoot)),
       m_link(*this, UsbLink(), m_net),
-      m_form(*this, *this) {
+      m_form(*this, *this),
+      m_context(m_link, *this, m_prompts, m_doc.Tree(), *this),
+      m_relays(m_context),
+      m_lock(m_context, m_relays),
+      m_files(m_context, m_settings, &m_doc),
+      m_selectors(m_context, m_net),
+      m_copies(m_context),
+      m_messages(m_context, m_files, m_lock, m_selectors, m_relays) {
   setObjectName("TarvexView");
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
@@ -168,9 +189,69 @@ void CTarvexView::SetupForm() {
   CEnTabCtrl::EnableCustomLook(true, kPageContainerLook);
   m_pageContainer->update();
 
+  SetupOutputPages();
+
   m_presetsMenu = new QMenu(this);
   m_optionsMenu = new QMenu(this);
   m_linkMenu = new QMenu(this);
+}
+
+void CTarvexView::SetupOutputPages() {
+  CKTV_Data& tree = m_doc.Tree();
+  // The output page fills the page container; it shows with the first
+  // image or the initial page choice.
+  m_outputPage = new COutputDlg(m_prompts, m_pageContainer);
+  m_outputPage->AttachData(&tree);
+  m_outputPage->ShowWindow(SW_HIDE);
+  m_outputPage->move(0, 0);
+  m_outputPage->SetOwner(this);
+  m_outputPage->RefreshPage();
+
+  m_gainPanel = new CGainDlg(this);
+  m_gainPanel->SetBackBitmap(739);
+  m_gainPanel->SetOwner(this);
+  m_gainPanel->SetUnitSelectorBitmaps(1148, 1147);
+  m_gainPanel->ResetUnitItems();
+  for (int textId : kUnitTexts) m_gainPanel->AddUnitItem(Text(textId));
+  m_gainPanel->SetUnitSel(0);
+  m_gainPanel->SetSliderBitmaps(357, 357);
+  m_gainPanel->SetSliderThumb(358, 282);
+  m_gainPanel->SetSliderRange(0, 66, false);
+  m_gainPanel->setGeometry(6, 516, 94, 203);
+  m_gainPanel->show();
+
+  for (int i = 0; i < device::kOutputCount; ++i) {
+    auto* strip = new COutRoute_Dlg(i, this);
+    m_strips[static_cast<size_t>(i)] = strip;
+    strip->SetBackBitmap(1151);
+    strip->SetSelectBitmaps(818 + 3 * i, 817 + 3 * i, 819 + 3 * i);
+    strip->SetGainSliderBitmaps(281, 281);
+    strip->SetGainSliderThumb(358, 280);
+    strip->setGeometry(111 + 97 * i, 516, 91, 210);
+    strip->show();
+    strip->SetOutData(tree.GetOutData(i));
+    strip->SetParentOwner(this);
+    strip->SetSelected(false);
+    strip->UpdateSpeakerTypeLabel();
+    strip->SetLinkMask(1 << i);
+  }
+  if (COutRoute_Dlg* current = Strip(g_CurOutput)) current->SetSelected(true);
+
+  m_form.SetMasterGainDisplay();
+  for (int i = 0; i < device::kOutputCount; ++i) LoadStrip(i);
+  if (g_MapLocked) OutputPageUpdateStripEnable();
+}
+
+void CTarvexView::LoadStrip(int i) {
+  COutRoute_Dlg* strip = Strip(i);
+  CKTV_OutData* out = m_doc.Tree().GetOutData(i);
+  if (!strip || !out) return;
+  strip->UpdateSpeakerTypeLabel();
+  strip->SetGain(out->GetGain());
+  strip->SetDelay(out->GetDelay());
+  strip->SetOutputOn(out->GetOn());
+  strip->SetPhase(out->GetPolarity());
+  for (int k = 0; k < speaker::kMixInputs; ++k) strip->SetMixInput(k, out->GetMixLevel(k));
 }
 
 void CTarvexView::LoadSettings() {
@@ -222,7 +303,7 @@ void CTarvexView::OnInitialUpdate() {
   m_settings.ReadLineSetting();
   m_dragArea = rect();
   m_dragging = false;
-  PostViewMessage(UM_STARTUP_CONNECT, 0, 0);
+  PostViewMessage(UM_STARTUP_CONNECT, uintptr_t{0}, 0);
 }
 
 // --- Messages -----------------------------------------------------------------
@@ -250,26 +331,25 @@ bool CTarvexView::event(QEvent* e) {
 
 void CTarvexView::OnViewMessage(unsigned message, uintptr_t wParam, intptr_t lParam,
                                 const std::vector<uint8_t>& data) {
-  (void)data;
   if (m_link.HandleMessage(message, wParam, lParam)) return;
   switch (message) {
-    case UM_IMAGE_RECEIVED: m_form.OnImageReceived(static_cast<int>(wParam)); break;
-    case UM_SYSTEM_DATA: m_form.OnSystemDataReceived(0); break;
-    case UM_TRANSFER_DONE: g_TransferBusy = 0; break;
-    case UM_SHOW_PAGE2: m_form.ShowPage(2, 1); break;
-    case UM_SHOW_WORKING_PAGE: m_form.ShowWorkingPage(lParam != 0); break;
-    // The next operations come with the view's further handlers:
-    // UM_ALL_PRESETS_READ, UM_STATUS_POLL, UM_PRESET_RENAMED, UM_FILE_LOADED,
-    // UM_SELECTOR_CHANGED, the strip and matrix relays, UM_MASTER_VOLUME,
-    // UM_WIFI_DEFAULT_RESULT, UM_RELOAD_EFFECT and UM_NET_DATA.
+    case UM_IMAGE_RECEIVED: m_form.OnImageReceived(static_cast<int>(wParam)); return;
+    case UM_SYSTEM_DATA: m_form.OnSystemDataReceived(0); return;
+    case UM_TRANSFER_DONE: g_TransferBusy = 0; return;
+    case UM_SHOW_WORKING_PAGE: m_form.ShowWorkingPage(lParam != 0); return;
     default: break;
   }
+  // The strips' mix-input switches (WM_USER+209..224) reach the matrix
+  // column, which does not exist yet; they and any unknown number fall
+  // through here unhandled.
+  m_messages.Handle(message, wParam, lParam, data);
 }
 
 // --- Commands -----------------------------------------------------------------
 
 void CTarvexView::OnCommand(int id) {
   using namespace formlang;
+  if (m_messages.OnCommand(id)) return;
   if (id >= form::kProgram1 && id <= form::kProgram1 + 3) {
     m_form.OnProgramButton(id - form::kProgram1);
     return;
@@ -296,27 +376,18 @@ void CTarvexView::OnCommand(int id) {
     case form::kDelayPage: RunDialog(static_cast<int>(ModalDialog::DelayPage)); break;
     case form::kPresetsMenu: OnPresetsMenuButton(); break;
     case form::kOptionsMenu: OnOptionsMenuButton(); break;
-    // The reset-map, stereo-link and lock buttons reach the output page
-    // and the output lock, which come with their own classes.
+    // The reset-map and stereo-link buttons reach the output page's map
+    // operations, which come with their own classes.
     case form::kResetMap:
-    case form::kStereoLink:
-    case form::kLock: break;
+    case form::kStereoLink: break;
     case kCmdLoadMachinePreset: RunDialog(static_cast<int>(ModalDialog::PresetLoad)); break;
     case kCmdSaveMachinePreset: RunDialog(static_cast<int>(ModalDialog::PresetSaveAs)); break;
     case kCmdDeleteMachinePreset: RunDialog(static_cast<int>(ModalDialog::PresetDelete)); break;
     case kCmdFirmwareUpdate: RunDialog(static_cast<int>(ModalDialog::FirmwareUpdate)); break;
     case kCmdAdvanced: RunDialog(static_cast<int>(ModalDialog::AdvancedSettings)); break;
     case kCmdAbout: RunDialog(static_cast<int>(ModalDialog::About)); break;
-    case kCmdBootSource: RunDialog(static_cast<int>(ModalDialog::PowerUpSource)); break;
     case kCmdLanguage: SwitchLanguage(1); break;
     case kCmdHelp: OnHelp(); break;
-    // The PC file commands (723..726) and the factory reset (32775) are
-    // the view's file and device operations, wired where they are built.
-    case kCmdLoadPcFile:
-    case kCmdSavePcFile:
-    case kCmdLoadAllPresets:
-    case kCmdSaveAllPresets:
-    case kCmdFactoryReset: break;
     default: break;
   }
 }
@@ -395,7 +466,8 @@ void CTarvexView::ShowConnectMenu(const std::vector<LinkMenuItem>& items) {
 void CTarvexView::OnHelp() {
   const std::string& path = HelpPath(g_Chinese != 0);
   if (m_prompts.OpenHelpFile(path)) return;
-  m_prompts.MessageBox(CStringTable::Text(textid::kHelpMissing).data(), prompt::kTypeQuit, 0);
+  m_prompts.MessageBox(CStringTable::Text(textid::kHelpMissing).data(), prompt::kTypeQuit, 0,
+                       CStringTable::Text(textid::kHelpCaption).data());
 }
 
 void CTarvexView::OnDeviceChange(const HidNotice& notice) {
@@ -449,8 +521,30 @@ void CTarvexView::ApplyLanguage() {
   if (!m_presetName.empty())
     ShowPresetName(m_presetName, g_DeviceSynced && selected == 0 && m_presetName == "Custom" && chinese);
 
+  ApplyOutputPagesLanguage(chinese);
   m_form.FillMixerSourceList();
   m_settings.WriteDspMcuSettings();
+}
+
+void CTarvexView::ApplyOutputPagesLanguage(bool chinese) {
+  if (m_gainPanel) {
+    m_gainPanel->SetBackBitmap(chinese ? 739 : 1153);
+    // The unit selector keeps its choice through the switch.
+    const int unit = m_gainPanel->GetUnitSel();
+    m_gainPanel->ResetUnitItems();
+    for (int textId : kUnitTexts) m_gainPanel->AddUnitItem(Text(textId));
+    m_gainPanel->SetUnitSel(unit < 0 ? 0 : unit);
+    m_gainPanel->VolumeEdit()->RefreshOffText();
+    m_gainPanel->ApplyLanguage();
+  }
+  for (COutRoute_Dlg* strip : m_strips) {
+    if (!strip) continue;
+    strip->SetBackBitmap(chinese ? 1151 : 1152);
+    strip->SetPhaseBitmapSet(chinese ? 1 : 0);
+    if (!chinese) strip->GainEdit()->RefreshOffText();
+    strip->UpdateSpeakerTypeLabel();
+  }
+  if (m_outputPage) m_outputPage->ApplyLanguage();
 }
 
 void CTarvexView::UpdateMainTitle() {
@@ -460,7 +554,11 @@ void CTarvexView::UpdateMainTitle() {
 // --- ILinkView --------------------------------------------------------------------
 
 void CTarvexView::MessageBox(const TextRef& text, int type, int code) {
-  m_prompts.MessageBox(CStringTable::Text(text), type, code);
+  // The link's one box with a caller's caption is the serial port's error.
+  const std::string caption =
+      code == 0 && text.id == textid::kSerialPortError ? CStringTable::Text(TextRef{textid::kSerialErrorCaption, {}})
+                                                       : std::string();
+  m_prompts.MessageBox(CStringTable::Text(text), type, code, caption);
 }
 
 void CTarvexView::ShowLinkStatus(int connected) {
@@ -493,26 +591,24 @@ void CTarvexView::EnableAdvancedLink(bool) {}
 bool CTarvexView::IsFirmwareUpdateRunning() { return false; }
 void CTarvexView::SetFirmwareStatus(const TextRef&) {}
 
-bool CTarvexView::ChooseAllPresetsFile() {
-  m_settings.ReadPcFileSetting(RegistrySettings::kAllPresetsFolder);
-  FileRequest request;
-  request.save = true;
-  request.folder = m_settings.Folder(RegistrySettings::kAllPresetsFolder);
-  request.filter = std::string("*.") + pcfile::kAllPresetsExt;
-  request.defaultSuffix = pcfile::kAllPresetsExt;
-  const std::string path = m_prompts.ChooseFile(request);
-  if (path.empty()) return false;
-  g_AllPresetsSavePath = path;
-  return true;
-}
+bool CTarvexView::ChooseAllPresetsFile() { return m_files.ChooseAllPresetsSavePath() != 0; }
 
 // --- IFormView --------------------------------------------------------------------
 
 void CTarvexView::ShowPageContainer(bool show) { m_pageContainer->setVisible(show); }
-// The output page and the matrix come with their own classes.
-void CTarvexView::ShowOutputPage(bool) {}
+
+void CTarvexView::ShowOutputPage(bool show) {
+  if (m_outputPage) m_outputPage->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+// The mixing matrix comes with its own class.
 void CTarvexView::ShowMatrix(bool) {}
-void CTarvexView::ShowStrips(bool show) { m_stripsShown = show; }
+
+void CTarvexView::ShowStrips(bool show) {
+  m_stripsShown = show;
+  for (COutRoute_Dlg* strip : m_strips)
+    if (strip) strip->setVisible(show);
+}
 
 void CTarvexView::SetCheck(int id, bool checked) {
   if (CBitButton* b = Bit(id)) b->SetCheck(checked);
@@ -547,9 +643,151 @@ void CTarvexView::ShowPresetName(const std::string& name, bool custom) {
 
 std::string CTarvexView::PresetNameText() const { return Bit(form::kPresetName)->text().toStdString(); }
 
-// The master-volume panel and the strips come with their own classes.
-void CTarvexView::ShowMasterLevel(int, bool) {}
-void CTarvexView::ShowStripSpeakerTypes() {}
+void CTarvexView::ShowMasterLevel(int level, bool muted) {
+  if (!m_gainPanel) return;
+  m_gainPanel->SetVolume(level);
+  m_gainPanel->MasterButton()->SetCheck(muted);
+  m_gainPanel->update();
+}
+
+void CTarvexView::ShowStripSpeakerTypes() {
+  for (COutRoute_Dlg* strip : m_strips)
+    if (strip) strip->UpdateSpeakerTypeLabel();
+}
+
+void CTarvexView::OutputPageUpdateStripEnable() {
+  // While the output map is locked no strip may change its speaker type.
+  for (COutRoute_Dlg* strip : m_strips)
+    if (strip) strip->Button(kStripSpeakerTypeButton)->setEnabled(!g_MapLocked);
+}
+
+void CTarvexView::OutputPageShowChannel() {
+  if (m_outputPage) m_outputPage->ShowChannel();
+}
+
+void CTarvexView::ReloadStripsAndPage() {
+  if (m_outputPage) m_outputPage->RefreshPage();
+  for (int i = 0; i < device::kOutputCount; ++i) LoadStrip(i);
+}
+
+// --- IMainForm ----------------------------------------------------------------------
+
+std::string CTarvexView::LookUpText(const TextRef& text) { return CStringTable::Text(text); }
+
+// The encryption page comes with its own class.
+void CTarvexView::ShowLockNoticePage(bool) {}
+
+void CTarvexView::SetPresetNameEdit(const std::string& text) { m_presetEdit = text; }
+
+int CTarvexView::GetSelectorItem(int notifyId) {
+  if (notifyId == form::kInputSourceNotify) return m_inputSource->GetCurSel();
+  if (notifyId == form::kMixerSourceNotify) return m_mixerSource->GetCurSel();
+  return -1;
+}
+
+void CTarvexView::RefreshMixerSelector(bool clearHover) {
+  if (clearHover) m_mixerSource->SetHover(false);
+  m_mixerSource->update();
+}
+
+int CTarvexView::GetMasterVolume() { return m_gainPanel ? m_gainPanel->GetVolume() : -1; }
+bool CTarvexView::IsMasterMuteChecked() { return m_gainPanel && m_gainPanel->MasterButton()->GetCheck(); }
+
+void CTarvexView::SetMasterMuteCheck(bool checked) {
+  if (m_gainPanel) m_gainPanel->MasterButton()->SetCheck(checked);
+}
+
+COutRoute_Dlg* CTarvexView::Strip(int output) const {
+  return output >= 0 && output < device::kOutputCount ? m_strips[static_cast<size_t>(output)] : nullptr;
+}
+
+void CTarvexView::SetStripSelected(int output, bool selected) {
+  if (COutRoute_Dlg* strip = Strip(output)) strip->SetSelected(selected);
+}
+
+void CTarvexView::ShowStripSpeakerType(int output) {
+  if (COutRoute_Dlg* strip = Strip(output)) strip->UpdateSpeakerTypeLabel();
+}
+
+void CTarvexView::ShowStripGain(int output, int gain) {
+  if (COutRoute_Dlg* strip = Strip(output)) strip->SetGain(gain);
+}
+
+bool CTarvexView::IsStripShownOn(int output) {
+  const COutRoute_Dlg* strip = Strip(output);
+  return strip && strip->GetOn() != 0;
+}
+
+void CTarvexView::ShowStripOn(int output, bool on) {
+  if (COutRoute_Dlg* strip = Strip(output)) strip->SetOutputOn(on ? 1 : 0);
+}
+
+bool CTarvexView::IsStripLinkChecked(int output) {
+  const COutRoute_Dlg* strip = Strip(output);
+  return strip && strip->Button(kStripLinkButton)->GetCheck();
+}
+
+void CTarvexView::SetStripLinkCheck(int output, bool checked) {
+  if (COutRoute_Dlg* strip = Strip(output)) strip->Button(kStripLinkButton)->SetCheck(checked);
+}
+
+void CTarvexView::ShowStripMixInput(int output, int input, bool on) {
+  if (COutRoute_Dlg* strip = Strip(output)) strip->SetMixInput(input, on ? 1 : 0);
+}
+
+void CTarvexView::SetStripDelayUnit(int output, int unit) {
+  if (COutRoute_Dlg* strip = Strip(output)) strip->SetDelayUnit(unit);
+}
+
+void CTarvexView::OutputPageRedrawLinkedCurves(int output) {
+  if (m_outputPage) m_outputPage->RedrawLinkedCurves(output);
+}
+
+void CTarvexView::OutputPageLoadCrossover() {
+  if (m_outputPage) m_outputPage->LoadCrossover();
+}
+
+void CTarvexView::OutputPageLoadEqBands() {
+  if (m_outputPage) m_outputPage->LoadEqBands();
+}
+
+void CTarvexView::OutputPageRedrawGraph() {
+  if (m_outputPage) m_outputPage->Graph()->Redraw(-1);
+}
+
+void CTarvexView::OutputPageSetOutputOn(int output, int on) {
+  if (m_outputPage) m_outputPage->SetOutputOn(output, on);
+}
+
+void CTarvexView::OutputPageSetDelay(int output, int code) {
+  if (m_outputPage) m_outputPage->SetDelay(output, code);
+}
+
+void CTarvexView::OutputPageSetPhase(int output, int phase) {
+  if (m_outputPage) m_outputPage->SetPhase(output, phase);
+}
+
+// --- IOutputPageOwner -----------------------------------------------------------------
+
+void CTarvexView::SendOutputOff(int output) { m_link.SendOutputOff(output); }
+void CTarvexView::SendOutputChannelMutedNoLock(int output) { m_link.SendOutputChannelMutedNoLock(output); }
+void CTarvexView::SendOutputChannelMuted(int output) { m_link.SendOutputChannelMuted(output); }
+
+void CTarvexView::SendOutputEqDefaults() {
+  m_copies.SendOutputEqDefaults();
+  OutputPageLoadEqBands();
+}
+
+void CTarvexView::SetStripsDelayUnit(intptr_t, int unit) { m_relays.SetStripsDelayUnit(unit); }
+void CTarvexView::SetBlock5Pending(int on) { m_link.SetBlock5Pending(on); }
+void CTarvexView::CopyOutputChannelGuarded(int from, int to) { m_copies.CopyOutputChannelGuarded(from, to); }
+void CTarvexView::CopyOutputChannel(int from, int to) { m_copies.CopyOutputChannel(from, to); }
+void CTarvexView::Enqueue(std::unique_ptr<CSendData> frame) { m_link.Channel().Enqueue(std::move(frame)); }
+void CTarvexView::SyncLinkedStrips(int source, int mask) { m_relays.SyncLinkedStrips(source, mask); }
+
+void CTarvexView::PostViewMessage(unsigned message, intptr_t wParam, intptr_t lParam) {
+  PostViewMessage(message, static_cast<uintptr_t>(wParam), lParam, {});
+}
 
 void CTarvexView::Repaint() { update(); }
 
@@ -592,7 +830,7 @@ void CTarvexView::timerEvent(QTimerEvent* e) {
 
 void CTarvexView::OnTimer(int id) { m_form.OnTimer(id); }
 
-void CTarvexView::OnPresetRenamed() { PostViewMessage(UM_PRESET_RENAMED, 0, 0); }
+void CTarvexView::OnPresetRenamed() { PostViewMessage(UM_PRESET_RENAMED, uintptr_t{0}, 0); }
 
 // --- Painting and the mouse ------------------------------------------------------------
 
@@ -638,7 +876,9 @@ void CTarvexView::OnPaint() {
 }
 
 void CTarvexView::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) OnLButtonDown(e->position().toPoint());
+  // A press a page, strip or panel leaves unhandled comes up here: only the
+  // form's own background drags the window.
+  if (e->button() == Qt::LeftButton && !childAt(e->position().toPoint())) OnLButtonDown(e->position().toPoint());
   QWidget::mousePressEvent(e);
 }
 
@@ -686,7 +926,7 @@ bool CTarvexView::PreTranslateKey(int key) {
     return false;
   }
   if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-    // The output page drops its editing focus here once it exists.
+    if (g_CurPage == 1 && m_outputPage) m_outputPage->ResetEditFocus();
     return g_CurPage >= 0 && g_CurPage <= 2;
   }
   return false;

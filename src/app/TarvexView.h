@@ -7,9 +7,19 @@
 // any thread. event() offers it to the link controller first, then to the
 // view's own table by number; an unknown number is ignored.
 //
-// Pages, strips and panels whose classes do not exist yet have no member:
-// the page area shows the background and the strip row stays empty. The
-// IFormView calls that would reach them do nothing until they exist.
+// The view's operations without Qt (PC files, the output lock, the source
+// selectors, the strip relays, channel copies, the minor messages) share one
+// ViewContext over the view; ViewMessages takes the messages and menu
+// commands the link controller and the view's own table leave.
+//
+// The output page (inside the page container), the 12 strips and the master
+// panel are members; the view is their IOutputPageOwner. Pages whose classes
+// do not exist yet have no member: the mixing matrix (CMixInPutCom), the
+// encryption page, the advanced settings dialog and the data-transmission
+// window. The IMainForm calls into them do nothing, the strips' mix-input
+// switches (WM_USER+209..224, relayed through the matrix column) are
+// ignored, and the map-reset and stereo-link buttons wait for the output
+// page's map operations.
 //
 // Prompts: every modal question goes through the IPrompts the view is given.
 //
@@ -21,22 +31,35 @@
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/core/ChannelCopy.h"
 #include "app/core/FormLogic.h"
+#include "app/core/MainForm.h"
+#include "app/core/OutputLock.h"
+#include "app/core/PcFileCommands.h"
 #include "app/core/RegistrySettings.h"
+#include "app/core/SourceSelectors.h"
+#include "app/core/StripRelays.h"
+#include "app/core/ViewContext.h"
+#include "app/core/ViewMessages.h"
 #include "link/LinkController.h"
 #include "link/LinkSink.h"
 #include "link/Net_Socket.h"
 #include "model/ModelObserver.h"
+#include "pages/output/core/OutputPageOwner.h"
 
 class CBitButton;
 class CComBoxBtn;
 class CEnTabCtrl;
+class CGainDlg;
 class CGradientProgressCtrl;
+class COutRoute_Dlg;
+class COutputDlg;
 class CShowLink;
 class CTarvexDoc;
 class CXPButton;
@@ -44,7 +67,12 @@ class HidWatch;
 class IPrompts;
 struct HidNotice;
 
-class CTarvexView : public QWidget, public ILinkView, public IFormView, public ITimerHost, public ModelObserver {
+class CTarvexView : public QWidget,
+                    public ILinkView,
+                    public IMainForm,
+                    public IOutputPageOwner,
+                    public ITimerHost,
+                    public ModelObserver {
   Q_OBJECT
  public:
   struct Options {
@@ -91,10 +119,70 @@ class CTarvexView : public QWidget, public ILinkView, public IFormView, public I
   void ShowPresetName(const std::string& name, bool custom) override;
   void ShowMasterLevel(int level, bool muted) override;
   void ShowStripSpeakerTypes() override;
+  void OutputPageUpdateStripEnable() override;
+  void OutputPageShowChannel() override;
+  void ReloadStripsAndPage() override;
   void Repaint() override;
   void SendCommand(int command, int index) override;
   void QueuePresetNameRead() override;
   void ImageApplied() override;
+
+  // --- IMainForm ----------------------------------------------------------------
+  std::string LookUpText(const TextRef& text) override;
+  void ShowLockNoticePage(bool show) override;
+  void SetPresetNameEdit(const std::string& text) override;
+  void SelectInputSource(int code, int send) override { m_form.SelectInputSource(code, send); }
+  void FillMixerSourceList() override { m_form.FillMixerSourceList(); }
+  void RefreshStrips() override { m_form.RefreshStrips(); }
+  void SetMasterGainDisplay() override { m_form.SetMasterGainDisplay(); }
+  void ResetChannelLinks() override { m_form.ResetChannelLinks(); }
+  void ShowPage(int page, int flag) override { m_form.ShowPage(page, flag); }
+  bool IsBusy() override { return m_form.Busy(); }
+  // Also IOutputPageOwner's.
+  void StartBusyTimer() override { m_form.StartBusyTimer(); }
+  int GetSelectorItem(int notifyId) override;
+  void RefreshMixerSelector(bool clearHover) override;
+  int GetMasterVolume() override;
+  bool IsMasterMuteChecked() override;
+  void SetMasterMuteCheck(bool checked) override;
+  void SetStripSelected(int output, bool selected) override;
+  void ShowStripSpeakerType(int output) override;
+  void ShowStripGain(int output, int gain) override;
+  bool IsStripShownOn(int output) override;
+  void ShowStripOn(int output, bool on) override;
+  bool IsStripLinkChecked(int output) override;
+  void SetStripLinkCheck(int output, bool checked) override;
+  void ShowStripMixInput(int output, int input, bool on) override;
+  void SetStripDelayUnit(int output, int unit) override;
+  // The mixing matrix does not exist yet: these do nothing.
+  void MatrixResetSliderSkins() override {}
+  void MatrixUpdateSkin(int) override {}
+  void MatrixRepaintColumn(int) override {}
+  void MatrixReloadColumn(int) override {}
+  void OutputPageRedrawLinkedCurves(int output) override;
+  void OutputPageLoadCrossover() override;
+  void OutputPageLoadEqBands() override;
+  void OutputPageRedrawGraph() override;
+  // The output page's map lock comes with its map operations.
+  void OutputPageCheckMapLock() override {}
+  void OutputPageSetOutputOn(int output, int on) override;
+  void OutputPageSetDelay(int output, int code) override;
+  void OutputPageSetPhase(int output, int phase) override;
+  // The advanced settings dialog does not exist yet.
+  void AdvancedShowNetAddress() override {}
+
+  // --- IOutputPageOwner -----------------------------------------------------------
+  void SendOutputOff(int output) override;
+  void SendOutputChannelMutedNoLock(int output) override;
+  void SendOutputChannelMuted(int output) override;
+  void SendOutputEqDefaults() override;
+  void SetStripsDelayUnit(intptr_t wParam, int unit) override;
+  void SetBlock5Pending(int on) override;
+  void CopyOutputChannelGuarded(int from, int to) override;
+  void CopyOutputChannel(int from, int to) override;
+  void Enqueue(std::unique_ptr<CSendData> frame) override;
+  void SyncLinkedStrips(int source, int mask) override;
+  void PostViewMessage(unsigned message, intptr_t wParam, intptr_t lParam) override;
 
   // --- ITimerHost ------------------------------------------------------------
   void StartTimer(int id, int intervalMs) override;
@@ -140,12 +228,18 @@ class CTarvexView : public QWidget, public ILinkView, public IFormView, public I
   CComBoxBtn* MixerSelector() const { return m_mixerSource; }
   CShowLink* LinkIndicator() const { return m_linkIndicator; }
   CEnTabCtrl* PageContainer() const { return m_pageContainer; }
+  COutputDlg* OutputPage() const { return m_outputPage; }
+  COutRoute_Dlg* Strip(int output) const;
+  CGainDlg* MasterPanel() const { return m_gainPanel; }
+  ViewMessages& Messages() { return m_messages; }
+  PcFileCommands& Files() { return m_files; }
   // The popup menu shown last (presets, options or link choice), while open.
   QMenu* OpenMenu() const { return m_openMenu; }
   const std::string& HelpPath(bool chinese) const { return chinese ? m_helpChinese : m_helpEnglish; }
   bool Closing() const { return m_closing; }
   int ShutdownCount() const { return m_shutdowns; }
   bool StripsShown() const { return m_stripsShown; }
+  const std::string& PresetNameEditText() const { return m_presetEdit; }
   std::string PresetNameText() const;
   // Qt timer id behind a documented timer id, 0 when it is not running.
   int TimerRunning(int id) const;
@@ -163,6 +257,11 @@ class CTarvexView : public QWidget, public ILinkView, public IFormView, public I
  private:
   void SetupForm();
   void CreateControls();
+  // Form set-up of the output page, the master panel and the strips.
+  void SetupOutputPages();
+  // Strip `i` shows output i's values.
+  void LoadStrip(int i);
+  void ApplyOutputPagesLanguage(bool chinese);
   void LoadSettings();
   void ShowMenu(QMenu* menu, int buttonId);
   void FillMenu(QMenu* menu, int menuId);
@@ -177,6 +276,13 @@ class CTarvexView : public QWidget, public ILinkView, public IFormView, public I
   CNet_Socket m_net;
   CLinkController m_link;
   FormLogic m_form;
+  ViewContext m_context;
+  StripRelays m_relays;
+  OutputLock m_lock;
+  PcFileCommands m_files;
+  SourceSelectors m_selectors;
+  ChannelCopy m_copies;
+  ViewMessages m_messages;
 
   std::map<int, QWidget*> m_controls;
   CComBoxBtn* m_mixerSource = nullptr;
@@ -184,6 +290,9 @@ class CTarvexView : public QWidget, public ILinkView, public IFormView, public I
   CShowLink* m_linkIndicator = nullptr;
   CGradientProgressCtrl* m_progress = nullptr;
   CEnTabCtrl* m_pageContainer = nullptr;
+  COutputDlg* m_outputPage = nullptr;
+  std::array<COutRoute_Dlg*, 12> m_strips{};
+  CGainDlg* m_gainPanel = nullptr;
   QMenu* m_presetsMenu = nullptr;
   QMenu* m_optionsMenu = nullptr;
   QMenu* m_linkMenu = nullptr;
@@ -195,6 +304,7 @@ class CTarvexView : public QWidget, public ILinkView, public IFormView, public I
   std::string m_helpChinese;
   std::string m_helpEnglish;
   std::string m_presetName;
+  std::string m_presetEdit;
   bool m_presetCustom = false;
   bool m_stripsShown = true;
   bool m_closing = false;

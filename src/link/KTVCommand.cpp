@@ -33,6 +33,13 @@ bool IsProbeRecord(const CSendData& record) {
          RecordByte(record, kRecChannel) == device::kCmdFirmwareProbe;
 }
 
+// A frame of the firmware update: its sub-index is its step, which is also
+// its tag. Only an acknowledgement naming that step answers it.
+bool IsFirmwareRecord(const CSendData& record) {
+  return record.GetTag() != 0 && RecordByte(record, kRecKind) == frame::kWrite &&
+         RecordByte(record, kRecType) == device::kTypeSystem && RecordByte(record, kRecChannel) == record.GetTag();
+}
+
 // Where a block reply lands: the stored preset it names, or the working one.
 int BlockTarget(int preset, int group) {
   return group == image::kStoredPresetMarker && preset >= 1 ? preset : 0;
@@ -289,6 +296,9 @@ CKTVCommand::Outcome CKTVCommand::ProcessFrame() {
       // Acknowledgements name nothing the device is bound to echo: one fits
       // whatever write is waiting, and nothing else.
       if (!head || RecordByte(*head, kRecKind) != frame::kWrite) return Drop(head.get(), "no write waits");
+      // A stale acknowledgement must not retire the step after it: the device
+      // would miss a piece of the image.
+      if (IsFirmwareRecord(*head) && m_channel != head->GetTag()) return Drop(head.get(), "another step");
       UpdateFirmwareProgress(head.get());
       ResetFrameLocked();
       Remember();
@@ -296,7 +306,8 @@ CKTVCommand::Outcome CKTVCommand::ProcessFrame() {
       Dequeue();
       return Outcome::kAnswered;
     case frame::kRepeat:
-      if (head) UpdateFirmwareProgress(head.get());
+      // A firmware step moves on acknowledgements only.
+      if (head && !IsFirmwareRecord(*head)) UpdateFirmwareProgress(head.get());
       ResetFrameLocked();
       Remember();
       RewindHead();
@@ -336,6 +347,7 @@ bool CKTVCommand::DataFits(const CSendData& head) const {
 CKTVCommand::Outcome CKTVCommand::OnDataReply(CSendData* head) {
   const uint8_t* payload = m_frame + kFrameHead;
   const int length = m_length;
+  if (head && IsFirmwareRecord(*head)) return Drop(head, "a firmware step waits for its acknowledgement");
 
   // An empty reply is the device saying it has no valid firmware, whatever
   // was asked, the start-up probe included. It ends the exchange; the head

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "link/DeviceClaim.h"
@@ -17,6 +18,7 @@
 #include "model/DeviceFrame.h"
 #include "model/DeviceImage.h"
 #include "model/FrameBuilder.h"
+#include "model/GlobalObjects.h"
 #include "model/ImageDefaults.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
@@ -57,9 +59,16 @@ CLinkController::CLinkController(ILinkView& view, CUsbLink& usb, CNet_Socket& ne
   m_worker.SetUsbLink(&usb);
   m_worker.SetNetLink(&net);
   m_worker.SetSerialPort(&m_serial);
+  m_fwExchange.SetUsbLink(&usb);
+  m_fwExchange.SetNetLink(&net);
+  m_fwExchange.Install();
+  m_firmware.Attach(m_channel);
 }
 
-CLinkController::~CLinkController() { m_worker.StopLinkWorker(1); }
+CLinkController::~CLinkController() {
+  m_worker.StopLinkWorker(1);
+  CFirmwareUpdate::Detach(m_channel);
+}
 
 void CLinkController::SetModelHooks(LinkModelHooks hooks) {
   m_hooks = std::move(hooks);
@@ -95,8 +104,13 @@ bool CLinkController::HandleMessage(unsigned message, uintptr_t wParam, intptr_t
     case UM_VERSION_RECEIVED: CheckDeviceVersion(); return true;
     case UM_DEVICE_REACHABLE: OnDeviceReachable(); return true;
     case UM_NET_CONNECT_DONE:
+      // An update's connect is its starter's to finish.
+      if (wParam == kFirmwareConnect) return false;
       OnNetworkConnectDone(static_cast<int>(wParam), static_cast<int>(lParam));
       return true;
+    case UM_FIRMWARE_DONE: OnFirmwareDone(lParam); return true;
+    case UM_FIRMWARE_FAILED: OnFirmwareFailed(); return true;
+    case UM_FIRMWARE_REOPENED: return false;  // carries the path: the view's to hand over
     default: return false;
   }
 }
@@ -757,6 +771,8 @@ void CLinkController::OnDeviceRemoval(const std::string& path) {
     return;
   }
   if (!g_LinkUp || !IsConnected()) return;
+  // After the end step the device restarts into its new firmware.
+  if (g_FirmwareMode && g_FirmwareDone) return;
   const int tag = g_LastFirmwareStep;
   if (tag == device::kFwApply) {
     // The firmware start makes the device restart: the firmware code
@@ -870,4 +886,90 @@ void CLinkController::ShowVersionMismatch(char deviceMajor) {
   int code = 0;
   const TextRef text = VersionMismatchText(deviceMajor, g_Chinese != 0, &code);
   m_view.MessageBox(text, 0, code);
+}
+
+// ---- firmware update ----
+
+int CLinkController::LoadFirmwareFile() {
+  if (m_firmware.LoadFirmwareFile(g_FirmwareFile)) return 1;
+  if (Trace::On(Trace::kLink)) Trace::Write(Trace::kLink, "firmware file refused: " + g_FirmwareFile);
+  Box(textid::kUpdateFileError, g_Chinese ? -2 : -3);
+  return 0;
+}
+
+int CLinkController::DisconnectLink() {
+  CloseLink();
+  return 1;
+}
+
+int CLinkController::ConnectUsbForUpdate(const std::string& path) {
+  if (path.empty() || !DeviceClaim::IsDeviceFree(path)) return 0;
+  g_HidPath = path;
+  if (!OpenUsbDevice()) return 0;
+  std::set<std::string> attached;
+  for (const auto& info : m_usb.Backend().Enumerate()) attached.insert(info.path);
+  m_fwExchange.Arm(std::move(attached), path);
+  m_channel.ClearQueue();
+  g_FirmwareMode = 1;
+  StartLinkWorker();
+  return 1;
+}
+
+int CLinkController::BeginNetworkForUpdate() {
+  if (!m_net.IsReachable()) return 0;
+  ILinkView* view = &m_view;
+  m_net.ConnectAsync([view](int result) { view->PostViewMessage(UM_NET_CONNECT_DONE, kFirmwareConnect, result); });
+  return 1;
+}
+
+void CLinkController::DropNetworkForUpdate(int result) {
+  if (result && !IsConnected()) m_net.Close();
+}
+
+int CLinkController::FinishNetworkForUpdate(int result) {
+  if (!result || IsConnected()) return 0;
+  m_fwExchange.Arm({}, {});
+  m_channel.ClearQueue();
+  m_channel.ResetParser();
+  g_FirmwareMode = 1;
+  g_NetConnected = 1;
+  StartLinkWorker();
+  return 1;
+}
+
+int CLinkController::UsbHandshakeStep(const std::string& path, int retry) {
+  if (ConnectUsbForUpdate(path)) return 1;
+  // A failed open has released its own claim already; a claim of another
+  // running copy is not ours to release. The dialog shows the retry.
+  if (retry) return 0;
+  g_FirmwareMode = 0;
+  ShowLinkFailure();
+  m_channel.ClearQueue();
+  Box(textid::kFirmwareAborted, kFirmwareCode);
+  return 0;
+}
+
+void CLinkController::NetworkHandshakeFailed() {
+  g_FirmwareMode = 0;
+  m_channel.ClearQueue();
+  m_view.SetFirmwareStatus(TextRef{textid::kFirmwareFailed, {}});
+  m_view.PostViewMessage(UM_FIRMWARE_FAILED, 0, 0);
+}
+
+void CLinkController::OnFirmwareDone(intptr_t lParam) {
+  if (lParam != CFirmwareUpdate::kHexEnd || !g_FirmwareMode) return;
+  StopLinkWorker(1);
+  g_FirmwareMode = 0;
+  CloseActiveTransport();
+  m_channel.ClearQueue();
+  Box(textid::kFirmwareSucceeded, kConnectionCode);
+}
+
+void CLinkController::OnFirmwareFailed() {
+  ShowLinkFailure();
+  Box(textid::kFirmwareFailed, kFirmwareCode);
+}
+
+void CLinkController::OnFirmwareReopened(const std::string& path) {
+  if (g_FirmwareMode && !path.empty()) g_HidPath = path;
 }

@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+#include "link/FirmwareExchange.h"
+#include "link/FirmwareUpdate.h"
 #include "link/KTVCommand.h"
 #include "link/LinkSink.h"
 #include "link/LinkWorker.h"
@@ -149,6 +151,38 @@ class CLinkController {
   // The serial port's last refused system call, shown on the UI thread.
   void OnSerialPortError();
 
+  // Firmware update (the update dialog's operations on the link).
+  CFirmwareUpdate& Firmware() { return m_firmware; }
+  // Loads g_FirmwareFile; a refused file shows the file error (-2/-3) and
+  // gives 0 with nothing queued and the link left as it was.
+  int LoadFirmwareFile();
+  // Stops the worker and closes the active transport, when connected.
+  int DisconnectLink();
+  // Opens `path` (when no running copy claims it) and starts the worker in
+  // firmware mode: 1, else 0.
+  int ConnectUsbForUpdate(const std::string& path);
+  // The network connect of an update runs off the UI thread: its result
+  // comes as UM_NET_CONNECT_DONE with wParam kFirmwareConnect, which the
+  // view hands to whoever started it; FinishNetworkForUpdate then starts
+  // the worker (1) or closes the socket (0). 0 when it could not start.
+  int BeginNetworkForUpdate();
+  int FinishNetworkForUpdate(int result);
+  // A connect result nobody waits for any more: its socket is closed.
+  void DropNetworkForUpdate(int result);
+  static constexpr uintptr_t kFirmwareConnect = 2;
+  // One USB attempt of the handshake on the device the user picked: 1 when
+  // the update runs. With retry 0 a miss is final: firmware mode off, the
+  // link-failure text and the aborted-update box.
+  int UsbHandshakeStep(const std::string& path, int retry);
+  // A final network miss: firmware mode off, queue cleared, WM_USER+158.
+  void NetworkHandshakeFailed();
+  // WM_USER+151: only lParam 57 ends the update.
+  void OnFirmwareDone(intptr_t lParam);
+  // WM_USER+158.
+  void OnFirmwareFailed();
+  // The restarted device came back under `path`.
+  void OnFirmwareReopened(const std::string& path);
+
   // Version check.
   void CheckDeviceVersion();
   void ShowVersionMismatch(char deviceMajor);
@@ -195,6 +229,9 @@ class CLinkController {
   CKTVCommand m_channel;
   // Before the worker: the worker's stop still reaches the port.
   CSerialPort m_serial{m_channel};
+  // Before the worker, whose hooks run them until it has stopped.
+  CFirmwareUpdate m_firmware;
+  CFirmwareExchange m_fwExchange{m_channel, m_firmware, m_worker};
   CLinkWorker m_worker;
   LinkModelHooks m_hooks;
   int m_counter = 0;

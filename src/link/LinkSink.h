@@ -28,6 +28,14 @@ class ILinkSink {
   // The data-transmission bar to a reply's progress value. Same rules as a
   // message: any thread, queued, never waits.
   virtual void SetTransferPosition(int position) { (void)position; }
+  // The firmware update dialog's bar, and its status line when the text
+  // changes. Same rules as a message; the view hands them to the dialog
+  // while it is open.
+  virtual void SetFirmwarePosition(int position, int upper) {
+    (void)position;
+    (void)upper;
+  }
+  virtual void SetFirmwareText(const TextRef& text) { (void)text; }
 };
 
 // One item of the connect button's popup: command id and text.

@@ -24,5 +24,14 @@ enum : int {
   kLinkUseWifi = 2505,
   kLinkUseCom = 2506,
   kNoSerialPort = 2507,         // the single item of an empty port list
+
+  // The firmware update (2600..2999).
+  kUpdateFileError = 2600,
+  kFirmwareBegins = 2601,
+  kFirmwareProgramming = 2602,
+  kFirmwareSucceeded = 2603,
+  kFirmwareConnectedUsb = 2604,
+  kFirmwareConnectedNetwork = 2605,
+  kFirmwareErasing = 2606,
 };
 }  // namespace textid

@@ -60,6 +60,28 @@ struct LinkTiming {
 
   // USB arrival fallback: periodic enumeration where no device manager runs.
   int usbEnumeratePeriodMs = 1000;
+
+  // Firmware exchanges.
+  int fwWakeUpPauseMs = 5;           // between wake-up reports (USB, serial)
+  int fwUsbWakeUpMs = 1000;          // wake-up reports before step 0x36, USB and serial
+  int fwNetWakeUpMs = 4000;          // the same over the network
+  int fwNetReportGapMs = 5;          // at least this between network wake-up reports
+  int fwUsbSliceMs = 1000;           // one wait slice of a USB firmware read
+  int fwUsbRestartMs = 3000;         // step 0x36: acknowledgement or departure within this
+  int fwUsbReopenPauseMs = 5000;     // after step 0x36, before the device is opened again
+  int fwEmptyQueueSleepMs = 50;      // the step function queued nothing
+  int fwNotReachableSleepMs = 100;
+  int fwNetSendFailSleepMs = 1000;
+  int fwNetWakeUpFailSleepMs = 2000;
+  int fwNetResetSleepMs = 2000;
+  int fwWaitPollMs = 100;            // how soon any firmware wait sees quit or the end
+  // Network receive time-outs by step.
+  int fwNetApplyMs = 10000;          // 0x36
+  int fwNetStartMs = 8000;           // 0x37
+  int fwNetDataMs = 2000;            // 0x38
+  int fwNetEraseMs = 50000;          // 0x3A
+  int fwNetDspDataMs = 10000;        // 0x3B
+  int fwNetDspEndMs = 8000;          // 0x3C
 };
 
 inline LinkTiming g_LinkTiming;
@@ -86,7 +108,17 @@ inline void ScaleLinkTiming(int divisor) {
                    &g_LinkTiming.serialFirmwareWaitMs, &g_LinkTiming.serialWritePauseMs,
                    &g_LinkTiming.serialFirmwareStartPauseMs, &g_LinkTiming.serialReadPauseMs,
                    &g_LinkTiming.serialRetryReadPauseMs, &g_LinkTiming.serialWriteLimitMs,
-                   &g_LinkTiming.serialReadLimitMs, &g_LinkTiming.serialExchangeSlackMs};
+                   &g_LinkTiming.serialReadLimitMs, &g_LinkTiming.serialExchangeSlackMs,
+                   &g_LinkTiming.fwWakeUpPauseMs, &g_LinkTiming.fwUsbWakeUpMs,
+                   &g_LinkTiming.fwNetWakeUpMs, &g_LinkTiming.fwNetReportGapMs,
+                   &g_LinkTiming.fwUsbSliceMs, &g_LinkTiming.fwUsbRestartMs,
+                   &g_LinkTiming.fwUsbReopenPauseMs, &g_LinkTiming.fwEmptyQueueSleepMs,
+                   &g_LinkTiming.fwNotReachableSleepMs, &g_LinkTiming.fwNetSendFailSleepMs,
+                   &g_LinkTiming.fwNetWakeUpFailSleepMs, &g_LinkTiming.fwNetResetSleepMs,
+                   &g_LinkTiming.fwWaitPollMs, &g_LinkTiming.fwNetApplyMs,
+                   &g_LinkTiming.fwNetStartMs, &g_LinkTiming.fwNetDataMs,
+                   &g_LinkTiming.fwNetEraseMs, &g_LinkTiming.fwNetDspDataMs,
+                   &g_LinkTiming.fwNetDspEndMs};
   for (int* f : fields)
     if (*f > 0) *f = *f / divisor > 0 ? *f / divisor : 1;
 }

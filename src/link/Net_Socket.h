@@ -81,6 +81,8 @@ class CNet_Socket {
   int Receive(int& count);
   // The same with at most 16 bytes.
   int ReceiveSmall(int& count);
+  // Bytes sent that the device has not acknowledged yet; -1 when unknown.
+  int UnsentBytes() const { return m_client.UnsentBytes(); }
   // The bytes of the last Receive (link worker only).
   uint8_t* RxBuf() { return m_rxBuf; }
 

@@ -60,4 +60,9 @@ enum ViewMessage : unsigned {
   // The serial port refused a system call; data: the call, the system's
   // reason and the port, each ended by a 0 byte. Shown on the UI thread.
   UM_SERIAL_PORT_ERROR = kWmUser + 1002,
+  // The firmware update opened the restarted device under a new path; data:
+  // the path. The view remembers it as the device in use.
+  UM_FIRMWARE_REOPENED = kWmUser + 1003,
+  // The handshake's timer result to the update dialog (lParam the result).
+  UM_HANDSHAKE_RESULT = kWmUser + 200,
 };

@@ -262,6 +262,22 @@ bool RemoveDuplicateSpeakerTypes() {
   return changed;
 }
 
+bool ChangeSpeakerType(int output, unsigned type) {
+  if (output < 0 || output >= kOutputs || type > static_cast<unsigned>(kMaxType)) return false;
+  DeselectSpeakerType(OutputType(output), output);
+  OutputType(output) = static_cast<uint8_t>(type);
+  SelectSpeakerType(type, output);
+  return true;
+}
+
+bool LoadSpeakerMap(const uint8_t* types, bool removeDuplicates) {
+  ResetSpeakerTypes();
+  std::memcpy(SpeakerTypeTable + kMapOffset, types, kOutputs);
+  const bool removed = removeDuplicates && RemoveDuplicateSpeakerTypes();
+  ApplyAllSpeakerTypes();
+  return removed;
+}
+
 bool AnyOutputMapped() {
   for (int k = 0; k < kOutputs; ++k)
     if (OutputType(k) != 0) return true;

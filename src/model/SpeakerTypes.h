@@ -68,6 +68,16 @@ void DeselectSpeakerType(unsigned type, int output);
 bool RemoveDuplicateSpeakerTypes();
 bool AnyOutputMapped();
 
+// Output `output` takes type `type` in the one order the rules expect:
+// its old type given up, the new one written, then taken. An output outside
+// 0..11 or a code above 30 changes nothing (false).
+bool ChangeSpeakerType(int output, unsigned type);
+// A whole output map (12 types) becomes the table: every entry freed, the
+// map written, duplicates cleared when asked, then every type taken.
+// Returns true when duplicates were cleared; the caller then writes the
+// cleaned map (entries 31..42) back to the device image and sends it.
+bool LoadSpeakerMap(const uint8_t* types, bool removeDuplicates);
+
 // Left/right partner of a type (1 <-> 7, 13 <-> 16, 22 <-> 23, ...), or 0.
 int MirrorPartner(unsigned type);
 // Pairs of outputs holding mirror types, in finding order; true when any.

@@ -6,6 +6,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -156,4 +158,11 @@ void TcpClient::Close() {
   std::unique_lock lock(m_use);
   m_fd = -1;
   ::close(fd);
+}
+
+int TcpClient::UnsentBytes() const {
+  const int fd = m_fd.load();
+  if (fd < 0) return -1;
+  int unsent = 0;
+  return ::ioctl(fd, SIOCOUTQ, &unsent) == 0 ? unsent : -1;
 }

@@ -54,6 +54,10 @@ class TcpClient {
   // errno of the last failure.
   int LastError() const { return m_lastError.load(); }
 
+  // Bytes sent but not yet acknowledged by the peer; -1 when closed or not
+  // known. Lets a sender pace itself on a device with a small buffer.
+  int UnsentBytes() const;
+
  private:
   bool ApplyTimeout(int fd, int option, int ms);
 

@@ -9,7 +9,7 @@
 #include "presets/MessageBoxDlg.h"
 #include "presets/core/MessageBoxRules.h"
 
-int RunMessageBox(const QString& text, int type, int code, QWidget* owner) {
+int RunMessageBox(const QString& text, int type, int code, QWidget* owner, const QString& caption) {
   const unsigned boxType = static_cast<unsigned>(type);
   // No window can be made without a QApplication, nor off its thread.
   QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -21,7 +21,7 @@ int RunMessageBox(const QString& text, int type, int code, QWidget* owner) {
   // On the heap and watched: should the owner go while the box is up, it
   // takes the box with it, and a box on this stack would be deleted twice.
   QPointer<CMessageBoxDlg> box = new CMessageBoxDlg(owner);
-  box->SetMessage(text, boxType, QString(), code);
+  box->SetMessage(text, boxType, caption, code);
   box->exec();
   if (!box) return msgboxrules::AnswerFor(boxType, msgboxrules::Ending::Cancel);
   const int answer = box->Answer();
@@ -29,7 +29,7 @@ int RunMessageBox(const QString& text, int type, int code, QWidget* owner) {
   return answer;
 }
 
-int AppMessageBox(QWidget*, const QString& text, const QString&, int type, int, int code) {
+int AppMessageBox(QWidget*, const QString& text, const QString& caption, int type, int, int code) {
   // As every framework box: over the active window, whoever asked.
-  return RunMessageBox(text, type, code);
+  return RunMessageBox(text, type, code, nullptr, caption);
 }

@@ -43,6 +43,9 @@ void ConfigureApplication(QApplication& app) {
   QFont::insertSubstitutions(QStringLiteral("Arial"), arial);
   QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), arial);
   QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"), arial);
+  // The printed grid's font: Liberation Serif has Times New Roman's metrics.
+  QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                             {QStringLiteral("Liberation Serif"), QStringLiteral("WenQuanYi Micro Hei")});
   // The dialog templates' font: Arial at 8 points, 11 pixels at 96 dpi.
   QFont base(QStringLiteral("Arial"));
   base.setPixelSize(11);

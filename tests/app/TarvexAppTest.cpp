@@ -61,7 +61,7 @@ TEST_F(TarvexAppTest, AboutRunsItsDialogThroughThePrompts) {
   ASSERT_TRUE(Start());
   app->OnAbout();
   ASSERT_EQ(prompts.dialogs.size(), 1u);
-  EXPECT_EQ(prompts.dialogs[0], ModalDialog::About);
+  EXPECT_EQ(prompts.dialogs[0], ModalDialog::AppAbout);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The program's start-up in the test process against the fake device on a
 // free loopback port: the window opens offline, the reachability check finds
 // the device, the link reads the whole image and the form shows it. Shots
-// of the window offline, connected and locked, in both languages.
+// of the window offline, connected and locked, in both languages. A band
+// dragged on the output page in the main view reaches both linked outputs
+// and the device.
 #include <QAction>
 #include <QMenu>
 #include <QTest>
@@ -11,18 +13,31 @@
 #include "../app/AppTestSupport.h"
 #include "app/ViewEvent.h"
 #include "app/core/FormLayout.h"
+#include "app/core/TarvexDoc.h"
+#include "controls/fields/FStatic.h"
+#include "controls/fields/NumEdit.h"
+#include "controls/fields/NumSpin.h"
 #include "controls/widgets/BitButton.h"
+#include "controls/widgets/BitmapSlider.h"
 #include "controls/widgets/ComBoxBtn.h"
 #include "controls/widgets/EnTabCtrl.h"
+#include "controls/widgets/FontStatic.h"
 #include "controls/widgets/ShowLink.h"
 #include "controls/widgets/XPButton.h"
 #include "engine/DeviceServer.h"
 #include "engine/FakeDevice.h"
 #include "link/WindowMessages.h"
 #include "model/DeviceImage.h"
+#include "model/Filter.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "model/LinkTables.h"
 #include "model/ProcessState.h"
+#include "pages/output/OutRoute_Dlg.h"
+#include "pages/output/OutputDlg.h"
 #include "support/Shots.h"
 #include "support/WidgetTestUtil.h"
+#include "support/core/BandDragChecks.h"
 
 namespace {
 
@@ -139,6 +154,84 @@ TEST_F(StartupTest, ShotsOfflineConnectedAndLocked) {
   Shot("locked");
   const QImage locked = shots::Grab(frame());
   EXPECT_FALSE(locked.isNull());
+}
+
+TEST_F(StartupTest, ABandDraggedInTheMainViewReachesBothLinkedOutputsAndTheDevice) {
+  reachable = true;
+  ASSERT_TRUE(Start());
+  frame()->show();
+  QApplication::setActiveWindow(frame());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame()));
+  ASSERT_TRUE(WaitSynced());
+  // The queue idle and the device polled idle since: the read is over.
+  auto drain = [&] {
+    const size_t mark = device->IdlePollCount();
+    return wt::WaitUntil([&] { return view()->Link().Channel().GetQueueCount() == 0; }, 10000) &&
+           wt::WaitUntil([&] { return device->IdlePollCount() > mark + 1; }, 10000);
+  };
+  ASSERT_TRUE(drain());
+  g_LinkGroup[1] = g_LinkGroup[0].load();
+  COutputDlg* page = view()->OutputPage();
+  ASSERT_TRUE(page->isVisible());
+  ASSERT_EQ(g_CurOutput, 0);
+  device->ClearReceived();
+
+  CKTV_Data& tree = app->Doc()->Tree();
+  CFStatic* graph = page->Graph();
+  CFilter* band = tree.GetOutData(0)->GetFilter(4);
+  const GPoint c = band->GetPointRect().Centre();
+  const QPoint from(c.x, c.y), to(c.x + 60, c.y - 40);
+  wt::Hover(graph, from);
+  wt::Press(graph, from);
+  wt::Move(graph, to, Qt::LeftButton);
+  wt::Release(graph, to);
+  graph->OnTimer(CFStatic::kNotifyTimer);
+  ASSERT_TRUE(wt::WaitUntil([&] { return QApplication::focusWidget() == page->Edit(5004); }));
+
+  CFilter* partner = tree.GetOutData(1)->GetFilter(4);
+  {
+    std::lock_guard<std::recursive_mutex> model(ModelMutex());
+    EXPECT_NE(band->GetFreq(), 40) << "the band moved";
+    EXPECT_EQ(partner->GetFreq(), band->GetFreq());
+    EXPECT_EQ(partner->GetBandwidthIndex(), band->GetBandwidthIndex());
+    EXPECT_EQ(partner->GetGainCode(), band->GetGainCode());
+  }
+  EXPECT_EQ(page->Spin(5244)->GetPos(), band->GetFreq());
+  EXPECT_EQ(page->Spin(4544)->GetPos(), band->GetBandwidthIndex());
+  EXPECT_EQ(page->Spin(5044)->GetPos(), band->GetGainCode());
+  EXPECT_EQ(page->Slider(5104)->GetModeValue(), band->GetGainCode());
+  EXPECT_EQ(page->Label(5284)->TextColor(), RGB(255, 0, 0));
+  EXPECT_EQ(LinkTables.OutputEdited[0], 1);
+
+  ASSERT_TRUE(drain());
+  bandcheck::ExpectOnlyBandWritesOfOutputs01(*device, 4);
+  EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(StartupTest, StripsPanelAndPageShowTheDevicesValuesAfterTheRead) {
+  // The device's own output 3 muted with gain -12.5 dB and inverted, and a
+  // master level on the current source (AUX: level byte 5).
+  fakedev::DeviceMemory m = device->Memory();
+  uint8_t* out3 = m.working.data() + fakedev::kOutputOffset + fakedev::kOutputSize * 3;
+  out3[image::kOutOn] = 0;
+  out3[image::kOutPolarity] = 1;
+  out3[image::kOutGain] = 475 & 0xFF;
+  out3[image::kOutGain + 1] = 475 >> 8;
+  m.system2[5] = 48;
+  m.system5[6] = 1;
+  device->SetMemory(m);
+  reachable = true;
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(WaitSynced());
+  COutRoute_Dlg* strip = view()->Strip(3);
+  EXPECT_EQ(strip->GainEdit()->GetPos(), 475);
+  EXPECT_EQ(strip->GetOn(), 0);
+  EXPECT_EQ(strip->GetPhase(), 1);
+  EXPECT_EQ(view()->Strip(0)->GainEdit()->GetPos(), app->Doc()->Tree().GetOutData(0)->GetGain());
+  EXPECT_EQ(view()->GetMasterVolume(), 48);
+  EXPECT_FALSE(view()->IsMasterMuteChecked());
+  EXPECT_TRUE(view()->OutputPage()->isVisible());
+  EXPECT_TRUE(strip->isVisible());
 }
 
 }  // namespace

@@ -184,6 +184,41 @@ TEST(FakeDeviceProgram, AnswersOverLoopbackTcp) {
   EXPECT_EQ(p.Stop(SIGINT), 0);
 }
 
+TEST(FakeDeviceProgram, FirmwareOutWritesTheImagesOfAFinishedUpdate) {
+  const std::string dir = ::testing::TempDir() + "fakedev_fwout_" + std::to_string(getpid());
+  Program p;
+  ASSERT_TRUE(p.Start({"--tcp", "0", "--firmware-out", dir}));
+  const int port = Port(p);
+  ASSERT_GT(port, 0);
+  const int fd = Connect(port);
+  ASSERT_GE(fd, 0);
+  const auto header = Pattern(4, 0x11);
+  const auto piece = Pattern(48, 0x22);
+  ASSERT_EQ(Exchange(fd, Write(0, 9, 0x36, 0, std::vector<uint8_t>(16, 0)))->kind, kKindAck);
+  ASSERT_EQ(Exchange(fd, Write(0, 9, 0x37, 0, header))->kind, kKindAck);
+  ASSERT_EQ(Exchange(fd, Write(0, 9, 0x38, 0, piece))->kind, kKindAck);
+  ASSERT_EQ(Exchange(fd, Write(0, 9, 0x39, 0, {0x5A}))->kind, kKindAck);
+  close(fd);
+  ASSERT_TRUE(p.Find("firmware written to "));
+  std::vector<uint8_t> mcu = header;
+  mcu.insert(mcu.end(), piece.begin(), piece.end());
+  auto read = [&](const char* name) {
+    std::vector<uint8_t> bytes;
+    if (FILE* f = std::fopen((dir + "/" + name).c_str(), "rb")) {
+      int c;
+      while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+      std::fclose(f);
+    }
+    return bytes;
+  };
+  EXPECT_EQ(read("mcu.bin"), mcu);
+  EXPECT_TRUE(read("dsp.bin").empty());
+  EXPECT_EQ(read("checksum.txt"), (std::vector<uint8_t>{'5', 'A', '\n'}));
+  EXPECT_EQ(p.Stop(SIGINT), 0);
+  for (const char* name : {"dsp.bin", "mcu.bin", "checksum.txt"}) std::remove((dir + "/" + name).c_str());
+  rmdir(dir.c_str());
+}
+
 TEST(FakeDeviceProgram, ANewConnectionReplacesTheOld) {
   Program p;
   ASSERT_TRUE(p.Start({"--tcp", "127.0.0.1:0"}));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -215,6 +216,59 @@ TEST_F(SpeakerTypesTest, DefaultMixLevelsByType) {
   EXPECT_FALSE(SpeakerTypeMixLevels(31, kept.data()));
   EXPECT_EQ(kept, std::vector<uint8_t>(16, 42));
   EXPECT_FALSE(SpeakerTypeMixLevels(1, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// The change and whole-map functions keep the order the rules expect: the
+// table they leave equals the one the steps leave by hand.
+TEST(SpeakerTypeOrder, ChangeMatchesTheStepsByHand) {
+  struct Case { std::vector<int> map; int output; int type; };
+  const Case cases[] = {
+      {{6, 12, 15, 18, 0, 0, 0, 0, 0, 0, 22, 23}, 4, 19},
+      {{6, 12, 15, 18, 0, 0, 0, 0, 0, 0, 22, 23}, 0, 1},
+      {{1, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 0},
+      {{19, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 5, 20},
+  };
+  for (const Case& c : cases) {
+    uint8_t map[12];
+    for (int k = 0; k < 12; ++k) map[k] = static_cast<uint8_t>(c.map[k]);
+    ResetSpeakerTypes();
+    std::copy(map, map + 12, SpeakerTypeTable + 31);
+    ApplyAllSpeakerTypes();
+    DeselectSpeakerType(SpeakerTypeTable[31 + c.output], c.output);
+    SpeakerTypeTable[31 + c.output] = static_cast<uint8_t>(c.type);
+    SelectSpeakerType(c.type, c.output);
+    std::vector<uint8_t> byHand(SpeakerTypeTable, SpeakerTypeTable + 43);
+
+    EXPECT_FALSE(LoadSpeakerMap(map, true));
+    ASSERT_TRUE(ChangeSpeakerType(c.output, static_cast<unsigned>(c.type)));
+    EXPECT_EQ(std::vector<uint8_t>(SpeakerTypeTable, SpeakerTypeTable + 43), byHand)
+        << c.output << " " << c.type;
+  }
+}
+
+TEST(SpeakerTypeOrder, ChangeRefusesWhatIsNoOutputOrType) {
+  const uint8_t map[12] = {6, 12, 15, 18, 0, 0, 0, 0, 0, 0, 22, 23};
+  LoadSpeakerMap(map, false);
+  const std::vector<uint8_t> before(SpeakerTypeTable, SpeakerTypeTable + 43);
+  EXPECT_FALSE(ChangeSpeakerType(-1, 1));
+  EXPECT_FALSE(ChangeSpeakerType(12, 1));
+  EXPECT_FALSE(ChangeSpeakerType(0, 31));
+  EXPECT_EQ(std::vector<uint8_t>(SpeakerTypeTable, SpeakerTypeTable + 43), before);
+}
+
+TEST(SpeakerTypeOrder, WholeMapClearsDuplicatesOnlyWhenAsked) {
+  const uint8_t map[12] = {0, 0, 3, 0, 0, 0, 0, 3, 0, 0, 0, 0};
+  EXPECT_FALSE(LoadSpeakerMap(map, false));
+  EXPECT_EQ(SpeakerTypeTable[31 + 7], 3);
+  EXPECT_TRUE(LoadSpeakerMap(map, true));
+  EXPECT_EQ(SpeakerTypeTable[31 + 2], 3);
+  EXPECT_EQ(SpeakerTypeTable[31 + 7], 0);
+  EXPECT_EQ(SpeakerTypeTable[3], 2);
+  EXPECT_EQ(SpeakerTypeTable[0], 2);
 }
 
 }  // namespace

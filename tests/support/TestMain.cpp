@@ -6,6 +6,8 @@
 #include "app/AppProcessResets.h"
 #include "controls/fields/FieldProcessResets.h"
 #include "controls/widgets/WidgetProcessResets.h"
+#include "pages/input/inputpage/InputPageProcessResets.h"
+#include "pages/input/settings/SettingsProcessResets.h"
 #include "pages/output/OutputPagesProcessResets.h"
 #include "res/AppSetup.h"
 #include "support/core/ProcessResetListener.h"
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
   RegisterFieldProcessResets();
   RegisterWidgetProcessResets();
   RegisterOutputPagesProcessResets();
+  RegisterInputSettingsProcessResets();
+  RegisterInputPageProcessResets();
   InstallProcessResetListener();
   return RUN_ALL_TESTS();
 }

@@ -51,6 +51,13 @@ class FakeHidBackend : public HidBackend {
   FakeHidBackend() { m_notifier = std::thread([this] { NotifyLoop(); }); }
   ~FakeHidBackend() override {
     {
+      std::lock_guard lock(m_restartMutex);
+      m_restartQuit = true;
+    }
+    m_restartCv.notify_all();
+    for (auto& t : m_restarts)
+      if (t.joinable()) t.join();
+    {
       std::lock_guard lock(m_noticeMutex);
       m_quit = true;
     }
@@ -106,6 +113,23 @@ class FakeHidBackend : public HidBackend {
     std::lock_guard lock(m_mutex);
     QueueNotice(notice);
   }
+
+  // Firmware step 0x36 restarts the device as the real one does: it
+  // acknowledges the step (unless `acknowledge` is false), leaves the bus
+  // `leaveAfter` later, and comes back `returnAfter` after leaving under a
+  // new path (the old one with "-restarted" appended), same identity and
+  // engine. Off by default.
+  void SetRestartOnApply(bool on, std::chrono::milliseconds leaveAfter = std::chrono::milliseconds(1),
+                         std::chrono::milliseconds returnAfter = std::chrono::milliseconds(20),
+                         bool acknowledge = true) {
+    std::lock_guard lock(m_restartMutex);
+    m_restartOn = on;
+    m_leaveAfter = leaveAfter;
+    m_returnAfter = returnAfter;
+    m_restartAck = acknowledge;
+  }
+  // Devices restarted so far.
+  int RestartCount() const { return m_restartCount.load(); }
 
   // Bus time of every report, either way (0: none).
   void SetReportPacing(std::chrono::microseconds pacing) { m_pacingUs = pacing.count(); }
@@ -200,6 +224,7 @@ class FakeHidBackend : public HidBackend {
       if (pacing.count() > 0) std::this_thread::sleep_until(slotEnd);
       m_owner->m_reportsOut.fetch_add(1);
       auto replies = p.device->Receive(p.parser, report + 1, kPayloadSize, Transport::Usb);
+      m_owner->TakeRestart(m_port, replies);
       if (replies.empty()) return true;
       {
         std::lock_guard lock(p.mutex);
@@ -295,6 +320,46 @@ class FakeHidBackend : public HidBackend {
     int m_id;
   };
 
+  // With restarts on: drops the acknowledgement of step 0x36 when told to,
+  // and schedules the device's departure and return. True when scheduled.
+  bool TakeRestart(const std::shared_ptr<Port>& port, std::vector<Outgoing>& replies) {
+    std::lock_guard lock(m_restartMutex);
+    if (!m_restartOn || m_restartQuit) return false;
+    bool apply = false;
+    for (auto it = replies.begin(); it != replies.end();) {
+      const auto& b = it->bytes;
+      // Frame byte 4 the kind (acknowledgement), byte 8 the sub-index.
+      if (b.size() > 8 && b[4] == 0x51 && b[8] == 0x36) {
+        apply = true;
+        if (!m_restartAck) {
+          it = replies.erase(it);
+          continue;
+        }
+      }
+      ++it;
+    }
+    if (!apply) return false;
+    const std::string path = port->info.path;
+    HidDeviceInfo back = port->info;
+    back.path = path + "-restarted";
+    const auto leave = m_leaveAfter;
+    const auto ret = m_returnAfter;
+    auto device = port->device;
+    m_restarts.emplace_back([this, path, back, leave, ret, device] {
+      if (!WaitRestart(leave)) return;
+      Unplug(path);
+      if (!WaitRestart(ret)) return;
+      Plug(device, back);
+      m_restartCount.fetch_add(1);
+    });
+    return true;
+  }
+  // False when the backend is going away.
+  bool WaitRestart(std::chrono::milliseconds ms) {
+    std::unique_lock lock(m_restartMutex);
+    return !m_restartCv.wait_for(lock, ms, [this] { return m_restartQuit; });
+  }
+
   // Called with m_mutex held, so notices keep the order of the changes.
   void QueueNotice(const HidNotice& notice) {
     {
@@ -341,6 +406,16 @@ class FakeHidBackend : public HidBackend {
   std::atomic<bool> m_reportIdPrefix{false};
   std::atomic<long long> m_reportsOut{0};
   std::atomic<long long> m_reportsIn{0};
+
+  std::mutex m_restartMutex;
+  std::condition_variable m_restartCv;
+  bool m_restartOn = false;
+  bool m_restartAck = true;
+  bool m_restartQuit = false;
+  std::chrono::milliseconds m_leaveAfter{1};
+  std::chrono::milliseconds m_returnAfter{20};
+  std::vector<std::thread> m_restarts;
+  std::atomic<int> m_restartCount{0};
 
   std::mutex m_noticeMutex;
   std::condition_variable m_noticeCv;

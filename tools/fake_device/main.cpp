@@ -5,12 +5,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 
 #include "engine/DeviceServer.h"
 #include "engine/FakeDevice.h"
+#include "engine/FirmwareFiles.h"
 
 namespace {
 
@@ -23,6 +27,8 @@ constexpr const char* kUsage =
     "  --version TEXT          version text (default MPZW-BV3.00)\n"
     "  --latency-ms N          answer every request N ms late\n"
     "  --log                   one line per request, idle polls summed up\n"
+    "  --firmware-out DIR      after each finished firmware update write dsp.bin, mcu.bin\n"
+    "                          and checksum.txt there\n"
     "faults, each COUNT[@SKIP] (COUNT -1: without end; SKIP replies pass first):\n"
     "  --no-answer, --bad-checksum, --repeat, --short-payload, --other-version,\n"
     "  --needs-firmware, --drop-mid-frame, --latency-count\n"
@@ -71,6 +77,7 @@ int main(int argc, char** argv) {
   fakedev::ServerOptions options;
   std::string stateFile;
   std::string version;
+  std::string firmwareOut;
   bool log = false;
   int latency = 0;
   int latencyCount = -1;
@@ -100,6 +107,8 @@ int main(int argc, char** argv) {
       ok = value(&stateFile);
     } else if (arg == "--version") {
       ok = value(&version);
+    } else if (arg == "--firmware-out") {
+      ok = value(&firmwareOut) && !firmwareOut.empty();
     } else if (arg == "--log") {
       log = true;
     } else if (arg == "--latency-ms") {
@@ -165,8 +174,32 @@ int main(int argc, char** argv) {
   std::printf("version %s\n", device.Version().c_str());
   std::fflush(stdout);
 
+  // Each update that reaches its end step is written out once.
+  std::atomic<bool> running{true};
+  std::thread firmwareWriter;
+  if (!firmwareOut.empty()) {
+    firmwareWriter = std::thread([&] {
+      bool written = false;
+      while (running) {
+        const fakedev::FirmwareRecord record = device.Firmware();
+        if (record.finished && !written) {
+          std::string why;
+          if (fakedev::WriteFirmwareFiles(record, firmwareOut, &why)) {
+            std::printf("firmware written to %s\n", firmwareOut.c_str());
+          } else {
+            std::fprintf(stderr, "fake_device: %s\n", why.c_str());
+          }
+        }
+        written = record.finished;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+  }
+
   int received = 0;
   sigwait(&signals, &received);
+  running = false;
+  if (firmwareWriter.joinable()) firmwareWriter.join();
   server.Stop();
   device.FlushLog();
   int rc = 0;

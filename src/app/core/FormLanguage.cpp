@@ -76,8 +76,12 @@ unsigned Background(bool chinese, bool locked) {
 std::span<const int> InputItemTexts() { return kInputTexts; }
 std::span<const int> MixerItemTexts() { return kMixerTexts; }
 
-int InputCodeOfItem(int item) { return item >= 0 && item < 4 ? kItemCodes[item] : item; }
-int MixerCodeOfItem(int item) { return item >= 0 && item < 4 ? kItemCodes[item] : kMixerOffCode; }
+int InputCodeOfItem(int item) { return item >= 0 && item < kInputItems ? kItemCodes[item] : -1; }
+
+int MixerCodeOfItem(int item) {
+  if (item == kMixerOffItem) return kMixerOffCode;
+  return item >= 0 && item < kMixerItems ? kItemCodes[item] : -1;
+}
 
 int InputItemOfCode(int code) {
   for (int i = 0; i < 4; ++i)

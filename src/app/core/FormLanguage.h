@@ -44,8 +44,8 @@ inline constexpr int kMixerOffItem = 4;
 inline constexpr int kMixerOffCode = 255;
 std::span<const int> InputItemTexts();
 std::span<const int> MixerItemTexts();
-// Code of an item: items 0..3 are codes 1, 3, 0, 2; any other input item
-// is taken as the code itself, mixer item 4 (and any other) is 255.
+// Code of an item: items 0..3 are codes 1, 3, 0, 2, mixer item 4 (OFF) is
+// 255; -1 for an item outside the selector's list.
 int InputCodeOfItem(int item);
 int MixerCodeOfItem(int item);
 // Item of a code: -1 on the input selector when no item shows it, item 4

@@ -89,8 +89,22 @@ bool FormLogic::OnImageReceived(int preset) {
   return true;
 }
 
+bool FormLogic::TakeSpeakerTypesFromSystemBlocks() {
+  ModelGuard model(ModelMutex());
+  uint8_t types[speaker::kOutputs];
+  for (int i = 0; i < speaker::kOutputs; ++i)
+    types[i] = i < kTypesInBlock6 ? g_SystemBlock6[i] : g_SystemBlock7[i - kTypesInBlock6];
+  if (!LoadSpeakerMap(types, true)) return false;
+  for (int i = 0; i < speaker::kOutputs; ++i) {
+    uint8_t& slot = i < kTypesInBlock6 ? g_SystemBlock6[i] : g_SystemBlock7[i - kTypesInBlock6];
+    slot = SpeakerTypeTable[speaker::kMapOffset + i];
+  }
+  return true;
+}
+
 void FormLogic::OnSystemDataReceived(int flag) {
   bool typesChanged = false;
+  bool wasMapLocked = false;
   int source = 0;
   {
     ModelGuard model(ModelMutex());
@@ -98,24 +112,17 @@ void FormLogic::OnSystemDataReceived(int flag) {
     g_MixSourceTable.Update(g_SystemBlock2[0], g_SystemBlock2[1]);
     const int mixer = g_SystemBlock8[4];
     g_MixSourceTable.current = mixer < MixSourceTable::kOff ? mixer : MixSourceTable::kOff;
-    ResetSpeakerTypes();
     if (flag == 0) {
-      for (int i = 0; i < speaker::kOutputs; ++i)
-        SpeakerTypeTable[speaker::kMapOffset + i] =
-            i < kTypesInBlock6 ? g_SystemBlock6[i] : g_SystemBlock7[i - kTypesInBlock6];
-      typesChanged = RemoveDuplicateSpeakerTypes();
-      if (typesChanged) {
-        for (int i = 0; i < speaker::kOutputs; ++i) {
-          uint8_t& slot = i < kTypesInBlock6 ? g_SystemBlock6[i] : g_SystemBlock7[i - kTypesInBlock6];
-          slot = SpeakerTypeTable[speaker::kMapOffset + i];
-        }
-      }
+      typesChanged = TakeSpeakerTypesFromSystemBlocks();
+    } else {
+      ResetSpeakerTypes();
+      ApplyAllSpeakerTypes();
     }
     if (m_tree) {
       for (int i = 0; i < speaker::kOutputs; ++i)
         if (CKTV_OutData* out = m_tree->GetOutData(i)) out->SetSpeakerTypeOnly(SpeakerTypeTable[speaker::kMapOffset + i]);
     }
-    ApplyAllSpeakerTypes();
+    wasMapLocked = g_MapLocked != 0;
     g_MapLocked = 0;
     source = g_SystemBlock2[0];
     g_CurSource = source;
@@ -126,6 +133,7 @@ void FormLogic::OnSystemDataReceived(int flag) {
     m_view.SendCommand(device::kCmdSpeakerTypes2, 0);
   }
   if (flag == 0) m_view.ShowStripSpeakerTypes();
+  if (wasMapLocked) m_view.OutputPageUpdateStripEnable();
   SelectInputSource(source, 0);
   m_view.QueuePresetNameRead();
 }
@@ -142,7 +150,10 @@ void FormLogic::ShowPage(int page, int leave) {
   }
   switch (g_CurPage.load()) {
     case 0: m_view.SetCheck(form::kPage0, true); break;
-    case 1: m_view.ShowOutputPage(true); break;
+    case 1:
+      m_view.ShowOutputPage(true);
+      m_view.OutputPageShowChannel();
+      break;
     case 2: m_view.SetCheck(form::kPage2, true); break;
     default: break;
   }
@@ -281,6 +292,7 @@ void FormLogic::RefreshStrips() {
   }
   m_view.SetCheck(form::kSystemFlag, systemFlag);
   SetMasterGainDisplay();
+  m_view.ReloadStripsAndPage();
 }
 
 int FormLogic::MasterLevelIndex(int source) { return source >= 0 && source <= 5 ? 2 + source : -1; }

@@ -34,13 +34,19 @@ class IFormView {
   virtual void SelectInputItem(int item) = 0;
   virtual void FillMixerItems(int selected) = 0;
   virtual void ShowMixerWarning(bool inputEqualsMixer) = 0;
-  // The preset-name button: the name (pressed) or nothing; `custom` shows
-  // the custom name of the language instead.
+  // The preset-name button: the name (pressed) or nothing (released);
+  // `custom` shows the custom name of the language instead.
   virtual void ShowPresetName(const std::string& name, bool custom) = 0;
   // The master-volume panel: the current source's level, muted or not.
   virtual void ShowMasterLevel(int level, bool muted) = 0;
   // The strips show their outputs' speaker-type names again.
   virtual void ShowStripSpeakerTypes() = 0;
+  // The output page enables the strips' speaker-type buttons by g_MapLocked.
+  virtual void OutputPageUpdateStripEnable() = 0;
+  // The output page loads the current output (g_CurOutput).
+  virtual void OutputPageShowChannel() = 0;
+  // The output page, the matrix and every strip show the model again.
+  virtual void ReloadStripsAndPage() = 0;
   virtual void Repaint() = 0;
   // The link: a system command when connected; the working preset's name
   // read queued as it stands; the tree now holds the read image.
@@ -60,6 +66,11 @@ class FormLogic {
   bool OnImageReceived(int preset);
   // WM_USER+112.
   void OnSystemDataReceived(int flag);
+
+  // The speaker-type table from system blocks 6 and 7: duplicates removed
+  // and written back to the blocks, every type applied. True when a
+  // duplicate went, so blocks 6 and 7 must go to the device again.
+  static bool TakeSpeakerTypesFromSystemBlocks();
 
   // The output lock of the working image: g_OutputLocked and, when locked,
   // g_LockPassword (output 0's bytes 290..295 up to the first zero byte).

@@ -1,10 +1,11 @@
 // What the view's operations without Qt (PC file commands, the output lock,
 // the source selectors, the strip relays, channel copies and the view's
-// minor messages) need of the main form: showing and hiding its parts,
-// check states, selector and name displays, the busy period, and the calls
-// into the pages, strips, matrix and panel. The view implements it; a call
-// into a page or strip that does not exist yet does nothing there until that
-// page's own work fills it in. Tests implement it with a recorder.
+// minor messages) need of the main form beyond what the form's own decisions
+// need (IFormView): the form's own operations, the busy period, and the
+// calls into the pages, strips, matrix and panel. The view implements it;
+// a call into a page that does not exist yet (the mixing matrix, the
+// encryption page, the advanced settings dialog) does nothing there until
+// that page's own work fills it in. Tests implement it with a recorder.
 //
 // Every member is a plain notice or question of the form; none may ask the
 // user anything (questions go through IPrompts) and none is called with
@@ -15,29 +16,20 @@
 
 #include <string>
 
+#include "app/core/FormLogic.h"
 #include "model/TextIds.h"
 
-class IMainForm {
+class IMainForm : public IFormView {
  public:
   virtual ~IMainForm() = default;
 
   // --- Texts: a string-table row in the language of the moment ---
   virtual std::string LookUpText(const TextRef& text) = 0;
 
-  // --- Form parts the output lock shows and hides ---
-  virtual void ShowPageContainer(bool show) = 0;
-  virtual void ShowOutputPage(bool show) = 0;
-  virtual void ShowMixerPage(bool show) = 0;
+  // --- The encryption page, hidden with the other pages by the lock ---
   virtual void ShowLockNoticePage(bool show) = 0;
-  virtual void ShowStrips(bool show) = 0;
-  // The page-switch button (2855): pressed while the mixer page is chosen.
-  virtual bool IsMixerPageChosen() = 0;
-  virtual void SetLockButtonCheck(bool checked) = 0;
-  // Whole view, background included (it follows g_OutputLocked).
-  virtual void RepaintView() = 0;
 
-  // --- Preset name (button 2770 and edit 1002) ---
-  virtual void SetPresetNameButton(const std::string& text, bool checked) = 0;
+  // --- The hidden preset-name edit (1002) ---
   virtual void SetPresetNameEdit(const std::string& text) = 0;
 
   // --- The view's own operations these call ---
@@ -82,14 +74,12 @@ class IMainForm {
   virtual void MatrixReloadColumn(int column) = 0;
 
   // --- Output page ---
-  virtual void OutputPageShowChannel() = 0;
   virtual void OutputPageRedrawLinkedCurves(int output) = 0;
   virtual void OutputPageLoadCrossover() = 0;
   virtual void OutputPageLoadEqBands() = 0;
   // The response graph with no band selected.
   virtual void OutputPageRedrawGraph() = 0;
   virtual void OutputPageCheckMapLock() = 0;
-  virtual void OutputPageUpdateStripEnable() = 0;
   virtual void OutputPageSetOutputOn(int output, int on) = 0;
   virtual void OutputPageSetDelay(int output, int code) = 0;
   virtual void OutputPageSetPhase(int output, int phase) = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "app/core/FormLayout.h"
 #include "app/core/StripRelays.h"
 #include "app/core/ViewContext.h"
 #include "app/core/ViewOpsTextIds.h"
@@ -45,15 +46,15 @@ void OutputLock::ApplyToForm(bool locked) {
   form.ShowLockNoticePage(false);
   if (locked) {
     form.ShowOutputPage(false);
-    form.ShowMixerPage(false);
+    form.ShowMatrix(false);
     form.ShowPageContainer(false);
     form.ShowStrips(false);
     return;
   }
   form.ShowPageContainer(true);
-  const bool mixer = form.IsMixerPageChosen();
+  const bool mixer = form.GetCheck(form::kPageSwap);
   form.ShowOutputPage(!mixer);
-  form.ShowMixerPage(mixer);
+  form.ShowMatrix(mixer);
   form.ShowStrips(true);
 }
 
@@ -78,8 +79,8 @@ void OutputLock::ToggleOutputLock(int lock) {
       MarkOutputs(true);
     }
     ApplyToForm(true);
-    form.SetLockButtonCheck(true);
-    form.RepaintView();
+    form.SetCheck(form::kLock, true);
+    form.Repaint();
     return;
   }
 
@@ -103,8 +104,8 @@ void OutputLock::ToggleOutputLock(int lock) {
     return;
   }
   ApplyToForm(false);
-  form.SetLockButtonCheck(false);
-  form.RepaintView();
+  form.SetCheck(form::kLock, false);
+  form.Repaint();
 }
 
 void OutputLock::ResetOutputs() {
@@ -143,6 +144,6 @@ void OutputLock::OnFileLoaded() {
   if (locked) g_LockPassword = LockPasswordFromImage();
   ApplyToForm(locked);
   m_view.Form().RefreshStrips();
-  m_view.Form().RepaintView();
-  m_view.Form().SetLockButtonCheck(locked);
+  m_view.Form().Repaint();
+  m_view.Form().SetCheck(form::kLock, locked);
 }

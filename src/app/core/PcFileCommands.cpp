@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "app/core/FormLogic.h"
 #include "app/core/RegistrySettings.h"
 #include "app/core/ViewContext.h"
 #include "app/core/ViewOpsTextIds.h"
@@ -237,24 +238,10 @@ int PcFileCommands::LoadOutputMap() {
 }
 
 void PcFileCommands::ReloadSpeakerTypes(int flag) {
-  ResetSpeakerTypes();
-  bool removed = false;
-  {
-    std::lock_guard<std::recursive_mutex> model(ModelMutex());
-    uint8_t* map = SpeakerTypeTable + speaker::kMapOffset;
-    std::memcpy(map, g_SystemBlock6, 8);
-    std::memcpy(map + 8, g_SystemBlock7, 4);
-    removed = RemoveDuplicateSpeakerTypes();
-    if (removed) {
-      std::memcpy(g_SystemBlock6, map, 8);
-      std::memcpy(g_SystemBlock7, map + 8, 4);
-    }
-  }
-  if (removed) {
+  if (FormLogic::TakeSpeakerTypesFromSystemBlocks()) {
     m_view.Link().SendCommand(device::kCmdSpeakerTypes1, 0);
     m_view.Link().SendCommand(device::kCmdSpeakerTypes2, 0);
   }
-  ApplyAllSpeakerTypes();
   if (flag == 0 && g_MapLocked) {
     g_MapLocked = 0;
     m_view.Form().OutputPageUpdateStripEnable();
@@ -264,7 +251,7 @@ void PcFileCommands::ReloadSpeakerTypes(int flag) {
 void PcFileCommands::SetPresetNameFromTitle(const std::string& title) {
   const TitleName name = NameFromTitle(title);
   m_view.Form().SetPresetNameEdit(name.display);
-  m_view.Form().SetPresetNameButton(name.display, !name.display.empty());
+  m_view.Form().ShowPresetName(name.display, false);
   {
     std::lock_guard<std::recursive_mutex> model(ModelMutex());
     StringToField(
@@ -276,8 +263,7 @@ void PcFileCommands::SetPresetNameFromTitle(const std::string& title) {
 }
 
 void PcFileCommands::OnPresetRenamed() {
-  m_view.Form().SetPresetNameButton(m_view.Form().LookUpText({textid::kCustomPresetName, {}}),
-                                    true);
+  m_view.Form().ShowPresetName(g_CustomName, true);
   g_PendingName = 1;
 }
 
@@ -291,14 +277,12 @@ std::string WorkingPresetName() {
 void PcFileCommands::ShowPresetName(int send) {
   const std::string name = WorkingPresetName();
   m_view.Form().SetPresetNameEdit(name);
-  m_view.Form().SetPresetNameButton(name, !name.empty());
+  m_view.Form().ShowPresetName(name, false);
   g_PendingName = send;
 }
 
 void PcFileCommands::ShowLoadedPresetName() {
-  std::string name = WorkingPresetName();
-  const bool checked = !name.empty();
-  if (name == g_CustomName) name = m_view.Form().LookUpText({textid::kCustomPresetName, {}});
-  m_view.Form().SetPresetNameButton(name, checked);
+  const std::string name = WorkingPresetName();
+  m_view.Form().ShowPresetName(name, name == g_CustomName);
   g_PendingName = 1;
 }

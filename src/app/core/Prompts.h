@@ -58,7 +58,8 @@ enum class ModalDialog {
   AdvancedSettings,
   PowerUpSource,
   SystemSettings,
-  About,
+  About,            // the version dialog of menu 731
+  AppAbout,         // the application's own About box (CAboutDlg)
   FirmwareUpdate,
   DelayPage,
   Report,
@@ -68,9 +69,11 @@ class IPrompts {
  public:
   virtual ~IPrompts() = default;
   // The application's message box: UTF-8 text, box type (button set in the
-  // low nibble), code (caption and self-closing). Returns the answer
+  // low nibble), code (caption and self-closing), and the caption shown
+  // with code 0 (empty: the program's name). Returns the answer
   // (prompt::kOk, kCancel, kYes, kNo).
-  virtual int MessageBox(const std::string& text, int type, int code) = 0;
+  virtual int MessageBox(const std::string& text, int type, int code,
+                         const std::string& caption = {}) = 0;
   // A file to open or save; empty when the installer cancels.
   virtual std::string ChooseFile(const FileRequest& request) = 0;
   // The output-lock password dialog in mode 0 (set) or 1 (unlock).

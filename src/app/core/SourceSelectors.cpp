@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/core/FormLanguage.h"
 #include "app/core/Prompts.h"
 #include "app/core/ViewContext.h"
 #include "app/core/ViewOpsTextIds.h"
@@ -15,13 +16,6 @@
 namespace {
 
 constexpr int kPromptCode = 2000;
-constexpr int kInputCodes[] = {1, 3, 0, 2};
-constexpr int kMixerCodes[] = {1, 3, 0, 2, SourceSelectors::kMixerSourceOff};
-
-template <size_t N>
-int CodeOf(const int (&codes)[N], int item) {
-  return item >= 0 && item < static_cast<int>(N) ? codes[item] : -1;
-}
 
 // The WIFI module's own address after its factory default: the address the
 // program starts with.
@@ -31,10 +25,6 @@ void UseFactoryNetAddress() {
 }
 
 }  // namespace
-
-int SourceSelectors::InputSourceOfItem(int item) { return CodeOf(kInputCodes, item); }
-
-int SourceSelectors::MixerSourceOfItem(int item) { return CodeOf(kMixerCodes, item); }
 
 SourceSelectors::SourceSelectors(ViewContext& view, CNet_Socket& net) : m_view(view), m_net(net) {}
 
@@ -49,7 +39,7 @@ void SourceSelectors::OnPowerUpSource() { m_view.Prompts().RunDialog(ModalDialog
 void SourceSelectors::OnSelectorChanged(int notifyId, int item) {
   IMainForm& form = m_view.Form();
   if (notifyId == kInputSelector) {
-    const int code = InputSourceOfItem(item);
+    const int code = formlang::InputCodeOfItem(item);
     if (code < 0) return;
     {
       std::lock_guard<std::recursive_mutex> model(ModelMutex());
@@ -58,7 +48,7 @@ void SourceSelectors::OnSelectorChanged(int notifyId, int item) {
     form.StartBusyTimer();
     form.SelectInputSource(code, 1);
   } else if (notifyId == kMixerSelector) {
-    const int code = MixerSourceOfItem(item);
+    const int code = formlang::MixerCodeOfItem(item);
     if (code < 0) return;
     {
       std::lock_guard<std::recursive_mutex> model(ModelMutex());

@@ -13,13 +13,6 @@ class SourceSelectors {
  public:
   static constexpr int kInputSelector = 2820;
   static constexpr int kMixerSelector = 1310;
-  static constexpr int kMixerSourceOff = 255;
-
-  // The source code of a selector item, or -1 for an item outside the list
-  // (input items 0..3, mixer items 0..4).
-  static int InputSourceOfItem(int item);
-  static int MixerSourceOfItem(int item);
-
   SourceSelectors(ViewContext& view, CNet_Socket& net);
 
   // Menu 32775 and 32776.

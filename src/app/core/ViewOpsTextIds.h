@@ -13,7 +13,6 @@ enum : int {
   kReadAllPresetsFileError = 8504,
   kSaveOutputMapError = 8505,
   kReadOutputMapError = 8506,
-  kCustomPresetName = 8507,  // the working preset renamed by the change poll
   kLockPasswordMismatch = 8508,
   kLockPasswordFormat = 8509,   // set mode: six printable characters
   kReplaceExistingFile = 8510,  // %1: the file name

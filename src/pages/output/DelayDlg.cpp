@@ -83,14 +83,18 @@ void CDelayDlg::OnResetMap() {
   if (m_pOwner) m_pOwner->ResetOutputMap();
 }
 
+// An owner that shows the new state itself (the page's speaker map sets
+// both lock buttons to the lock, also when ending the link unlocks it) has
+// the last word; otherwise a success inverts the button.
 void CDelayDlg::OnMapLock() {
   const bool was = m_btnMapLock->GetCheck();
-  if (m_pOwner && m_pOwner->ToggleMapLock()) m_btnMapLock->SetCheck(!was);
+  if (m_pOwner && m_pOwner->ToggleMapLock() && m_btnMapLock->GetCheck() == was) m_btnMapLock->SetCheck(!was);
 }
 
 void CDelayDlg::OnStereoLink() {
   const bool was = m_btnStereoLink->GetCheck();
-  if (m_pOwner && m_pOwner->ToggleStereoLink()) m_btnStereoLink->SetCheck(!was);
+  if (m_pOwner && m_pOwner->ToggleStereoLink() && m_btnStereoLink->GetCheck() == was)
+    m_btnStereoLink->SetCheck(!was);
 }
 
 void CDelayDlg::paintEvent(QPaintEvent*) { OnPaint(); }

@@ -26,6 +26,7 @@
 #include "model/ProcessState.h"
 #include "pages/output/Changnal_Line.h"
 #include "pages/output/DelayDlg.h"
+#include "pages/output/OutputMap.h"
 #include "pages/output/PageBuild.h"
 #include "pages/output/SpeakerTypeMenu.h"
 #include "pages/output/core/KeyRing.h"
@@ -307,6 +308,10 @@ void COutputDlg::OnInitDialog() {
   connect(m_pSide, &CDelayDlg::unitChosen, this, [this](int panel, int unit) { OnDelayUnitChanged(panel, unit); });
   m_pSide->show();
   m_pSide->SetMsState(1);
+  // The speaker map: its buttons over the car picture, and the side
+  // panel's map commands.
+  m_pMap = new COutputMap(m_prompts, *this);
+  m_pSide->SetOwner(m_pMap);
   SetLanguageBitmaps();
 }
 
@@ -400,6 +405,7 @@ void COutputDlg::ShowChannel() {
 }
 
 void COutputDlg::RefreshPage() {
+  m_pMap->HideAllMapButtons();
   ShowChannel();
   if (CBitButton* link = m_pSide->Button(CDelayDlg::kStereoLink)) link->SetCheck(g_LinkActive != 0);
   if (CBitButton* lock = m_pSide->Button(CDelayDlg::kMapLock)) lock->SetCheck(g_MapLocked != 0);

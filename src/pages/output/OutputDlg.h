@@ -28,6 +28,7 @@ class CDelayDlg;
 class CFStatic;
 class CKTV_Data;
 class CNumSpin;
+class COutputMap;
 class CXPButton;
 class IOutputPageOwner;
 class IPrompts;
@@ -42,7 +43,8 @@ class COutputDlg : public QWidget {
   ~COutputDlg() override;
 
   void SetOwner(IOutputPageOwner* owner);
-  // The side panel's hidden map commands go here (none: they do nothing).
+  // Another owner of the side panel's hidden map commands (the page's own
+  // speaker map, Map(), takes them from the start).
   void SetMapOwner(ISidePanelOwner* owner);
   void AttachData(CKTV_Data* root);
   // SW_HIDE or SW_SHOW; returns the previous visibility.
@@ -126,6 +128,8 @@ class COutputDlg : public QWidget {
   CFStatic* Graph() const { return m_pGraph; }
   CDelayDlg* SidePanel() const { return m_pSide; }
   CChangnal_Line* OverlayColumn() const { return m_pOverlay; }
+  // The speaker map: position buttons, map reset, lock and left/right link.
+  COutputMap* Map() const { return m_pMap; }
   OutputPageLogic& Logic() { return m_logic; }
   CNumEdit* ActiveEdit() const { return m_pActiveEdit; }
   CFontStatic* RedLabel() const { return m_pLabel; }
@@ -163,6 +167,7 @@ class COutputDlg : public QWidget {
   CFStatic* m_pGraph = nullptr;
   CDelayDlg* m_pSide = nullptr;
   CChangnal_Line* m_pOverlay = nullptr;
+  COutputMap* m_pMap = nullptr;
   QPointer<CFontStatic> m_pLabel;
   QPointer<CNumEdit> m_pActiveEdit;
   int m_nMaxFreq = 40000;

@@ -3,12 +3,15 @@
 // whole background.
 #pragma once
 
+#include <QDialog>
 #include <QPainter>
+#include <QPushButton>
 #include <QWidget>
 
 #include "controls/widgets/FaceSource.h"
 #include "controls/widgets/WinDefs.h"
 #include "pages/output/core/ControlTable.h"
+#include "res/AppSetup.h"
 #include "res/DialogUnits.h"
 
 namespace pagebuild {
@@ -25,6 +28,32 @@ inline void Place(QWidget* w, const CtrlRow& row, dlgunits::BaseUnits base) {
 inline void PaintBackground(QWidget* w, unsigned faceId) {
   QPainter p(w);
   p.drawPixmap(0, 0, faces::Bitmap(faceId));
+}
+
+// The frame of a small dialog of the output pages, `w` x `h` dialog units
+// in its template font (`base`): fixed size, dialog font and brush.
+inline void SetUpDialog(QDialog* d, int w, int h, dlgunits::BaseUnits base) {
+  d->setFixedSize(dlgunits::ToPixelsX(w, base), dlgunits::ToPixelsY(h, base));
+  d->setFont(g_DialogFont16);
+  QPalette palette = d->palette();
+  palette.setBrush(QPalette::Window, g_DialogBrush);
+  d->setPalette(palette);
+  d->setAutoFillBackground(true);
+}
+
+// A dialog's push button with its id at `place` (pixels); only the default
+// button answers Enter.
+inline QPushButton* AddButton(QWidget* parent, int id, const QRect& place) {
+  auto* b = new QPushButton(parent);
+  SetDlgCtrlID(b, id);
+  b->setGeometry(place);
+  b->setAutoDefault(false);
+  return b;
+}
+
+// The map questions' button row: y 56, 50 x 14 units.
+inline QPushButton* AddRowButton(QWidget* parent, int id, int x, dlgunits::BaseUnits base) {
+  return AddButton(parent, id, dlgunits::ToPixels(x, 56, 50, 14, base));
 }
 
 }  // namespace pagebuild

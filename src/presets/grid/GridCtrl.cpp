@@ -1,16 +1,23 @@
 #include "presets/grid/GridCtrl.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QMimeData>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
 
 #include "controls/widgets/WinDefs.h"
 #include "controls/widgets/WinDrawText.h"
+#include "app/core/Prompts.h"
 #include "model/ProcessState.h"
+#include "presets/grid/InPlaceEdit.h"
+#include "presets/grid/core/GridTextFile.h"
 #include "res/WinFont.h"
 #include "res/core/StringTable.h"
 
@@ -76,6 +83,9 @@ CGridCtrl::CGridCtrl(QWidget* parent, int rows, int cols, int fixedRows, int fix
   SetFixedRowCount(fixedRows);
   SetFixedColumnCount(fixedCols);
   InitColours(SystemColours());
+  SetClipboard(this);
+  if (GetTitleTips()) m_titleTip.Create(viewport());
+  m_dropTarget.Register(this);
   m_menu.addAction(Text(strid::kGridMenuLoad))->setData(gridcmd::kLoad);
   m_menu.addAction(Text(strid::kGridMenuSaveAs))->setData(gridcmd::kSaveAs);
   m_menu.addAction(QString())->setData(gridcmd::kDelete);
@@ -85,6 +95,10 @@ CGridCtrl::CGridCtrl(QWidget* parent, int rows, int cols, int fixedRows, int fix
 }
 
 CGridCtrl::~CGridCtrl() {
+  // An open editor reports to a whole grid or not at all.
+  delete m_editor.data();
+  m_dropTarget.Revoke();
+  m_titleTip.Hide();
   m_alive = false;
   m_owner = nullptr;
   DeleteAllItems();
@@ -153,6 +167,7 @@ bool CGridCtrl::focusNextPrevChild(bool next) {
 }
 
 void CGridCtrl::keyPressEvent(QKeyEvent* e) {
+  m_titleTip.Hide();
   const bool ctrl = e->modifiers() & Qt::ControlModifier;
   const bool shift = (e->modifiers() & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab;
   const int key = KeyOf(e);
@@ -161,15 +176,26 @@ void CGridCtrl::keyPressEvent(QKeyEvent* e) {
     return;
   }
   const bool taken = key != 0 && OnKeyDown(key, shift, ctrl);
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Backspace) {
+    OnChar(e->key() == Qt::Key_Backspace ? gridkey::kBack : gridkey::kReturn, ctrl);
+    // Without an edit, Enter stays the dialog's.
+    if (!m_editor) e->ignore();
+    return;
+  }
   const QString text = e->text();
   if (!text.isEmpty() && text.at(0).isPrint()) {
-    OnChar(text.at(0).unicode(), ctrl);
+    // A key and a character never both start an edit.
+    if (!taken) {
+      const int ch = text.at(0).unicode();
+      OnChar(ch == ' ' ? gridkey::kSpace : (ch | gridkey::kTyped), ctrl);
+    }
     return;
   }
   if (!taken) e->ignore();
 }
 
 void CGridCtrl::mousePressEvent(QMouseEvent* e) {
+  m_titleTip.Hide();
   const QPoint at = e->position().toPoint();
   if (e->button() == Qt::LeftButton) OnLButtonDown(FlagsOf(e), at.x(), at.y());
   if (e->button() == Qt::RightButton) OnRButtonDown(FlagsOf(e), at.x(), at.y());
@@ -189,6 +215,7 @@ void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* e) {
 void CGridCtrl::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
 
 void CGridCtrl::wheelEvent(QWheelEvent* e) {
+  m_titleTip.Hide();
   OnMouseWheel(0, e->angleDelta().y());
   e->accept();
 }
@@ -200,6 +227,7 @@ void CGridCtrl::timerEvent(QTimerEvent* e) { OnTimer(e->timerId()); }
 void CGridCtrl::scrollContentsBy(int, int) {}
 
 void CGridCtrl::OnBarAction(int bar, int action) {
+  m_titleTip.Hide();
   QScrollBar* sb = Bar(bar);
   int code = -1;
   switch (action) {
@@ -501,4 +529,217 @@ QPixmap CGridCtrl::BuildDragImage(QPoint* hotSpot) const {
   }
   if (hotSpot) *hotSpot = QPoint(w, h);
   return pm;
+}
+
+// ---------------------------------------------------------------- editing
+
+void CGridCtrl::CreateInPlaceEditControl(const GridRect& rect, int style, int id, int row, int col,
+                                         const std::string& text, int firstKey) {
+  AdoptEditor(new CInPlaceEdit(this, rect, style, id, row, col, text, firstKey));
+}
+
+// ---------------------------------------------------------------- clipboard, drag
+
+bool CGridCtrl::ClipboardHasText() const {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasText();
+}
+
+std::string CGridCtrl::ClipboardText() const { return QGuiApplication::clipboard()->text().toStdString(); }
+
+void CGridCtrl::SetClipboardText(const std::string& text) {
+  auto* data = new QMimeData;
+  data->setText(QString::fromStdString(text));
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+int CGridCtrl::DoDragDrop(const std::string& text) {
+  auto* data = new QMimeData;
+  data->setText(QString::fromStdString(text));
+  auto* drag = new QDrag(this);
+  drag->setMimeData(data);
+  const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+  return done == Qt::MoveAction ? griddrop::kMove : done == Qt::CopyAction ? griddrop::kCopy : griddrop::kNone;
+}
+
+// ---------------------------------------------------------------- text file
+
+void CGridCtrl::ShowFileError(int textId, const std::string& path) {
+  if (!m_prompts) return;
+  const bool chinese = g_Chinese != 0;
+  const std::string text = CStringTable::Fill(CStringTable::Text(textId, chinese), {path});
+  m_prompts->MessageBox(text, prompt::kTypeOk, chinese ? -2 : -3);
+}
+
+bool CGridCtrl::SaveToTextFile(const std::string& path) {
+  if (GridTextFile::Save(*this, path) == GridFileError::kNone) return true;
+  ShowFileError(strid::kGridFileCannotSave, path);
+  return false;
+}
+
+bool CGridCtrl::LoadFromTextFile(const std::string& path) {
+  switch (GridTextFile::Load(path, *this)) {
+    case GridFileError::kNone: viewport()->update(); return true;
+    case GridFileError::kTooLarge: ShowFileError(strid::kGridFileTooLarge, path); break;
+    case GridFileError::kNotText: ShowFileError(strid::kGridFileNotText, path); break;
+    default: ShowFileError(strid::kGridFileCannotOpen, path); break;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- printing
+
+QFont CGridCtrl::PrinterFont(bool bold) const {
+  QFont f(QStringLiteral("Times New Roman"));
+  f.setPixelSize(9);
+  f.setWeight(bold ? QFont::Bold : QFont::Normal);
+  return f;
+}
+
+GridPrintLayout CGridCtrl::PrintLayout(int paperWidth, int paperHeight) const {
+  const QFontMetrics fm(PrinterFont(false));
+  static const QString kSample = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSATUVWXYZ");
+  GridPrintInput in;
+  in.charWidth = fm.horizontalAdvance(kSample.left(52)) / 52;
+  in.charHeight = fm.height();
+  in.totalColumnWidth = GetTotalWidth();
+  in.fixedRowsHeight = GetFixedRowsHeight();
+  in.paperWidth = paperWidth;
+  in.paperHeight = paperHeight;
+  for (int r = GetFixedRowCount(); r < GetRowCount(); ++r) in.rowHeights.push_back(GetRowHeight(r));
+  return LayOutGridPages(in);
+}
+
+bool CGridCtrl::Print() {
+  if (!m_printPrompt) return false;
+  const GridPrintRequest req = m_printPrompt->ChoosePrinter();
+  if (!req.ok) return false;
+  QPrinter printer(QPrinter::HighResolution);
+  if (!req.pdfPath.empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(req.pdfPath));
+  } else if (!req.printerName.empty()) {
+    printer.setPrinterName(QString::fromStdString(req.printerName));
+  }
+  printer.setDocName(Text(strid::kAppTitle));
+  const QRect paper = printer.pageLayout().paintRectPixels(printer.resolution());
+  const GridPrintLayout layout = PrintLayout(paper.width(), paper.height());
+  const QFontMetrics fm(PrinterFont(false));
+  m_printCharW = (layout.pageWidth - GetTotalWidth()) / 8;
+  m_printCharH = fm.height();
+  const int count = static_cast<int>(layout.pages.size());
+  const int from = req.fromPage > 0 ? req.fromPage : 1;
+  const int to = req.toPage > 0 ? std::min(req.toPage, count) : count;
+  const std::string date = GridPrintDate(m_printPrompt->Now());
+  bool ok = paper.width() > 0 && paper.height() > 0 && layout.pageWidth > 0;
+  QPainter p;
+  if (ok) ok = p.begin(&printer);
+  for (int page = from; ok && page <= to; ++page) {
+    if (page > from && !printer.newPage()) {
+      ok = false;
+      break;
+    }
+    p.setViewport(0, 0, paper.width(), paper.height());
+    p.setWindow(-4 * m_printCharW, 0, layout.pageWidth, layout.pageHeight);
+    PrintPage(p, layout, page, date);
+  }
+  if (!ok && p.isActive()) printer.abort();
+  if (p.isActive() && !p.end()) ok = false;
+  if (!ok && m_prompts) {
+    const bool chinese = g_Chinese != 0;
+    m_prompts->MessageBox(std::string(CStringTable::Text(strid::kGridPrintFailed, chinese)), prompt::kTypeOk,
+                          chinese ? -2 : -3);
+  }
+  return ok;
+}
+
+void CGridCtrl::PrintPage(QPainter& p, const GridPrintLayout& layout, int page, const std::string& date) {
+  const int w = m_printCharW, h = m_printCharH;
+  const int tableWidth = layout.pageWidth - 8 * w;
+  p.setFont(PrinterFont(false));
+  PrintHeader(p, QRect(0, 0, tableWidth, 2 * h));
+  p.save();
+  p.translate(0, 3 * h);
+  PrintHeadingRows(p);
+  p.translate(0, GetFixedRowsHeight());
+  // A row taller than the page prints alone, cut at the page's room.
+  p.setClipRect(QRect(-w, 0, tableWidth + 2 * w, std::max(layout.rowsHeight, 0)));
+  const GridPrintPage& rows = layout.pages[page - 1];
+  int top = 0;
+  for (int i = 0; i < rows.rowCount; ++i) {
+    const int row = GetFixedRowCount() + rows.firstRow + i;
+    const int height = GetRowHeight(row);
+    int left = 0;
+    for (int col = 0; col < GetColumnCount(); ++col) {
+      const int width = GetColumnWidth(col);
+      DrawCell(p, row, col, GridRect{left, top, left + width - 1, top + height - 1}, true);
+      PrintCellLines(p, row, col, QRect(left, top, width, height), i == 0);
+      left += width;
+    }
+    top += height;
+  }
+  p.restore();
+  PrintFooter(p, QRect(0, layout.pageHeight - 2 * h, tableWidth, 2 * h), page,
+              static_cast<int>(layout.pages.size()), date);
+}
+
+void CGridCtrl::PrintCellLines(QPainter& p, int tableRow, int col, const QRect& c, bool firstOnPage) {
+  const int mode = GetGridLines();
+  p.save();
+  p.setPen(QPen(ToQColor(GetGridColor()), 0));
+  const int left = c.left(), top = c.top(), right = c.right(), bottom = c.bottom();
+  if (mode & 1) {
+    p.drawLine(col == 0 ? left : left - 1, bottom, right, bottom);
+    if (tableRow == 0) p.drawLine(left, top, right, top);
+  }
+  if (mode & 2) {
+    p.drawLine(right, firstOnPage ? top : top - 1, right, bottom);
+    if (col == 0) p.drawLine(left, top, left, bottom);
+  }
+  p.restore();
+}
+
+void CGridCtrl::PrintHeadingRows(QPainter& p) {
+  int top = 0;
+  for (int row = 0; row < GetFixedRowCount(); ++row) {
+    const int height = GetRowHeight(row);
+    int left = 0;
+    for (int col = 0; col < GetColumnCount(); ++col) {
+      const int width = GetColumnWidth(col);
+      DrawHeaderCell(p, row, col, GridRect{left, top, left + width - 1, top + height - 1}, true);
+      PrintCellLines(p, row, col, QRect(left, top, width, height), row == 0);
+      left += width;
+    }
+    top += height;
+  }
+}
+
+void CGridCtrl::PrintHeader(QPainter& p, const QRect& rc) {
+  p.save();
+  p.setFont(PrinterFont(true));
+  p.setPen(Qt::black);
+  p.drawText(rc, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, Text(strid::kAppTitle));
+  QString title;
+  for (QWidget* w = parentWidget(); w && title.isEmpty(); w = w->parentWidget()) title = w->windowTitle();
+  p.drawText(rc, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, title);
+  p.setPen(QPen(Qt::black, 0));
+  p.drawLine(rc.left(), rc.bottom(), rc.right(), rc.bottom());
+  p.restore();
+}
+
+void CGridCtrl::PrintFooter(QPainter& p, const QRect& rc, int page, int count, const std::string& date) {
+  p.save();
+  p.setPen(QPen(Qt::black, 0));
+  p.drawLine(rc.left(), rc.top(), rc.right(), rc.top());
+  p.setFont(PrinterFont(true));
+  const QRect text = rc.translated(0, m_printCharH / 2);
+  // The pattern is the table's own, with exactly two numbers.
+  const std::string pattern(CStringTable::Text(strid::kGridPrintPage, g_Chinese != 0));
+  char buf[160];
+  std::snprintf(buf, sizeof buf, pattern.c_str(), page, count);
+  p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+             QString::fromUtf8(buf));
+  p.drawText(text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+             QString::fromLocal8Bit(date.c_str()));
+  p.restore();
 }

@@ -9,14 +9,20 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QMenu>
+#include <QPointer>
 
+#include "presets/grid/GridDropTarget.h"
+#include "presets/grid/TitleTip.h"
 #include "presets/grid/core/GridCore.h"
 #include "presets/grid/core/GridOwner.h"
+#include "presets/grid/core/GridPrintLayout.h"
+#include "presets/grid/core/GridPrintPrompt.h"
 #include "presets/grid/core/GridWindow.h"
 
 class QPainter;
+class IPrompts;
 
-class CGridCtrl : public QAbstractScrollArea, private IGridWindow, public GridCore {
+class CGridCtrl : public QAbstractScrollArea, private IGridWindow, private IGridClipboard, public GridCore {
   Q_OBJECT
  public:
   explicit CGridCtrl(QWidget* parent = nullptr, int rows = 0, int cols = 0, int fixedRows = 0,
@@ -27,6 +33,29 @@ class CGridCtrl : public QAbstractScrollArea, private IGridWindow, public GridCo
   bool Create(const QRect& rect, QWidget* parent, int ctrlId);
   void SetOwner(IGridOwner* owner) { m_owner = owner; }
   IGridOwner* GetOwner() const { return m_owner; }
+
+  // Where the text file's messages are shown.
+  void SetPrompts(IPrompts* prompts) { m_prompts = prompts; }
+  // The table as a text file; a refusal or failure shows its message and
+  // leaves the grid (or the old file) as it was.
+  bool SaveToTextFile(const std::string& path);
+  bool LoadFromTextFile(const std::string& path);
+
+  void CreateInPlaceEditControl(const GridRect& rect, int style, int id, int row, int col,
+                                const std::string& text, int firstKey) override;
+
+  // Printing: the dialog's answer comes from `prompt`; the columns side by
+  // side at the paper's width, the headings under a header on every page, a
+  // footer with the page and the date. False when cancelled or failed (a
+  // failure shows its message).
+  void SetPrintPrompt(IGridPrintPrompt* prompt) { m_printPrompt = prompt; }
+  bool Print();
+  // The layout for a paper of (width, height) device pixels.
+  GridPrintLayout PrintLayout(int paperWidth, int paperHeight) const;
+  CTitleTip& TitleTip() { return m_titleTip; }
+  CGridDropTarget& DropTarget() { return m_dropTarget; }
+  // The open in-place editor, if any.
+  QWidget* InPlaceEditor() const { return m_editor.data(); }
 
   // Re-reads the wheel lines of the desktop.
   void OnSettingChange();
@@ -64,6 +93,9 @@ class CGridCtrl : public QAbstractScrollArea, private IGridWindow, public GridCo
   // Runs the popup menu and answers the command chosen (0 for none); tests
   // choose without a menu loop.
   virtual int ExecMenu(QMenu& menu, const QPoint& globalPos);
+  // Keeps the editor so that it goes before the grid does.
+  void AdoptEditor(QWidget* editor) { m_editor = editor; }
+  int DoDragDrop(const std::string& text) override;
 
  private:
   // IGridWindow.
@@ -91,6 +123,18 @@ class CGridCtrl : public QAbstractScrollArea, private IGridWindow, public GridCo
   void PostCommandToOwner(int command) override;
   int ControlId() const override;
 
+  // IGridClipboard: the system clipboard's plain text.
+  bool ClipboardHasText() const override;
+  std::string ClipboardText() const override;
+  void SetClipboardText(const std::string& text) override;
+
+  void ShowFileError(int textId, const std::string& path);
+  QFont PrinterFont(bool bold) const;
+  void PrintPage(QPainter& p, const GridPrintLayout& layout, int page, const std::string& date);
+  void PrintHeader(QPainter& p, const QRect& rc);
+  void PrintHeadingRows(QPainter& p);
+  void PrintFooter(QPainter& p, const QRect& rc, int page, int count, const std::string& date);
+  void PrintCellLines(QPainter& p, int tableRow, int col, const QRect& cell, bool firstOnPage);
   void OnBarAction(int bar, int action);
   void PaintBackground(QPainter& p, const QRect& clip);
   // The fields a cell is drawn from; false when it cannot be drawn.
@@ -99,6 +143,12 @@ class CGridCtrl : public QAbstractScrollArea, private IGridWindow, public GridCo
   QScrollBar* Bar(int bar) const;
 
   IGridOwner* m_owner = nullptr;
+  IPrompts* m_prompts = nullptr;
+  IGridPrintPrompt* m_printPrompt = nullptr;
+  int m_printCharW = 0, m_printCharH = 0;
+  QPointer<QWidget> m_editor;
+  CTitleTip m_titleTip;
+  CGridDropTarget m_dropTarget;
   QMenu m_menu;
   bool m_alive = false;
   bool m_capture = false;

@@ -178,6 +178,107 @@ enum : int {
   kGridMenuLoad = 7100,
   kGridMenuSaveAs = 7101,
   kGridMenuDelete = 7102,
+  // Input pages: matrix
+  kMatrixRowName = 6000,  // 6000..6015: row 1..16 (mix input 0..15)
+  // Input pages: settings. The Options menu's dialogs: captions, the
+  // power-up prompt and its three sources, the labels of the dark faces.
+  kSetAdvancedCaption = 6600,
+  kSetBootCaption = 6601,
+  kSetNoiseCaption = 6602,
+  kSetBootPrompt = 6603,
+  kSetBootHiLevel = 6604,  // 6604..6606: the power-up list's items 0..2
+  kSetBootAux = 6605,
+  kSetBootSpdif = 6606,
+  kSetAttenuationLabel = 6607,
+  kSetGateSwitchLabel = 6608,
+  // Output pages: map, link, delay
+  kMapAskUnlock = 5600,
+  kMapAskLock = 5601,
+  kMapEmpty = 5602,
+  kMapNoStereoPair = 5603,
+  kReMapClear = 5610,
+  kReMapDefault = 5611,
+  kMapCancel = 5612,
+  kReMapText = 5613,
+  kMapCaption = 5614,
+  kMapOk = 5615,
+  kLinkText = 5620,
+  kLinkLeftToRight = 5621,
+  kLinkRightToLeft = 5622,
+  kDelayCaption = 5630,
+  kDelayAskClear = 5631,
+  kDelayClearLinks = 5632,
+  kDelayUnitMs = 5633,
+  kDelayUnitCm = 5634,
+  kDelayUnitInch = 5635,
+  kPairLinkCaption = 5640,
+  kPairLinkQuestion = 5641,
+  kPairLinkRadio = 5642,  // 5642..5647: first and second radio of pairs 0..2
+  kPairLinkPairCaption = 5648,  // 5648..5650: caption of pairs 0..2
+  kJoinGroupCaption = 5651,
+  kJoinGroupPrompt = 5652,
+  kPhaseCaption = 5660,
+  // Input pages: input page. The sources in the Mixer popup's order (also
+  // the captions of the source buttons and connectors), the page title,
+  // the AUX and Hi.Level Mode captions and the connector picture's title.
+  kInSource0 = 6300,  // 6300..6306: S/PDIF, Hi.Level, Phone, AUX1, AUX2, AUX3, OFF
+  kInSourceNone = 6307,
+  kInPageTitle = 6310,
+  kInAuxMode0 = 6311,  // 6311..6313: AUX Mode 0..2
+  kInHiLevelMode0 = 6314,  // 6314..6315: Hi.Level Mode 0..1
+  kInConnectors = 6316,
+  // Presets: grid editing. The printed footer (%d: page, count) and the
+  // refusals of the grid's text file (%1: the file's path).
+  kGridPrintPage = 7200,
+  kGridPrintFailed = 7201,
+  kGridFileCannotSave = 7202,
+  kGridFileCannotOpen = 7203,
+  kGridFileTooLarge = 7204,
+  kGridFileNotText = 7205,
+  // Presets: report. The report dialog and its print and export, the
+  // row labels (%1: band number), the notice and the save question.
+  kReportTitle = 7400,
+  kReportPrint = 7401,
+  kReportExport = 7402,
+  kReportArgs = 7403,
+  kReportOutColumn = 7404,  // %1: output number
+  kReportPageFormat = 7405,  // %1: page, %2: page count
+  kReportExportFilter = 7406,
+  kReportExportFailed = 7407,  // %1: file, %2: the writer's reason
+  kReportEqType = 7410,
+  kReportEqGain = 7411,
+  kReportEqFreq = 7412,
+  kReportEqWidth = 7413,
+  kReportEqQ = 7414,
+  kReportHpfType = 7420,
+  kReportHpfFreq = 7421,
+  kReportHpfOct = 7422,
+  kReportLpfType = 7423,
+  kReportLpfFreq = 7424,
+  kReportLpfOct = 7425,
+  kReportPol = 7430,
+  kReportDelay = 7431,
+  kReportGain = 7432,
+  kReportInLeft = 7433,
+  kReportInRight = 7434,
+  kReportIn3 = 7435,
+  kReportMute = 7436,
+  kReportLevel = 7437,
+  kReportThreshold = 7438,
+  kReportAttack = 7439,
+  kReportRelease = 7440,
+  kReportGate = 7441,
+  kReportFxA2 = 7442,
+  kReportFxDelay = 7443,
+  kReportFxBalance = 7444,
+  kReportFxA3 = 7445,
+  kReportFxA6 = 7446,
+  kReportFxB1 = 7447,
+  kReportFxTime = 7448,
+  kReportFxB7 = 7449,
+  kReportFxB2 = 7450,
+  kWarnCaption = 7460,
+  kSaveDataQuestion = 7461,
 };
 }  // namespace strid
 

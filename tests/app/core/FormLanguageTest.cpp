@@ -25,7 +25,9 @@ TEST(FormLanguage, SelectorItemsAndCodesMapBothWays) {
   EXPECT_EQ(MixerItemOfCode(4), kMixerOffItem);
   EXPECT_EQ(MixerCodeOfItem(4), 255);
   EXPECT_EQ(InputItemOfCode(4), -1);  // AUX 2 has no item: the selection stays
-  EXPECT_EQ(InputCodeOfItem(7), 7);
+  // An item outside its list names no source, so choosing it changes nothing.
+  for (int item : {-1, 4, 7}) EXPECT_EQ(InputCodeOfItem(item), -1) << item;
+  for (int item : {-1, 5}) EXPECT_EQ(MixerCodeOfItem(item), -1) << item;
 }
 
 TEST(FormLanguage, MenusGreyTheDeviceItemsOnlyWhileOffline) {

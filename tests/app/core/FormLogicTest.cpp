@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -33,6 +34,9 @@ class RecordingFormView : public IFormView, public ITimerHost {
   void ShowPresetName(const std::string& n, bool c) override { name = n, custom = c; }
   void ShowMasterLevel(int level, bool m) override { masterLevel = level, muted = m; }
   void ShowStripSpeakerTypes() override { Call("types", true); }
+  void OutputPageUpdateStripEnable() override { Call("strip enable", true); }
+  void OutputPageShowChannel() override { Call("show channel", true); }
+  void ReloadStripsAndPage() override { Call("reload strips", true); }
   void Repaint() override { Call("repaint", true); }
   void SendCommand(int command, int index) override { sent.push_back(command * 100 + index); }
   void QueuePresetNameRead() override { Call("name read", true); }
@@ -153,6 +157,7 @@ TEST_F(FormLogicTest, SystemDataClearsDuplicateSpeakerTypesAndSendsBothBlocks) {
   EXPECT_EQ(view.inputItem, 1);  // AUX
   EXPECT_EQ(g_CurSource, 3);
   EXPECT_EQ(g_MapLocked, 0);
+  EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "strip enable 1"), 1);
   EXPECT_EQ(view.calls.back(), "name read 1");
 }
 

@@ -20,7 +20,7 @@ using namespace viewops;
 namespace {
 
 const std::vector<std::string> kHiddenForm = {"ShowLockNoticePage 0", "ShowOutputPage 0",
-                                              "ShowMixerPage 0", "ShowPageContainer 0",
+                                              "ShowMatrix 0", "ShowPageContainer 0",
                                               "ShowStrips 0"};
 
 class OutputLockTest : public ViewOpsTest {
@@ -58,7 +58,7 @@ TEST_F(OutputLockTest, LockMarksEveryOutputStoresThePasswordAndHidesTheForm) {
   EXPECT_EQ(g_OutputUnlocked, 0);
   EXPECT_EQ(g_LockPassword, "123456");
   std::vector<std::string> expected = kHiddenForm;
-  expected.insert(expected.end(), {"SetLockButtonCheck 1", "RepaintView"});
+  expected.insert(expected.end(), {"SetCheck 1415 1", "Repaint"});
   EXPECT_EQ(form.calls, expected);
   EXPECT_EQ(Group36Outputs(), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
   EXPECT_EQ(prompts.calls, (std::vector<std::string>{"password 0"}));
@@ -114,7 +114,7 @@ TEST_F(OutputLockTest, WrongPasswordKeepsTheLock) {
 TEST_F(OutputLockTest, RightPasswordRestoresThePageTheMixerButtonChose) {
   for (bool mixer : {false, true}) {
     SCOPED_TRACE(mixer);
-    form.mixerPageChosen = mixer;
+    form.checks[2855] = mixer;
     Lock("ABCDEF");
     form.calls.clear();
     prompts.passwords.push_back({true, "ABCDEF", false});
@@ -125,8 +125,8 @@ TEST_F(OutputLockTest, RightPasswordRestoresThePageTheMixerButtonChose) {
     EXPECT_EQ(form.calls, (std::vector<std::string>{
                               "RefreshStrips", "ShowLockNoticePage 0", "ShowPageContainer 1",
                               mixer ? "ShowOutputPage 0" : "ShowOutputPage 1",
-                              mixer ? "ShowMixerPage 1" : "ShowMixerPage 0", "ShowStrips 1",
-                              "SetLockButtonCheck 0", "RepaintView"}));
+                              mixer ? "ShowMatrix 1" : "ShowMatrix 0", "ShowStrips 1",
+                              "SetCheck 1415 0", "Repaint"}));
   }
 }
 
@@ -165,7 +165,7 @@ TEST_F(OutputLockTest, ResetRestoresFactoryOutputsKeepingEachSpeakerType) {
   EXPECT_EQ(q[8].payload[image::kOutSpeakerType], types[1]);
   EXPECT_EQ(q[8].payload[289], ' ');
   for (const char* call : {"MatrixReloadColumn 0", "OutputPageLoadCrossover", "ResetChannelLinks",
-                           "RefreshStrips", "ShowStrips 1", "SetLockButtonCheck 0", "RepaintView"})
+                           "RefreshStrips", "ShowStrips 1", "SetCheck 1415 0", "Repaint"})
     EXPECT_TRUE(form.Has(call)) << call;
 }
 
@@ -204,7 +204,7 @@ TEST_F(OutputLockTest, LockedPresetFileLoadedWhileUnlockedHidesTheFormAndTakesIt
   EXPECT_EQ(g_OutputLocked, 1);
   EXPECT_EQ(g_LockPassword, "pw 12 ");
   std::vector<std::string> expected = kHiddenForm;
-  expected.insert(expected.end(), {"RefreshStrips", "RepaintView", "SetLockButtonCheck 1"});
+  expected.insert(expected.end(), {"RefreshStrips", "Repaint", "SetCheck 1415 1"});
   EXPECT_EQ(form.calls, expected);
 
   // The password as stored opens it.
@@ -214,12 +214,12 @@ TEST_F(OutputLockTest, LockedPresetFileLoadedWhileUnlockedHidesTheFormAndTakesIt
 }
 
 TEST_F(OutputLockTest, FileLoadedWhileUnlockedShowsTheForm) {
-  form.mixerPageChosen = true;
+  form.checks[2855] = true;
   EXPECT_TRUE(messages.Handle(UM_FILE_LOADED, 0, 0));
   EXPECT_EQ(form.calls,
             (std::vector<std::string>{"ShowLockNoticePage 0", "ShowPageContainer 1",
-                                      "ShowOutputPage 0", "ShowMixerPage 1", "ShowStrips 1",
-                                      "RefreshStrips", "RepaintView", "SetLockButtonCheck 0"}));
+                                      "ShowOutputPage 0", "ShowMatrix 1", "ShowStrips 1",
+                                      "RefreshStrips", "Repaint", "SetCheck 1415 0"}));
 }
 
 }  // namespace

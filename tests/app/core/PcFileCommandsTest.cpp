@@ -150,7 +150,7 @@ TEST_F(PcFileCommandsTest, PresetLoadQueuesTheWorkingPresetBurstAndPostsFileLoad
   EXPECT_EQ(g_PresetModified, 0);
   EXPECT_TRUE(form.Has("ResetChannelLinks"));
   EXPECT_TRUE(form.Has("OutputPageCheckMapLock"));
-  EXPECT_TRUE(form.Has("SetPresetNameButton Bass_Boost_T 1"));
+  EXPECT_TRUE(form.Has("ShowPresetName Bass_Boost_T 1"));
   EXPECT_EQ(FieldToString(g_WorkingPreset, 16), "Bass_Boost_Te");
   EXPECT_TRUE(DeviceLockFreeForAnotherThread());
 }
@@ -257,7 +257,7 @@ TEST_F(PcFileCommandsTest, TitlesGiveDisplayAndDeviceNames) {
   EXPECT_EQ(g_LastUserPresetName, "低音测试低音");
   EXPECT_EQ(g_PendingName, 1);
   EXPECT_EQ(form.calls, (std::vector<std::string>{"SetPresetNameEdit 低音测试低音",
-                                                  "SetPresetNameButton 低音测试低音 1"}));
+                                                  "ShowPresetName 低音测试低音 1"}));
 }
 
 TEST_F(PcFileCommandsTest, AllPresetsLoadReloadsSpeakerTypesAndSendsEveryPreset) {
@@ -335,8 +335,8 @@ TEST_F(PcFileCommandsTest, RenamedPresetShowsCustomInTheLanguageOfTheMoment) {
     g_PendingName = 0;
     form.calls.clear();
     EXPECT_TRUE(messages.Handle(UM_PRESET_RENAMED, 0, 0));
-    EXPECT_EQ(form.calls, (std::vector<std::string>{chinese ? "SetPresetNameButton 自定义 1"
-                                                            : "SetPresetNameButton Custom 1"}));
+    EXPECT_EQ(form.calls, (std::vector<std::string>{chinese ? "ShowPresetName 自定义 1"
+                                                            : "ShowPresetName Custom 1"}));
     EXPECT_EQ(g_PendingName, 1);
   }
 }

@@ -19,17 +19,6 @@ class SourceSelectorsTest : public ViewOpsTest {
   }
 };
 
-TEST_F(SourceSelectorsTest, ItemsMapToSourceCodes) {
-  const int input[] = {1, 3, 0, 2};
-  const int mixer[] = {1, 3, 0, 2, 255};
-  for (int item = 0; item < 5; ++item) {
-    EXPECT_EQ(SourceSelectors::InputSourceOfItem(item), item < 4 ? input[item] : -1);
-    EXPECT_EQ(SourceSelectors::MixerSourceOfItem(item), mixer[item]);
-  }
-  EXPECT_EQ(SourceSelectors::InputSourceOfItem(-1), -1);
-  EXPECT_EQ(SourceSelectors::MixerSourceOfItem(5), -1);
-}
-
 TEST_F(SourceSelectorsTest, ChoosingANewInputSourceStartsTheBusyPeriodAndSendsIt) {
   g_SystemBlock2[0] = 1;
   Choose(SourceSelectors::kInputSelector, 2);  // "SPDIF"

@@ -24,6 +24,7 @@
 #include "app/core/SourceSelectors.h"
 #include "app/core/StripRelays.h"
 #include "app/core/ViewContext.h"
+#include "app/core/ViewTextIds.h"
 #include "app/core/ViewMessages.h"
 #include "link/LinkController.h"
 #include "link/LinkFlags.h"
@@ -47,17 +48,36 @@ class RecordingForm : public IMainForm {
  public:
   std::string LookUpText(const TextRef& text) override { return CStringTable::Text(text); }
 
+  // IFormView.
   void ShowPageContainer(bool show) override { Call("ShowPageContainer", show); }
   void ShowOutputPage(bool show) override { Call("ShowOutputPage", show); }
-  void ShowMixerPage(bool show) override { Call("ShowMixerPage", show); }
-  void ShowLockNoticePage(bool show) override { Call("ShowLockNoticePage", show); }
+  void ShowMatrix(bool show) override { Call("ShowMatrix", show); }
   void ShowStrips(bool show) override { Call("ShowStrips", show); }
-  bool IsMixerPageChosen() override { return mixerPageChosen; }
-  void SetLockButtonCheck(bool checked) override { Call("SetLockButtonCheck", checked); }
-  void RepaintView() override { Call("RepaintView"); }
-  void SetPresetNameButton(const std::string& text, bool checked) override {
-    calls.push_back("SetPresetNameButton " + text + " " + std::to_string(checked));
+  void SetCheck(int id, bool checked) override {
+    checks[id] = checked;
+    Call("SetCheck", id, checked);
   }
+  bool GetCheck(int id) override { return checks[id]; }
+  void SelectInputItem(int item) override { Call("SelectInputItem", item); }
+  void FillMixerItems(int selected) override { Call("FillMixerItems", selected); }
+  void ShowMixerWarning(bool on) override { Call("ShowMixerWarning", on); }
+  // Recorded as the button shows it: the text, then whether it is pressed.
+  void ShowPresetName(const std::string& name, bool custom) override {
+    const std::string text = custom ? CStringTable::Text(TextRef{textid::kCustomName, {}}) : name;
+    calls.push_back("ShowPresetName " + text + " " + std::to_string(!name.empty()));
+  }
+  void ShowMasterLevel(int level, bool muted) override { Call("ShowMasterLevel", level, muted); }
+  void ShowStripSpeakerTypes() override { Call("ShowStripSpeakerTypes"); }
+  void OutputPageUpdateStripEnable() override { Call("OutputPageUpdateStripEnable"); }
+  void OutputPageShowChannel() override { Call("OutputPageShowChannel"); }
+  void ReloadStripsAndPage() override { Call("ReloadStripsAndPage"); }
+  void Repaint() override { Call("Repaint"); }
+  void SendCommand(int command, int index) override { Call("SendCommand", command, index); }
+  void QueuePresetNameRead() override { Call("QueuePresetNameRead"); }
+  void ImageApplied() override { Call("ImageApplied"); }
+
+  // IMainForm.
+  void ShowLockNoticePage(bool show) override { Call("ShowLockNoticePage", show); }
   void SetPresetNameEdit(const std::string& text) override {
     calls.push_back("SetPresetNameEdit " + text);
   }
@@ -100,7 +120,6 @@ class RecordingForm : public IMainForm {
   void MatrixUpdateSkin(int column) override { Call("MatrixUpdateSkin", column); }
   void MatrixRepaintColumn(int column) override { Call("MatrixRepaintColumn", column); }
   void MatrixReloadColumn(int column) override { Call("MatrixReloadColumn", column); }
-  void OutputPageShowChannel() override { Call("OutputPageShowChannel"); }
   void OutputPageRedrawLinkedCurves(int output) override {
     Call("OutputPageRedrawLinkedCurves", output);
   }
@@ -108,7 +127,6 @@ class RecordingForm : public IMainForm {
   void OutputPageLoadEqBands() override { Call("OutputPageLoadEqBands"); }
   void OutputPageRedrawGraph() override { Call("OutputPageRedrawGraph"); }
   void OutputPageCheckMapLock() override { Call("OutputPageCheckMapLock"); }
-  void OutputPageUpdateStripEnable() override { Call("OutputPageUpdateStripEnable"); }
   void OutputPageSetOutputOn(int output, int on) override {
     Call("OutputPageSetOutputOn", output, on);
   }
@@ -128,7 +146,7 @@ class RecordingForm : public IMainForm {
   bool Has(const std::string& call) const { return Count(call) > 0; }
 
   // Answers.
-  bool mixerPageChosen = false;
+  std::map<int, bool> checks;  // 2855 pressed: the mixer page is chosen
   bool busy = false;
   int masterVolume = 0;
   bool masterMuteChecked = false;

@@ -20,69 +20,22 @@
 #include "link/LinkTestSupport.h"
 #include "link/Net_Socket.h"
 #include "link/UsbLink.h"
-#include "model/DeviceCommands.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/LinkTables.h"
 #include "pages/output/OutputDlg.h"
+#include "pages/output/OutputPageDeviceTest.h"
 #include "pages/output/core/RecordingOwner.h"
 #include "support/WidgetTestUtil.h"
+#include "support/core/BandDragChecks.h"
 #include "support/core/ScriptedPrompts.h"
 
 using namespace linktest;
 
 namespace {
 
-class OutputPageDragEndToEndTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    UseShortLimits(10);
-    InitParameterImage();
-    device = std::make_shared<fakedev::FakeDevice>(fakedev::DeviceMemory::Defaults());
-    net.SetProbe([](const std::string& ip, uint16_t) { return ip == "127.0.0.1"; });
-    net.SetAdapterSource([] { return std::vector<AdapterAddress>{{"lo", "127.0.0.1", "255.0.0.0"}}; });
-    tree.BindAsDocumentTree();
-    controller.SetModelHooks(CLinkController::TreeHooks(tree));
-    pump.onMessage = [this](const RecordingSink::Message& m) {
-      if (m.message == UM_IMAGE_RECEIVED) {
-        std::lock_guard<std::recursive_mutex> lock(DeviceLock());
-        tree.LoadFromImage(g_WorkingPreset, static_cast<int>(m.wParam));
-      }
-    };
-    server = std::make_unique<fakedev::DeviceServer>(*device);
-    fakedev::ServerOptions options;
-    options.tcpPort = 0;
-    std::string error;
-    ASSERT_TRUE(server->Start(options, &error)) << error;
-    g_DevicePort = server->TcpPort();
-    net.SetReachable(1);
-  }
-  void TearDown() override {
-    controller.StopLinkWorker(1);
-    net.StopPing(0);
-    controller.CloseActiveTransport();
-    if (server) server->Stop();
-  }
-  // Pumps until the queue is empty and the device has polled idle since.
-  bool Drain() {
-    const size_t mark = device->IdlePollCount();
-    return pump.RunUntil([&] { return controller.Channel().GetQueueCount() == 0; }) &&
-           pump.RunUntil([&] { return device->IdlePollCount() > mark + 1; });
-  }
-
-  std::shared_ptr<fakedev::FakeDevice> device;
-  std::unique_ptr<fakedev::DeviceServer> server;
-  TempClaims claims;
-  RecordingSink sink;
-  CUsbLink usb;
-  CNet_Socket net;
-  CKTV_Data tree;
-  CLinkController controller{sink, usb, net};
-  Pump pump{sink, controller};
-  ScriptedPrompts prompts;
-  RecordingOwner view;
-};
+using OutputPageDragEndToEndTest = OutputPageDeviceTest;
 
 }  // namespace
 
@@ -133,27 +86,7 @@ TEST_F(OutputPageDragEndToEndTest, DragOfBandFiveReachesBothLinkedOutputsAndTheD
   EXPECT_FALSE(graph->IsReleased());
 
   ASSERT_TRUE(Drain());
-  int writes[2] = {0, 0};
-  for (const fakedev::Frame& f : device->Received()) {
-    if (f.kind == fakedev::kKindRead && f.type == 9) continue;  // idle polls
-    // The first edit of a loaded preset renames it to the custom name: the
-    // model's own notice, not the page's.
-    if (f.kind == fakedev::kKindWrite && f.type == 9 && f.command == device::kCmdPresetName) continue;
-    ASSERT_EQ(f.kind, fakedev::kKindWrite);
-    EXPECT_EQ(f.type, 4);
-    EXPECT_EQ(f.group, 4);
-    EXPECT_EQ(f.payload.size(), 8u);
-    ASSERT_LE(f.command, 1);
-    ++writes[f.command];
-  }
-  EXPECT_GT(writes[0], 0);
-  EXPECT_GT(writes[1], 0);
-  const auto m = device->Memory();
-  std::lock_guard lock(ModelMutex());
-  for (int o : {0, 1})
-    EXPECT_EQ(0, std::memcmp(m.working.data() + fakedev::kOutputOffset + fakedev::kOutputSize * o,
-                             BlockBase(0, 4, o), fakedev::kOutputSize))
-        << "output " << o;
+  bandcheck::ExpectOnlyBandWritesOfOutputs01(*device, 4);
   EXPECT_TRUE(view.calls.empty());
   EXPECT_TRUE(prompts.boxes.empty());
 }

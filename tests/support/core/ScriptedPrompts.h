@@ -19,10 +19,12 @@ class ScriptedPrompts : public IPrompts {
     std::string text;
     int type = 0;
     int code = 0;
+    std::string caption;
   };
 
-  int MessageBox(const std::string& text, int type, int code) override {
-    boxes.push_back({text, type, code});
+  int MessageBox(const std::string& text, int type, int code,
+                 const std::string& caption = {}) override {
+    boxes.push_back({text, type, code, caption});
     calls.push_back("box " + text);
     if (whileBoxOpen) whileBoxOpen();
     if (!boxAnswers.empty()) {

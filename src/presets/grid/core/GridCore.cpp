@@ -1174,13 +1174,24 @@ void GridCore::OnCaptureChanged(bool toOtherWindow) {
   if (m_mouseMode == gridmouse::kDragging) m_mouseMode = gridmouse::kIdle;
 }
 
-void GridCore::BeginCellEdit(int row, int col, int /*firstKey*/) {
+void GridCore::BeginCellEdit(int row, int col, int firstKey) {
   // A character typed with no focus cell would otherwise scroll the view
   // towards a cell that does not exist.
   if (!IsValidCell(row, col)) return;
   EnsureVisible(row, col);
   if (!IsValidCell(row, col) || !IsCellEditable(row, col) || !IsCellVisible(row, col)) return;
-  // The in-place editor starts here.
+  GridRect rect;
+  if (!GetCellRect(row, col, rect)) return;
+  SendNotify(row, col, gridnotify::kBeginLabelEdit);
+  GridItem item;
+  item.row = row;
+  item.col = col;
+  item.mask = gridmask::kText | gridmask::kFormat;
+  if (!GetItem(&item)) return;
+  const int style = (item.format & gridformat::kRight)    ? gridedit::kRight
+                    : (item.format & gridformat::kCenter) ? gridedit::kCenter
+                                                          : gridedit::kLeft;
+  CreateInPlaceEditControl(rect, style, gridedit::kControlId, row, col, item.text, firstKey);
 }
 
 void GridCore::EndCellEdit(int row, int col, const std::string& text) {
@@ -1323,4 +1334,282 @@ void GridCore::OnHeaderColumnClick(GridCellId cell) {
   if (!IsValidCell(cell)) return;
   m_mouseMode = cell.row < m_nFixedRows ? gridmouse::kSelectAll : gridmouse::kSelectRows;
   SelectForMode(cell);
+}
+
+// ---------------------------------------------------------------- sorting
+
+void GridCore::SwapRows(int a, int b) {
+  // Whole rows change places: every cell keeps its state, format, colours,
+  // data and font, and nothing is copied.
+  std::swap(m_rows[a], m_rows[b]);
+  std::swap(m_rowHeights[a], m_rowHeights[b]);
+}
+
+// The partition keeps its classic steps; the smaller part is sorted by a
+// call and the larger by the loop, so the stack stays shallow however the
+// rows lie.
+template <class Order>
+void GridCore::QuickSortRows(int low, int high, const Order& order) {
+  while (low < high) {
+    const auto pivot = order.Key((low + high) / 2);
+    int lo = low, hi = high;
+    while (lo <= hi) {
+      while (lo < high && order.Before(lo, pivot)) ++lo;
+      while (hi > low && order.After(hi, pivot)) --hi;
+      if (lo <= hi) {
+        if (order.Differ(lo, hi)) SwapRows(lo, hi);
+        ++lo;
+        --hi;
+      }
+    }
+    if (hi - low < high - lo) {
+      if (low < hi) QuickSortRows(low, hi, order);
+      low = lo;
+    } else {
+      if (lo < high) QuickSortRows(lo, high, order);
+      high = hi;
+    }
+  }
+}
+
+namespace {
+
+// Texts compare as UTF-8 bytes: ASCII in its own order (upper case first),
+// Chinese by code point.
+struct TextOrder {
+  const GridCore* grid;
+  int col;
+  bool ascending;
+  std::string Key(int row) const { return grid->GetItemText(row, col); }
+  int Cmp(int row, const std::string& pivot) const { return grid->GetItemText(row, col).compare(pivot); }
+  bool Before(int row, const std::string& p) const { return ascending ? Cmp(row, p) < 0 : Cmp(row, p) > 0; }
+  bool After(int row, const std::string& p) const { return ascending ? Cmp(row, p) > 0 : Cmp(row, p) < 0; }
+  bool Differ(int a, int b) const { return grid->GetItemText(a, col) != grid->GetItemText(b, col); }
+};
+
+struct DataOrder {
+  const GridCore* grid;
+  int col;
+  bool ascending;
+  GridCore::GridCompare compare;
+  intptr_t param;
+  intptr_t Key(int row) const { return grid->GetItemData(row, col); }
+  int Cmp(int row, intptr_t pivot) const { return compare(grid->GetItemData(row, col), pivot, param); }
+  bool Before(int row, intptr_t p) const { return ascending ? Cmp(row, p) < 0 : Cmp(row, p) > 0; }
+  bool After(int row, intptr_t p) const { return ascending ? Cmp(row, p) > 0 : Cmp(row, p) < 0; }
+  bool Differ(int a, int b) const {
+    return compare(grid->GetItemData(a, col), grid->GetItemData(b, col), param) != 0;
+  }
+};
+
+}  // namespace
+
+bool GridCore::SortByText(int col, bool ascending) {
+  if (col < 0 || col >= m_nCols) return false;
+  ClearSelection();
+  SetFocusCell(-1, -1);
+  return SortByText(col, ascending, m_nFixedRows, -1);
+}
+
+bool GridCore::SortByText(int col, bool ascending, int low, int high) {
+  if (col < 0 || col >= m_nCols) return false;
+  if (high == -1) high = m_nRows - 1;
+  if (low < 0 || high >= m_nRows) return false;
+  if (low >= high) return true;
+  QuickSortRows(low, high, TextOrder{this, col, ascending});
+  if (m_window->HasWindow()) m_window->InvalidateAll();
+  return true;
+}
+
+bool GridCore::SortWithCompare(GridCompare compare, int col, bool ascending, intptr_t param) {
+  if (!compare || col < 0 || col >= m_nCols) return false;
+  ClearSelection();
+  SetFocusCell(-1, -1);
+  return SortWithCompare(compare, col, ascending, param, m_nFixedRows, -1);
+}
+
+bool GridCore::SortWithCompare(GridCompare compare, int col, bool ascending, intptr_t param, int low,
+                               int high) {
+  if (!compare || col < 0 || col >= m_nCols) return false;
+  if (high == -1) high = m_nRows - 1;
+  if (low < 0 || high >= m_nRows) return false;
+  if (low >= high) return true;
+  QuickSortRows(low, high, DataOrder{this, col, ascending, compare, param});
+  if (m_window->HasWindow()) m_window->InvalidateAll();
+  return true;
+}
+
+// ---------------------------------------------------------------- clipboard
+
+std::optional<std::string> GridCore::CopySelectionText() const {
+  const GridCellRange range = GetSelectedRange();
+  if (!IsValidRange(range)) return std::nullopt;
+  std::string out;
+  for (int r = range.minRow; r <= range.maxRow; ++r) {
+    for (int c = range.minCol; c <= range.maxCol; ++c) {
+      const GridCell* cell = GetCell(r, c);
+      if (cell && (cell->state & gridstate::kSelected)) {
+        const std::string text = GetItemText(r, c);
+        out += text.empty() ? std::string(" ") : text;
+      }
+      if (c != range.maxCol) out += '\t';
+    }
+    if (r != range.maxRow) out += '\n';
+  }
+  return out;
+}
+
+void GridCore::CutSelectedText() {
+  if (!m_editable) return;
+  // Emptying a cell clears its selected mark, which changes the map.
+  const auto selected = m_selected;
+  for (const auto& [key, id] : selected) {
+    GridCell* cell = GetCell(id.row, id.col);
+    if (!cell || !IsCellEditable(id)) continue;
+    SendNotify(id.row, id.col, gridnotify::kBeginLabelEdit);
+    EmptyCell(cell, id.row, id.col);
+    SetModified(true, id.row, id.col);
+    SendNotify(id.row, id.col, gridnotify::kEndLabelEdit);
+  }
+  if (m_window->HasWindow()) m_window->InvalidateAll();
+}
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  constexpr std::string_view kSpace = " \t\r\n\v\f";
+  const size_t first = s.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
+}
+
+}  // namespace
+
+bool GridCore::PasteText(GridCellId start, std::string_view text) {
+  if (!IsValidCell(start) || !IsCellEditable(start)) return false;
+  // The clipboard's text ends at its first zero byte.
+  text = text.substr(0, text.find('\0'));
+  int l = 0;
+  bool more = true;
+  while (more) {
+    const size_t nl = text.find('\n');
+    more = nl != std::string_view::npos;
+    std::string_view line = more ? text.substr(0, nl) : text;
+    text = more ? text.substr(nl + 1) : std::string_view{};
+    if (line.empty() && more) line = " ";
+    int t = 0;
+    size_t pos = 0;
+    while (pos < line.size()) {
+      const size_t begin = line.find_first_not_of("\t,\n", pos);
+      if (begin == std::string_view::npos) break;
+      const size_t end = std::min(line.find_first_of("\t,\n", begin), line.size());
+      const GridCellId target{start.row + l, start.col + t};
+      // A read-only cell keeps its text; its token still takes its place.
+      if (IsValidCell(target) && IsCellEditable(target)) {
+        SendNotify(target.row, target.col, gridnotify::kBeginLabelEdit);
+        SetItemText(target.row, target.col, std::string(Trim(line.substr(begin, end - begin))));
+        SetModified(true, target.row, target.col);
+        SendNotify(target.row, target.col, gridnotify::kEndLabelEdit);
+        SetItemState(target.row, target.col, GetItemState(target.row, target.col) & ~gridstate::kSelected);
+      }
+      ++t;
+      pos = end;
+    }
+    ++l;
+  }
+  if (m_window->HasWindow()) m_window->InvalidateAll();
+  return true;
+}
+
+void GridCore::OnEditCopy() {
+  if (!m_clipboard) return;
+  if (const auto text = CopySelectionText()) m_clipboard->SetClipboardText(*text);
+}
+
+void GridCore::OnEditCut() {
+  if (!m_editable || !m_clipboard) return;
+  const auto text = CopySelectionText();
+  if (!text) return;
+  m_clipboard->SetClipboardText(*text);
+  CutSelectedText();
+}
+
+void GridCore::OnEditPaste() {
+  if (!m_editable || !m_clipboard) return;
+  GridCellId start = m_focus;
+  if (!IsValidCell(start)) start = GetTopLeftScrollingCell();
+  if (!IsValidCell(start) || !m_clipboard->ClipboardHasText()) return;
+  PasteText(start, m_clipboard->ClipboardText());
+}
+
+void GridCore::OnEditSelectAll() { SelectAllCells(); }
+
+bool GridCore::OnUpdateEditCopy() const {
+  const GridCellRange r = GetSelectedRange();
+  return IsValidRange(r) && (r.maxRow - r.minRow + 1) * (r.maxCol - r.minCol + 1) != 0;
+}
+
+bool GridCore::OnUpdateEditCut() const { return m_editable && OnUpdateEditCopy(); }
+
+bool GridCore::OnUpdateEditPaste() const {
+  return IsValidCell(m_focus) && IsCellEditable(m_focus) && m_clipboard && m_clipboard->ClipboardHasText();
+}
+
+// ---------------------------------------------------------------- drag and drop
+
+int GridCore::DragEffect(unsigned keyState) const {
+  return (keyState & gridmk::kControl) ? griddrop::kCopy : griddrop::kMove;
+}
+
+void GridCore::StartDrag() {
+  if (!m_dragAndDrop) return;
+  const auto text = CopySelectionText();
+  if (!text) return;
+  const GridCellRange range = GetSelectedRange();
+  SendNotify(range.minRow, range.minCol, gridnotify::kBeginDrag);
+  m_mouseMode = gridmouse::kDragging;
+  const int effect = DoDragDrop(*text);
+  if (effect & griddrop::kMove) CutSelectedText();
+}
+
+int GridCore::OnDragEnter(bool hasText, unsigned keyState, int x, int y) {
+  if (!m_dragAndDrop || !hasText) return griddrop::kNone;
+  m_lastDragOver = GetCellFromPoint(x, y, false);
+  if (!IsValidCell(m_lastDragOver) || !IsCellEditable(m_lastDragOver)) return griddrop::kNone;
+  const GridCellId c = m_lastDragOver;
+  SetItemState(c.row, c.col, GetItemState(c.row, c.col) | gridstate::kDropHilited);
+  RedrawCell(c);
+  return DragEffect(keyState);
+}
+
+int GridCore::OnDragOver(bool hasText, unsigned keyState, int x, int y) {
+  if (!m_dragAndDrop || !m_editable || !hasText) return griddrop::kNone;
+  const GridCellId cell = GetCellFromPoint(x, y, false);
+  if (!IsValidCell(cell)) {
+    OnDragLeave();
+    m_lastDragOver = {};
+    return griddrop::kNone;
+  }
+  if (!IsCellEditable(cell)) return griddrop::kNone;
+  if (cell != m_lastDragOver) {
+    OnDragLeave();
+    m_lastDragOver = cell;
+    SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) | gridstate::kDropHilited);
+    RedrawCell(cell);
+  }
+  return DragEffect(keyState);
+}
+
+void GridCore::OnDragLeave() {
+  const GridCellId c = m_lastDragOver;
+  if (!IsValidCell(c)) return;
+  SetItemState(c.row, c.col, GetItemState(c.row, c.col) & ~gridstate::kDropHilited);
+  RedrawCell(c);
+}
+
+bool GridCore::OnDrop(std::string_view text) {
+  if (!m_dragAndDrop || !IsValidCell(m_lastDragOver) || !IsCellEditable(m_lastDragOver)) return false;
+  m_mouseMode = gridmouse::kIdle;
+  OnDragLeave();
+  return PasteText(m_lastDragOver, text);
 }

@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "presets/grid/core/GridClipboard.h"
 #include "presets/grid/core/GridRecords.h"
 #include "presets/grid/core/GridWindow.h"
 
@@ -230,13 +233,22 @@ class GridCore {
   void OnChar(int ch, bool ctrl);
   void OnEndInPlaceEdit(const GridDispInfo& info);
   void OnCaptureChanged(bool toOtherWindow);
-  virtual void OnEditCut() {}
-  virtual void OnEditCopy() {}
-  virtual void OnEditPaste() {}
-  virtual void OnEditSelectAll() {}
+  virtual void OnEditCut();
+  virtual void OnEditCopy();
+  virtual void OnEditPaste();
+  virtual void OnEditSelectAll();
+  // Whether each edit command is enabled now.
+  bool OnUpdateEditCut() const;
+  bool OnUpdateEditCopy() const;
+  bool OnUpdateEditPaste() const;
+  bool OnUpdateEditSelectAll() const { return m_selectionEnabled; }
   // Scrolls the cell into view; an editable cell is then edited in place.
   virtual void BeginCellEdit(int row, int col, int firstKey);
   virtual void EndCellEdit(int row, int col, const std::string& text);
+  // Lays the editor over the cell; `rect` is the cell's (inclusive), style
+  // a gridedit alignment.
+  virtual void CreateInPlaceEditControl(const GridRect& /*rect*/, int /*style*/, int /*id*/, int /*row*/,
+                                        int /*col*/, const std::string& /*text*/, int /*firstKey*/) {}
 
   // ---- Mouse. Points in client coordinates; flags are gridmk bits.
   void OnLButtonDown(unsigned flags, int x, int y);
@@ -246,15 +258,40 @@ class GridCore {
   void OnMouseWheel(unsigned flags, int delta);
   virtual void OnHeaderRowClick(GridCellId cell);
   virtual void OnHeaderColumnClick(GridCellId cell);
-  virtual bool SortByText(int /*col*/, bool /*ascending*/) { return false; }
   GridCellId GetRightClickCell() const { return m_rightClickCell; }
   GridCellId GetClickCell() const { return m_clickCell; }
+
+  // ---- Sorting the scrolling rows; whole rows move, with their heights.
+  // The entry forms clear the selection and the focus cell first.
+  using GridCompare = int (*)(intptr_t data, intptr_t pivotData, intptr_t param);
+  virtual bool SortByText(int col, bool ascending);
+  bool SortByText(int col, bool ascending, int low, int high);
+  bool SortWithCompare(GridCompare compare, int col, bool ascending, intptr_t param);
+  bool SortWithCompare(GridCompare compare, int col, bool ascending, intptr_t param, int low,
+                       int high);
+
+  // ---- Clipboard text and drag and drop. Fields are tab-separated, rows
+  // end with a newline but the last; none when nothing is selected.
+  void SetClipboard(IGridClipboard* clipboard) { m_clipboard = clipboard; }
+  std::optional<std::string> CopySelectionText() const;
+  void CutSelectedText();
+  bool PasteText(GridCellId start, std::string_view text);
+  void StartDrag();
+  // Drop effects (griddrop) for a drag with or without text over client
+  // point (x, y); keyState holds gridmk bits.
+  int OnDragEnter(bool hasText, unsigned keyState, int x, int y);
+  int OnDragOver(bool hasText, unsigned keyState, int x, int y);
+  void OnDragLeave();
+  bool OnDrop(std::string_view text);
+  GridCellId GetLastDragOverCell() const { return m_lastDragOver; }
 
  protected:
   IGridWindow* Window() const { return m_window; }
   // Makes `cell` the focus as a left press on it does, keeping its
   // read-only and modified marks.
   void FocusAsPressed(GridCellId cell);
+  // Runs the drag loop with the text and answers the drop effect.
+  virtual int DoDragDrop(const std::string& /*text*/) { return griddrop::kNone; }
 
  private:
   bool SetFixedCount(bool rows, int n);
@@ -265,6 +302,10 @@ class GridCore {
   void Scroll(int bar, int code);
   void LineScroll(int bar, int count, int code);
   void MarkCell(int row, int col, bool on, bool repaintNow);
+  void SwapRows(int a, int b);
+  template <class Order>
+  void QuickSortRows(int low, int high, const Order& order);
+  int DragEffect(unsigned keyState) const;
   static uint64_t Key(int row, int col) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(col)) << 32) | static_cast<uint32_t>(row);
   }
@@ -282,6 +323,8 @@ class GridCore {
   std::unordered_map<uint64_t, GridCellId> m_selected;
   std::unordered_map<uint64_t, GridCellId> m_prevSelected;
   GridCellId m_focus, m_selectionStart, m_clickCell, m_rightClickCell;
+  GridCellId m_lastDragOver;
+  IGridClipboard* m_clipboard = nullptr;
 
   COLORREF m_gridColour = 0xC0C0C0;
   int m_gridLines = 3;

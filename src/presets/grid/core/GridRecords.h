@@ -93,7 +93,34 @@ inline constexpr int kUp = 0x26;
 inline constexpr int kRight = 0x27;
 inline constexpr int kDown = 0x28;
 inline constexpr int kDelete = 0x2E;
+inline constexpr int kBack = 0x08;
+inline constexpr int kReturn = 0x0D;
+inline constexpr int kEscape = 0x1B;
+inline constexpr int kSpace = 0x20;
+// Marks a typed character as a first key of an edit: '!' .. '(' share their
+// codes with the navigation keys, and a typed one replaces the text.
+inline constexpr int kTyped = 0x40000000;
 }  // namespace gridkey
+
+// Alignment bits of a cell's format, and the editor's matching styles.
+namespace gridformat {
+inline constexpr uint32_t kCenter = 0x01;
+inline constexpr uint32_t kRight = 0x02;
+}  // namespace gridformat
+namespace gridedit {
+inline constexpr int kLeft = 0;
+inline constexpr int kCenter = 1;
+inline constexpr int kRight = 2;
+inline constexpr int kControlId = 8;
+inline constexpr int kMaxTyped = 8;  // characters an installer can type
+}  // namespace gridedit
+
+// Drop effects of a drag.
+namespace griddrop {
+inline constexpr int kNone = 0;
+inline constexpr int kCopy = 1;
+inline constexpr int kMove = 2;
+}  // namespace griddrop
 
 // Mouse key flags the handlers take.
 namespace gridmk {
@@ -166,6 +193,20 @@ struct GridDispInfo {
   int code = 0;
   GridItem item;
 };
+
+// The end of an in-place edit: the editor's text and the key that ended it.
+inline GridDispInfo EndEditInfo(const void* grid, int row, int col, std::string text, unsigned lastKey) {
+  GridDispInfo info;
+  info.grid = grid;
+  info.ctrlId = gridedit::kControlId;
+  info.code = gridnotify::kEndLabelEdit;
+  info.item.mask = gridmask::kText | gridmask::kData;
+  info.item.row = row;
+  info.item.col = col;
+  info.item.text = std::move(text);
+  info.item.data = lastKey;
+  return info;
+}
 
 // Pixel rectangle. Client areas and areas to repaint have exclusive right
 // and bottom edges, as the window system fills them; cell rectangles are

@@ -2,6 +2,7 @@
 #include "res/core/StringTable.h"
 
 #include "app/core/AppTextIds.h"
+#include "link/FirmwareDialogTextIds.h"
 #include "app/core/ViewTextIds.h"
 
 namespace {
@@ -41,6 +42,23 @@ constexpr StringEntry kRows[] = {
     {kHelpCaption, "帮助", "Help"},
     {kAboutCaption, "关于", "About"},
     {kAboutVersion, "Kelbos Version 1.0", "Kelbos Version 1.0"},
+    {kDisplayCaption, "数据传输", "Data transmission"},
+    {kDisplayLabel, "数据正在传输中", "Data transmission"},
+    {kDisplayEnd, "数据传输结束", "End of data transmission"},
+    {kFactoryResetLabel, "正在恢复出厂设置", "Load factory defaults"},
+    {kFactoryResetCaption, "高级", "Advanced"},
+    {kFactoryResetDone, "恢复出厂设置成功", "Load factory default success"},
+    {kUpgradeCaption, "设备固件更新", "Device Firmware Update"},
+    {kUpgradeFileGroup, "Hex文件", "Update File"},
+    {kUpgradeHexFile, "Hex文件", "Hex File"},
+    {kUpgradeInterface, "通信接口", "Communication interface"},
+    {kUpgradeQuit, "退出", "Quit"},
+    {kUpgradeUpdate, "更新", "Update"},
+    {kUpgradeBrowse, "浏览文件", "Browse file"},
+    {kUpgradeQuitQuestion, "更新未完成，强行退出会损坏设备，是否退出?",
+     "Update is not completed, will be forced to exit the damaged equipment, whether to exit?"},
+    {kUpgradeMenuUsb, "USB%1", "USB%1"},
+    {kUpgradeMenuNetwork, "网络", "Network"},
 };
 static_assert(strrows::Valid(kRows, strrange::App), "App texts: sorted, in range, both languages");
 

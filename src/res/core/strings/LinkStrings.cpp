@@ -31,6 +31,13 @@ constexpr StringEntry kRows[] = {
     {kLinkUseWifi, "使用WIFI无线连接到设备", "Use the WIFI connect to the device"},
     {kLinkUseCom, "使用COM连接到设备", "Use the COM connect to the device"},
     {kNoSerialPort, "NULL", "NULL"},
+    {kUpdateFileError, "更新文件错误!", "Update file error!"},
+    {kFirmwareBegins, "固件更新开始 请勿中断", "Firmware update begins Do not interrupt"},
+    {kFirmwareProgramming, "数据传输中 请勿中断", "Programming Do not interrupt"},
+    {kFirmwareSucceeded, "更新完成", "Update successfully"},
+    {kFirmwareConnectedUsb, "连接Usb", "Connected Usb"},
+    {kFirmwareConnectedNetwork, "连接网络", "Connected NetWork"},
+    {kFirmwareErasing, "擦除中......", "Erasing......"},
 };
 static_assert(strrows::Valid(kRows, strrange::Link), "link texts: sorted, in range, both languages");
 

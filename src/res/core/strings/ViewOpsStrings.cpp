@@ -15,7 +15,6 @@ constexpr StringEntry kRows[] = {
     {kReadAllPresetsFileError, "读整机场景文件错误!", "Read all presets file error!"},
     {kSaveOutputMapError, "保存输出配置错误!", "Save output map error!"},
     {kReadOutputMapError, "读输出配置错误!", "Read output map error!"},
-    {kCustomPresetName, "自定义", "Custom"},
     {kLockPasswordMismatch, "输入密码与加密文件密码不匹配!",
      "Password and enter the password to encrypt the file does not match!"},
     {kLockPasswordFormat, "输入密码格式不正确,请输入6位数密码!",

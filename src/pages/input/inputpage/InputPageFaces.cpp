@@ -1,0 +1,36 @@
+#include "pages/input/inputpage/InputPageFaces.h"
+
+#include <QPainter>
+
+#include "controls/widgets/FaceSource.h"
+#include "pages/input/inputpage/InputPageLayout.h"
+#include "res/core/StringTable.h"
+
+QPixmap inputpagefaces::Draw(unsigned id) {
+  if (id != 383 && id != 389) return {};
+  using namespace inputlayout;
+  QPixmap pm(kWidth, kHeight);
+  pm.fill(QColor(227, 228, 238));
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QColor(176, 180, 196));
+  p.drawRect(0, 0, kWidth - 1, kHeight - 1);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(40, 46, 58));
+  for (int r = 0; r < kRows; ++r) {
+    const QRect well = FieldRect(r, 0).united(FieldRect(r, 2)).adjusted(-3, -3, 3, 3);
+    p.drawRoundedRect(well, 4, 4);
+  }
+  QFont font("Arial");
+  font.setPixelSize(16);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(QColor(40, 46, 58));
+  p.drawText(QRect(12, 470, 200, 24), Qt::AlignLeft | Qt::AlignVCenter,
+             QString::fromUtf8(CStringTable::Text(strid::kInPageTitle, id == 389).data()));
+  return pm;
+}
+
+void inputpagefaces::Register() {
+  for (unsigned id : {383u, 389u}) faces::RegisterBitmap(id, Draw(id));
+}

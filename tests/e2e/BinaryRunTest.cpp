@@ -1,0 +1,340 @@
+// The built program, run as an installer runs it, against the fake device
+// program on a free loopback port: it must find the device by itself, probe
+// it, check its version, read the whole tuning, leave that tuning as it found
+// it, and end cleanly on SIGTERM. Both programs run in process groups of
+// their own, which are killed whatever happens, so that nothing outlives the
+// test.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/DeviceMemory.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kStartBound = std::chrono::seconds(10);
+constexpr auto kReadBound = std::chrono::seconds(30);
+constexpr auto kStopBound = std::chrono::seconds(15);
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Polls `done` until it holds or `bound` has passed; true when it held.
+bool WaitFor(Clock::duration bound, const std::function<bool()>& done) {
+  const auto until = Clock::now() + bound;
+  while (!done()) {
+    if (Clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// A program started in a process group of its own, its output in a file.
+// The group is killed before the leader is reaped, while its number cannot
+// yet belong to anyone else.
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess() {
+    if (m_pid > 0 && !m_reaped) {
+      ::kill(-m_pid, SIGKILL);
+      Reap();
+    }
+  }
+
+  bool Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+             const fs::path& output) {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setpgroup(&attr, 0);
+    // The test runner's own signal set-up must not reach the children.
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int s : {SIGTERM, SIGINT, SIGPIPE, SIGHUP}) sigaddset(&defaults, s);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
+                                        POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> envText;
+    for (const auto& [key, value] : env) envText.push_back(key + "=" + value);
+    std::vector<char*> envp;
+    for (auto& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const int rc = posix_spawn(&m_pid, argv[0], &files, &attr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+      m_pid = 0;
+      ADD_FAILURE() << "cannot start " << args[0] << ": " << std::strerror(rc);
+      return false;
+    }
+    return true;
+  }
+
+  // True once the program has ended; it stays unreaped until Stop or the end.
+  bool Exited() const {
+    siginfo_t info{};
+    return m_pid > 0 && (m_reaped || (::waitid(P_PID, static_cast<id_t>(m_pid), &info,
+                                                WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                                      info.si_pid == m_pid));
+  }
+
+  // Sends `signal`, waits up to `bound` for the end, then clears the rest of
+  // the group away. The wait status, or -1 when the program had to be killed.
+  int Stop(int signal, Clock::duration bound) {
+    if (m_pid <= 0 || m_reaped) return m_status;
+    ::kill(m_pid, signal);
+    const bool ended = WaitFor(bound, [this] { return Exited(); });
+    ::kill(-m_pid, SIGKILL);
+    Reap();
+    return ended ? m_status : -1;
+  }
+
+ private:
+  void Reap() {
+    while (::waitpid(m_pid, &m_status, 0) < 0 && errno == EINTR) {
+    }
+    m_reaped = true;
+  }
+
+  pid_t m_pid = 0;
+  bool m_reaped = false;
+  int m_status = -1;
+};
+
+// A wait status in words.
+std::string Ending(int status) {
+  if (status == -1) return "still running, killed";
+  if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return std::string("killed by ") + ::strsignal(WTERMSIG(status));
+  return "wait status " + std::to_string(status);
+}
+
+// One request the device logged and the reply it gave.
+struct Exchange {
+  unsigned kind = 0, type = 0, command = 0, preset = 0, group = 0;
+  unsigned replyKind = 0;
+  size_t replySize = 0;
+};
+
+// The device log's exchanges, in order; summaries and notes are skipped.
+std::vector<Exchange> Exchanges(const std::string& log) {
+  std::vector<Exchange> out;
+  std::istringstream lines(log);
+  std::string line;
+  while (std::getline(lines, line)) {
+    Exchange e;
+    unsigned rType = 0, rCommand = 0, rPreset = 0, rGroup = 0;
+    size_t size = 0;
+    if (std::sscanf(line.c_str(), "%X %u/%u p%u g%u n%zu -> %X %u/%u p%u g%u n%zu", &e.kind, &e.type,
+                    &e.command, &e.preset, &e.group, &size, &e.replyKind, &rType, &rCommand,
+                    &rPreset, &rGroup, &e.replySize) == 12) {
+      out.push_back(e);
+    }
+  }
+  return out;
+}
+
+constexpr unsigned kRead = 0xA2;
+constexpr unsigned kData = 0x53;
+
+// Where in `log` the start-up reached: the probe, then the version read, then
+// a data reply to the read of every input and output block of the working
+// preset; -1 for what has not happened (yet) in that order.
+struct StartupReads {
+  int probe = -1;
+  int version = -1;
+  int lastBlock = -1;
+  int blocksRead = 0;
+  bool Complete() const { return lastBlock >= 0; }
+};
+
+StartupReads FindStartupReads(const std::vector<Exchange>& log) {
+  StartupReads r;
+  bool seen[2][fakedev::kOutputCount] = {};
+  for (int i = 0; i < static_cast<int>(log.size()); ++i) {
+    const Exchange& e = log[i];
+    if (e.kind != kRead || e.replyKind != kData) continue;
+    if (r.probe < 0) {
+      if (e.type == 9 && e.command == 204 && e.replySize == 1) r.probe = i;
+    } else if (r.version < 0) {
+      if (e.type == 9 && e.command == 4 && e.replySize == fakedev::kVersionSize) r.version = i;
+    } else if ((e.type == 3 || e.type == 4) && e.preset == 0) {
+      const int count = e.type == 3 ? fakedev::kInputCount : fakedev::kOutputCount;
+      if (static_cast<int>(e.command) < count &&
+          e.replySize == fakedev::DeviceMemory::BlockSize(static_cast<int>(e.type)) &&
+          !seen[e.type - 3][e.command]) {
+        seen[e.type - 3][e.command] = true;
+        if (++r.blocksRead == fakedev::kInputCount + fakedev::kOutputCount) {
+          r.lastBlock = i;
+          break;
+        }
+      }
+    }
+  }
+  return r;
+}
+
+// A tuning unlike the factory's in every part the start-up reads: name,
+// input source, mixer source, the amplifier flag, an output's gain, and a
+// speaker map without duplicates, which the program would otherwise mend
+// and send back.
+fakedev::DeviceMemory KnownTuning() {
+  fakedev::DeviceMemory m = fakedev::DeviceMemory::Defaults();
+  // NUL-padded, as the program writes names: it sends the name back after
+  // every read, and keeps only 13 characters of one that arrives.
+  std::memset(m.working.data(), 0, fakedev::kNameSize);
+  std::memcpy(m.working.data(), "E2E", 3);
+  m.system2[0] = 3;
+  m.system8[4] = 255;
+  m.system7[7] = 1;
+  uint8_t* gain = m.Block(0, 4, 5) + 250;
+  gain[0] = 480 & 0xFF;
+  gain[1] = 480 >> 8;
+  for (int i = 8; i < fakedev::kOutputCount; ++i) {
+    m.Block(0, 4, i)[255] = 0;
+    m.system7[i - 8] = 0;
+  }
+  return m;
+}
+
+// The offset of the first byte that differs, -1 when none does.
+template <size_t N>
+int FirstDifference(const std::array<uint8_t, N>& a, const std::array<uint8_t, N>& b) {
+  for (size_t i = 0; i < N; ++i)
+    if (a[i] != b[i]) return static_cast<int>(i);
+  return -1;
+}
+
+class BinaryRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#if defined(TARVEX_APP_BINARY) && defined(TARVEX_FAKE_DEVICE)
+    m_app = TARVEX_APP_BINARY;
+    m_device = TARVEX_FAKE_DEVICE;
+#endif
+    if (m_app.empty() || !fs::exists(m_app) || m_device.empty() || !fs::exists(m_device))
+      GTEST_SKIP() << "the program or the fake device is not built";
+    std::string tmpl = (fs::temp_directory_path() / "tarvex-binary-run-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    m_dir = tmpl;
+    fs::create_directories(m_dir / "config");
+    fs::create_directories(m_dir / "home");
+    fs::create_directories(m_dir / "runtime");
+    fs::permissions(m_dir / "runtime", fs::perms::owner_all);
+  }
+  void TearDown() override {
+    if (!m_dir.empty()) {
+      std::error_code ignored;
+      fs::remove_all(m_dir, ignored);
+    }
+  }
+
+  // This process's environment with `set` over it.
+  static std::map<std::string, std::string> Environment(const std::map<std::string, std::string>& set) {
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const char* eq = std::strchr(*e, '=');
+      if (eq != nullptr) env[std::string(*e, static_cast<size_t>(eq - *e))] = eq + 1;
+    }
+    for (const auto& [key, value] : set) env[key] = value;
+    return env;
+  }
+
+  std::string m_app, m_device;
+  fs::path m_dir;
+};
+
+TEST_F(BinaryRunTest, ProgramReadsTheDeviceAtStartAndEndsCleanlyOnSigterm) {
+  const fs::path state = m_dir / "device.state";
+  const fs::path deviceLog = m_dir / "device.log";
+  const fs::path appLog = m_dir / "program.log";
+  const fakedev::DeviceMemory tuning = KnownTuning();
+  ASSERT_TRUE(tuning.Save(state.string()));
+
+  ChildProcess device;
+  ASSERT_TRUE(device.Start({m_device, "--tcp", "127.0.0.1:0", "--state", state.string(), "--log"},
+                           Environment({}), deviceLog));
+  int port = 0;
+  ASSERT_TRUE(WaitFor(kStartBound, [&] {
+    return std::sscanf(ReadText(deviceLog).c_str(), "listening on 127.0.0.1:%d", &port) == 1;
+  })) << ReadText(deviceLog);
+
+  ChildProcess app;
+  ASSERT_TRUE(app.Start({m_app},
+                        Environment({{"QT_QPA_PLATFORM", "offscreen"},
+                                     {"TARVEX_DEVICE_IP", "127.0.0.1"},
+                                     {"TARVEX_DEVICE_PORT", std::to_string(port)},
+                                     {"XDG_CONFIG_HOME", (m_dir / "config").string()},
+                                     {"HOME", (m_dir / "home").string()},
+                                     {"XDG_RUNTIME_DIR", (m_dir / "runtime").string()}}),
+                        appLog));
+  StartupReads reads;
+  const bool readAll = WaitFor(kReadBound, [&] {
+    reads = FindStartupReads(Exchanges(ReadText(deviceLog)));
+    return reads.Complete() || app.Exited();
+  });
+  ASSERT_TRUE(readAll && reads.Complete())
+      << "probe at " << reads.probe << ", version at " << reads.version << ", " << reads.blocksRead
+      << " blocks read" << (app.Exited() ? "; the program ended" : "") << "\n--- device\n"
+      << ReadText(deviceLog) << "--- program\n" << ReadText(appLog);
+
+  // The session's end and the run script's Ctrl-C both come as SIGTERM: the
+  // program must shut down as its close box does, not just vanish.
+  EXPECT_EQ(Ending(app.Stop(SIGTERM, kStopBound)), "exit 0")
+      << "SIGTERM must end the event loop and shut down as the close box does\n"
+      << ReadText(appLog);
+  ASSERT_EQ(Ending(device.Stop(SIGTERM, kStopBound)), "exit 0") << ReadText(deviceLog);
+
+  // Connecting reads; it must not have changed what the device holds.
+  fakedev::DeviceMemory after;
+  ASSERT_TRUE(after.Load(state.string()));
+  EXPECT_EQ(FirstDifference(after.working, tuning.working), -1);
+  EXPECT_EQ(FirstDifference(after.system2, tuning.system2), -1);
+  EXPECT_EQ(FirstDifference(after.system5, tuning.system5), -1);
+  EXPECT_EQ(FirstDifference(after.system6, tuning.system6), -1);
+  EXPECT_EQ(FirstDifference(after.system7, tuning.system7), -1);
+  EXPECT_EQ(FirstDifference(after.system8, tuning.system8), -1);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The input page's link, end to end: the page over the link and the fake
+// device engine in-process, after the start-up read. An AUX Mode change is
+// one system-2 write; a typed band gain is that band's record only; the
+// bypass-all sends the whole input block between the input's own off and on
+// records, the master muted around them.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "controls/fields/NumEdit.h"
+#include "controls/widgets/BitButton.h"
+#include "engine/DeviceServer.h"
+#include "engine/FakeDevice.h"
+#include "engine/FrameCodec.h"
+#include "link/LinkTestSupport.h"
+#include "link/Net_Socket.h"
+#include "link/UsbLink.h"
+#include "model/DeviceCommands.h"
+#include "model/DeviceImage.h"
+#include "model/KTV_Data.h"
+#include "model/MixSourceTable.h"
+#include "pages/input/inputpage/InPutDlg.h"
+#include "pages/input/inputpage/core/RecordingInputOwner.h"
+#include "support/core/ScriptedPrompts.h"
+
+using namespace linktest;
+
+namespace {
+
+// The view's side: its sends go to the link controller.
+struct LinkOwner : IInputPageOwner {
+  CLinkController& link;
+  explicit LinkOwner(CLinkController& c) : link(c) {}
+  void SendCommand(int command, int index) override { link.SendCommand(command, index); }
+  void SendInputChannel(int input) override { link.SendInputChannel(input); }
+  void SendInputEqDefaults(int) override {}
+  void ShowSourceSelectors(int) override {}
+  void NotifyPeer(int, int) override {}
+};
+
+class InputPageEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseShortLimits(10);
+    InitParameterImage();
+    device = std::make_shared<fakedev::FakeDevice>(fakedev::DeviceMemory::Defaults());
+    net.SetProbe([](const std::string& ip, uint16_t) { return ip == "127.0.0.1"; });
+    net.SetAdapterSource([] { return std::vector<AdapterAddress>{{"lo", "127.0.0.1", "255.0.0.0"}}; });
+    tree.BindAsDocumentTree();
+    controller.SetModelHooks(CLinkController::TreeHooks(tree));
+    pump.onMessage = [this](const RecordingSink::Message& m) {
+      if (m.message == UM_IMAGE_RECEIVED) {
+        std::lock_guard<std::recursive_mutex> lock(DeviceLock());
+        tree.LoadFromImage(g_WorkingPreset, static_cast<int>(m.wParam));
+      }
+    };
+    server = std::make_unique<fakedev::DeviceServer>(*device);
+    fakedev::ServerOptions options;
+    options.tcpPort = 0;
+    std::string error;
+    ASSERT_TRUE(server->Start(options, &error)) << error;
+    g_DevicePort = server->TcpPort();
+    net.SetReachable(1);
+  }
+  void TearDown() override {
+    controller.StopLinkWorker(1);
+    net.StopPing(0);
+    controller.CloseActiveTransport();
+    if (server) server->Stop();
+  }
+  bool Drain() {
+    const size_t mark = device->IdlePollCount();
+    return pump.RunUntil([&] { return controller.Channel().GetQueueCount() == 0; }) &&
+           pump.RunUntil([&] { return device->IdlePollCount() > mark + 1; });
+  }
+  // What the device received since the last clear, idle polls and the
+  // preset's renaming left out: "sys N", "in C gG" or "in C block".
+  std::vector<std::string> Received() {
+    std::vector<std::string> out;
+    for (const fakedev::Frame& f : device->Received()) {
+      if (f.kind == fakedev::kKindRead && f.type == 9) continue;
+      if (f.kind == fakedev::kKindWrite && f.type == 9 && f.command == device::kCmdPresetName) continue;
+      if (f.type == 9) out.push_back("sys " + std::to_string(f.command));
+      else if (f.payload.size() == fakedev::kInputSize)
+        out.push_back("type " + std::to_string(f.type) + " in " + std::to_string(f.command) + " block");
+      else
+        out.push_back("type " + std::to_string(f.type) + " in " + std::to_string(f.command) + " g" +
+                      std::to_string(f.group));
+    }
+    return out;
+  }
+
+  std::shared_ptr<fakedev::FakeDevice> device;
+  std::unique_ptr<fakedev::DeviceServer> server;
+  TempClaims claims;
+  RecordingSink sink;
+  CUsbLink usb;
+  CNet_Socket net;
+  CKTV_Data tree;
+  CLinkController controller{sink, usb, net};
+  Pump pump{sink, controller};
+  ScriptedPrompts prompts;
+};
+
+}  // namespace
+
+TEST_F(InputPageEndToEndTest, ModeSourceBandAndBypassAllReachTheDevice) {
+  ASSERT_TRUE(controller.ConnectNetwork(1));
+  ASSERT_TRUE(pump.RunUntilMessage(UM_IMAGE_RECEIVED));
+  ASSERT_EQ(g_DeviceSynced, 1);
+  ASSERT_TRUE(Drain());
+  g_MixSourceTable.Init();
+  StartInputState(5, 0);
+  LinkOwner owner(controller);
+  CInPutDlg page(&tree, &owner, prompts);
+  page.EnsureSetUp();
+  device->ClearReceived();
+
+  page.Bit(3957)->click();
+  ASSERT_TRUE(Drain());
+  EXPECT_EQ(Received(), std::vector<std::string>{"sys 2"});
+  EXPECT_EQ(device->Memory().system2[0], 3);
+  EXPECT_EQ(device->Memory().system2[1], 1);
+
+  page.Bit(3961)->click();
+  ASSERT_TRUE(Drain());
+  device->ClearReceived();
+  CNumEdit* gain = page.Edit(3653);
+  gain->setText("-3.0");
+  gain->SetModified(1);
+  emit gain->command(3653);
+  ASSERT_TRUE(Drain());
+  const std::vector<std::string> band = Received();
+  ASSERT_FALSE(band.empty());
+  for (const std::string& r : band) EXPECT_EQ(r, "type 3 in 1 g3");
+
+  device->ClearReceived();
+  prompts.boxAnswers = {prompt::kYes};
+  page.Bit(3950)->click();
+  ASSERT_TRUE(Drain());
+  EXPECT_EQ(Received(), (std::vector<std::string>{"sys 5", "type 3 in 1 g31", "type 3 in 1 block", "type 3 in 1 g31",
+                                                  "sys 5"}));
+  const auto m = device->Memory();
+  std::lock_guard lock(ModelMutex());
+  EXPECT_EQ(0, std::memcmp(m.working.data() + fakedev::kInputOffset + fakedev::kInputSize * 1, BlockBase(0, 3, 1),
+                           fakedev::kInputSize));
+}
