@@ -1,5 +1,6 @@
 #include "app/TarvexApp.h"
 
+#include <QPointer>
 #include <cstdio>
 #include <exception>
 
@@ -67,6 +68,12 @@ int CTarvexApp::InitInstance() {
     return 0;
   }
   m_frame->SetView(m_view);
+  // The application's own prompts run the commands' dialogs the view builds.
+  if (m_ownPrompts) {
+    QPointer<CTarvexView> view(m_view);
+    m_ownPrompts->SetDialogRunner(
+        [view](ModalDialog dialog) { return view ? view->RunModalDialog(dialog) : prompt::kCancel; });
+  }
   m_view->OnInitialUpdate();
   if (m_options.show) {
     m_frame->show();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/AboutDlg.h"
 #include "app/ViewEvent.h"
 #include "app/core/AppRules.h"
 #include "app/core/FormLanguage.h"
@@ -42,6 +43,9 @@
 #include "model/KTV_OutData.h"
 #include "model/ProcessState.h"
 #include "model/SpeakerTypes.h"
+#include "pages/input/matrix/MixInPutCom.h"
+#include "pages/input/settings/DefSourceDlg.h"
+#include "pages/input/settings/InputNoiseDlg.h"
 #include "pages/output/GainDlg.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/OutputDlg.h"
@@ -190,6 +194,7 @@ void CTarvexView::SetupForm() {
   m_pageContainer->update();
 
   SetupOutputPages();
+  SetupMatrix();
 
   m_presetsMenu = new QMenu(this);
   m_optionsMenu = new QMenu(this);
@@ -240,6 +245,14 @@ void CTarvexView::SetupOutputPages() {
   m_form.SetMasterGainDisplay();
   for (int i = 0; i < device::kOutputCount; ++i) LoadStrip(i);
   if (g_MapLocked) OutputPageUpdateStripEnable();
+}
+
+void CTarvexView::SetupMatrix() {
+  // Behind the output page until the Mixer button brings it to the front.
+  m_matrix = new CMixInPutCom(m_pageContainer);
+  m_matrix->move(0, 0);
+  m_matrix->hide();
+  m_matrix->CreateColumns(this, &m_doc.Tree());
 }
 
 void CTarvexView::LoadStrip(int i) {
@@ -339,9 +352,7 @@ void CTarvexView::OnViewMessage(unsigned message, uintptr_t wParam, intptr_t lPa
     case UM_SHOW_WORKING_PAGE: m_form.ShowWorkingPage(lParam != 0); return;
     default: break;
   }
-  // The strips' mix-input switches (WM_USER+209..224) reach the matrix
-  // column, which does not exist yet; they and any unknown number fall
-  // through here unhandled.
+  // An unknown number falls through here unhandled.
   m_messages.Handle(message, wParam, lParam, data);
 }
 
@@ -393,6 +404,24 @@ void CTarvexView::OnCommand(int id) {
 }
 
 void CTarvexView::RunDialog(int dialog) { m_prompts.RunDialog(static_cast<ModalDialog>(dialog)); }
+
+QDialog* CTarvexView::MakeDialog(ModalDialog dialog) {
+  switch (dialog) {
+    case ModalDialog::AdvancedSettings: return new CInputNoiseDlg(m_settingsServices, &m_doc.Tree(), this);
+    case ModalDialog::PowerUpSource: return new CDefSourceDlg(m_settingsServices, this);
+    case ModalDialog::AppAbout: return new CAboutDlg(this);
+    default: return nullptr;
+  }
+}
+
+int CTarvexView::RunModalDialog(ModalDialog dialog) {
+  QPointer<QDialog> dlg = MakeDialog(dialog);
+  if (!dlg) return prompt::kCancel;
+  const int result = dlg->exec() == QDialog::Accepted ? prompt::kOk : prompt::kCancel;
+  // The modal loop may have seen the view close, and the dialog with it.
+  delete dlg.data();
+  return result;
+}
 
 void CTarvexView::OnMinimize() {
   if (QWidget* w = window()) w->showMinimized();
@@ -545,6 +574,10 @@ void CTarvexView::ApplyOutputPagesLanguage(bool chinese) {
     strip->UpdateSpeakerTypeLabel();
   }
   if (m_outputPage) m_outputPage->ApplyLanguage();
+  if (m_matrix) {
+    m_matrix->UpdateTips();
+    m_matrix->update();
+  }
 }
 
 void CTarvexView::UpdateMainTitle() {
@@ -601,8 +634,11 @@ void CTarvexView::ShowOutputPage(bool show) {
   if (m_outputPage) m_outputPage->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
-// The mixing matrix comes with its own class.
-void CTarvexView::ShowMatrix(bool) {}
+void CTarvexView::ShowMatrix(bool show) {
+  if (m_matrix) m_matrix->setVisible(show);
+}
+
+bool CTarvexView::MatrixInFront() const { return m_matrix && !m_matrix->isHidden(); }
 
 void CTarvexView::ShowStrips(bool show) {
   m_stripsShown = show;
@@ -667,7 +703,12 @@ void CTarvexView::OutputPageShowChannel() {
 
 void CTarvexView::ReloadStripsAndPage() {
   if (m_outputPage) m_outputPage->RefreshPage();
+  if (m_matrix) m_matrix->ReloadLevels();
   for (int i = 0; i < device::kOutputCount; ++i) LoadStrip(i);
+}
+
+void CTarvexView::ReloadAdvancedDialog() {
+  if (g_pNoiseDlg) g_pNoiseDlg->ReloadValues();
 }
 
 // --- IMainForm ----------------------------------------------------------------------
@@ -737,6 +778,35 @@ void CTarvexView::ShowStripMixInput(int output, int input, bool on) {
 
 void CTarvexView::SetStripDelayUnit(int output, int unit) {
   if (COutRoute_Dlg* strip = Strip(output)) strip->SetDelayUnit(unit);
+}
+
+void CTarvexView::MatrixResetSliderSkins() {
+  if (m_matrix) m_matrix->ResetSliderSkins();
+}
+
+void CTarvexView::MatrixUpdateSkin(int column) {
+  if (m_matrix) m_matrix->UpdateSkin(column);
+}
+
+void CTarvexView::MatrixRepaintColumn(int column) {
+  if (m_matrix) m_matrix->RepaintColumn(column);
+}
+
+void CTarvexView::MatrixReloadColumn(int column) {
+  if (m_matrix) m_matrix->ReloadColumn(column);
+}
+
+void CTarvexView::MatrixStripMixInput(int column, int input, bool on) {
+  if (m_matrix) m_matrix->OnStripMixInput(column, input, on);
+}
+
+void CTarvexView::SetColumnRect(int column, const matrixtable::Rect& rect) {
+  if (column >= 0 && column < matrixtable::kColumns) m_ColumnRects[static_cast<size_t>(column)] = rect;
+}
+
+matrixtable::Rect CTarvexView::ColumnRect(int column) const {
+  return column >= 0 && column < matrixtable::kColumns ? m_ColumnRects[static_cast<size_t>(column)]
+                                                       : matrixtable::Rect{};
 }
 
 void CTarvexView::OutputPageRedrawLinkedCurves(int output) {
@@ -926,7 +996,9 @@ bool CTarvexView::PreTranslateKey(int key) {
     return false;
   }
   if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-    if (g_CurPage == 1 && m_outputPage) m_outputPage->ResetEditFocus();
+    // The output page's edits are nobody's to leave while the matrix is in
+    // front: focusing one would put the caret in a field nobody sees.
+    if (g_CurPage == 1 && m_outputPage && !MatrixInFront()) m_outputPage->ResetEditFocus();
     return g_CurPage >= 0 && g_CurPage <= 2;
   }
   return false;

@@ -12,16 +12,17 @@
 // ViewContext over the view; ViewMessages takes the messages and menu
 // commands the link controller and the view's own table leave.
 //
-// The output page (inside the page container), the 12 strips and the master
-// panel are members; the view is their IOutputPageOwner. Pages whose classes
-// do not exist yet have no member: the mixing matrix (CMixInPutCom), the
-// encryption page, the advanced settings dialog and the data-transmission
-// window. The IMainForm calls into them do nothing, the strips' mix-input
-// switches (WM_USER+209..224, relayed through the matrix column) are
-// ignored, and the map-reset and stereo-link buttons wait for the output
-// page's map operations.
+// The output page and the mixing matrix (both inside the page container, one
+// in front), the 12 strips and the master panel are members; the view is
+// their IOutputPageOwner and the matrix's IMatrixPageOwner. The encryption
+// page and the data-transmission window have no member yet: the IMainForm
+// calls into them do nothing, and the map-reset and stereo-link buttons wait
+// for the output page's map operations.
 //
 // Prompts: every modal question goes through the IPrompts the view is given.
+// The dialogs of the Options menu are built here (MakeDialog) over the
+// view's services; the application's prompts run them modally through
+// RunModalDialog, tests show them as they like.
 //
 // Threads: UI thread, except PostViewMessage and SetTransferPosition. The
 // destructor stops every link thread before any member goes.
@@ -51,6 +52,8 @@
 #include "link/LinkSink.h"
 #include "link/Net_Socket.h"
 #include "model/ModelObserver.h"
+#include "pages/input/matrix/core/MatrixPageOwner.h"
+#include "pages/input/settings/core/LinkSettingsOwner.h"
 #include "pages/output/core/OutputPageOwner.h"
 
 class CBitButton;
@@ -58,6 +61,7 @@ class CComBoxBtn;
 class CEnTabCtrl;
 class CGainDlg;
 class CGradientProgressCtrl;
+class CMixInPutCom;
 class COutRoute_Dlg;
 class COutputDlg;
 class CShowLink;
@@ -65,12 +69,15 @@ class CTarvexDoc;
 class CXPButton;
 class HidWatch;
 class IPrompts;
+class QDialog;
+enum class ModalDialog;
 struct HidNotice;
 
 class CTarvexView : public QWidget,
                     public ILinkView,
                     public IMainForm,
                     public IOutputPageOwner,
+                    public IMatrixPageOwner,
                     public ITimerHost,
                     public ModelObserver {
   Q_OBJECT
@@ -122,6 +129,7 @@ class CTarvexView : public QWidget,
   void OutputPageUpdateStripEnable() override;
   void OutputPageShowChannel() override;
   void ReloadStripsAndPage() override;
+  void ReloadAdvancedDialog() override;
   void Repaint() override;
   void SendCommand(int command, int index) override;
   void QueuePresetNameRead() override;
@@ -154,11 +162,11 @@ class CTarvexView : public QWidget,
   void SetStripLinkCheck(int output, bool checked) override;
   void ShowStripMixInput(int output, int input, bool on) override;
   void SetStripDelayUnit(int output, int unit) override;
-  // The mixing matrix does not exist yet: these do nothing.
-  void MatrixResetSliderSkins() override {}
-  void MatrixUpdateSkin(int) override {}
-  void MatrixRepaintColumn(int) override {}
-  void MatrixReloadColumn(int) override {}
+  void MatrixResetSliderSkins() override;
+  void MatrixUpdateSkin(int column) override;
+  void MatrixRepaintColumn(int column) override;
+  void MatrixReloadColumn(int column) override;
+  void MatrixStripMixInput(int column, int input, bool on) override;
   void OutputPageRedrawLinkedCurves(int output) override;
   void OutputPageLoadCrossover() override;
   void OutputPageLoadEqBands() override;
@@ -182,7 +190,20 @@ class CTarvexView : public QWidget,
   void CopyOutputChannel(int from, int to) override;
   void Enqueue(std::unique_ptr<CSendData> frame) override;
   void SyncLinkedStrips(int source, int mask) override;
+  // Also IMatrixPageOwner's (WM_USER+8031, +8032).
   void PostViewMessage(unsigned message, intptr_t wParam, intptr_t lParam) override;
+
+  // --- IMatrixPageOwner --------------------------------------------------------
+  void SetColumnRect(int column, const matrixtable::Rect& rect) override;
+
+  // --- Dialogs of commands --------------------------------------------------------
+  // The dialog a command runs, built over the view's services as the view's
+  // child (it goes with the view at the latest); null for one the view does
+  // not build. Not shown.
+  QDialog* MakeDialog(ModalDialog dialog);
+  // Builds it and runs it modally (no lock held), then lets it go. 1 OK,
+  // 2 Cancel (also for a dialog the view does not build).
+  int RunModalDialog(ModalDialog dialog);
 
   // --- ITimerHost ------------------------------------------------------------
   void StartTimer(int id, int intervalMs) override;
@@ -229,6 +250,12 @@ class CTarvexView : public QWidget,
   CShowLink* LinkIndicator() const { return m_linkIndicator; }
   CEnTabCtrl* PageContainer() const { return m_pageContainer; }
   COutputDlg* OutputPage() const { return m_outputPage; }
+  CMixInPutCom* Matrix() const { return m_matrix; }
+  // Column i's place in the matrix page (right and bottom outside), as the
+  // page reported it.
+  matrixtable::Rect ColumnRect(int column) const;
+  bool MatrixInFront() const;
+  ISettingsOwner& SettingsServices() { return m_settingsServices; }
   COutRoute_Dlg* Strip(int output) const;
   CGainDlg* MasterPanel() const { return m_gainPanel; }
   ViewMessages& Messages() { return m_messages; }
@@ -259,6 +286,8 @@ class CTarvexView : public QWidget,
   void CreateControls();
   // Form set-up of the output page, the master panel and the strips.
   void SetupOutputPages();
+  // Form set-up of the mixing matrix, hidden over the page container.
+  void SetupMatrix();
   // Strip `i` shows output i's values.
   void LoadStrip(int i);
   void ApplyOutputPagesLanguage(bool chinese);
@@ -275,6 +304,8 @@ class CTarvexView : public QWidget,
   RegistrySettings m_settings;
   CNet_Socket m_net;
   CLinkController m_link;
+  // The Options menu's dialogs send through it.
+  CLinkSettingsOwner m_settingsServices{m_link};
   FormLogic m_form;
   ViewContext m_context;
   StripRelays m_relays;
@@ -291,6 +322,8 @@ class CTarvexView : public QWidget,
   CGradientProgressCtrl* m_progress = nullptr;
   CEnTabCtrl* m_pageContainer = nullptr;
   COutputDlg* m_outputPage = nullptr;
+  CMixInPutCom* m_matrix = nullptr;
+  std::array<matrixtable::Rect, matrixtable::kColumns> m_ColumnRects{};
   std::array<COutRoute_Dlg*, 12> m_strips{};
   CGainDlg* m_gainPanel = nullptr;
   QMenu* m_presetsMenu = nullptr;

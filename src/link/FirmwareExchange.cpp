@@ -173,7 +173,9 @@ int CFirmwareExchange::UsbFirmwareRead() {
     // Frame byte 8 (report byte 9) is the reply's sub-index: only replies
     // of this step go to the channel.
     if (m_inReport[9] != m_step) continue;
-    const int handled = m_channel.OnHidReport(m_inReport, kReportSize);
+    // Only the bytes the device sent: the zero fill behind a short report is
+    // no input.
+    const int handled = m_channel.OnHidReport(m_inReport, n + 1);
     if (m_channel.TakeRepeatRequest()) {
       if (m_step == CFirmwareUpdate::kDspRequestInfo) return 0;
       Fail("the device asked for the step again");

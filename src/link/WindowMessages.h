@@ -57,12 +57,10 @@ enum ViewMessage : unsigned {
   // this notice (wParam 1 when the reachability notice started it, lParam
   // the result).
   UM_NET_CONNECT_DONE = kWmUser + 1001,
-  // The serial port refused a system call; data: the call, the system's
-  // reason and the port, each ended by a 0 byte. Shown on the UI thread.
+  // The serial port refused a system call; the controller reads which, why
+  // and on which port from the port (LastPortError) and shows it.
   UM_SERIAL_PORT_ERROR = kWmUser + 1002,
   // The firmware update opened the restarted device under a new path; data:
   // the path. The view remembers it as the device in use.
   UM_FIRMWARE_REOPENED = kWmUser + 1003,
-  // The handshake's timer result to the update dialog (lParam the result).
-  UM_HANDSHAKE_RESULT = kWmUser + 200,
 };

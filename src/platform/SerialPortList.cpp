@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -34,19 +35,21 @@ fs::path UsbInterfaceOf(const fs::path& device) {
   return {};
 }
 
-// The by-id link whose target is /dev/<name>, by the target's file name.
-std::string ByIdName(const std::string& byIdRoot, const std::string& name) {
-  std::vector<std::string> found;
+// The by-id link names by the file name of their target (/dev/<name>);
+// where several name one port, the first in order. Read once per listing.
+std::map<std::string, std::string> ByIdNames(const std::string& byIdRoot) {
+  std::map<std::string, std::string> names;
   std::error_code ec;
   for (fs::directory_iterator it(byIdRoot, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code lec;
     if (!it->is_symlink(lec)) continue;
     const fs::path target = fs::read_symlink(it->path(), lec);
-    if (!lec && target.filename() == name) found.push_back(it->path().filename().string());
+    if (lec) continue;
+    const std::string link = it->path().filename().string();
+    auto [at, added] = names.emplace(target.filename().string(), link);
+    if (!added && link < at->second) at->second = link;
   }
-  if (found.empty()) return {};
-  std::sort(found.begin(), found.end());
-  return found.front();
+  return names;
 }
 
 bool Busy(const std::string& path) {
@@ -111,6 +114,7 @@ int ListSerialPorts(SerialPortList& list, int skipBusy, std::string* error,
   list.RemoveAll();
   if (error) error->clear();
   std::vector<SerialPortInfo> found;
+  const std::map<std::string, std::string> byId = ByIdNames(roots.serialById);
   std::error_code ec;
   fs::directory_iterator it(roots.sysClassTty, ec);
   if (ec && error) *error = roots.sysClassTty + ": " + ec.message();
@@ -128,7 +132,7 @@ int ListSerialPorts(SerialPortList& list, int skipBusy, std::string* error,
     info.devicePath = (fs::path(roots.dev) / name).string();
     const fs::path usb = UsbInterfaceOf(device);
     info.usb = usb.empty() ? 0 : 1;
-    info.description = ByIdName(roots.serialById, name);
+    if (const auto link = byId.find(name); link != byId.end()) info.description = link->second;
     if (info.description.empty() && info.usb)
       info.description = ReadFirstLine(usb.parent_path() / "product");
     found.push_back(std::move(info));

@@ -17,13 +17,14 @@ class QWidget;
 // box's answer (prompt::kOk, kCancel, kYes, kNo). `owner` is the window the
 // box stays over; none takes the active window. Without a QApplication, or
 // off its thread, there is nothing to show: the text goes to the log and the
-// box answers as if it had closed by itself. `caption` is shown with code 0;
-// empty, the program's name.
+// box answers as if it had closed by itself. `caption` is passed on to
+// CMessageBoxDlg::SetMessage, which shows the program's name instead, so a
+// box with code 0 always carries the program's name.
 int RunMessageBox(const QString& text, int type, int code, QWidget* owner = nullptr,
                   const QString& caption = QString());
 
 // The message-box call of the link, view and page code. The owner and the
 // reserved argument are not used: the box stays over the active window. The
-// caption shows with code 0; any other code picks its own.
+// code picks the caption as RunMessageBox's does.
 int AppMessageBox(QWidget* owner, const QString& text, const QString& caption, int type,
                   int reserved, int code);

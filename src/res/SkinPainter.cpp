@@ -311,6 +311,21 @@ QColor CSkinPainter::SystemFaceColor() {
 
 void CSkinPainter::PaintSystemFace(QPainter& p, const QRect& r) { p.fillRect(r, SystemFaceColor()); }
 
+// The slate of the dark faces, so a well reads as a piece of the same skin
+// and the fields' white and grey texts keep their contrast on it.
+QColor CSkinPainter::WellColor() { return QColor(40, 46, 58); }
+
+void CSkinPainter::PaintWell(QPainter& p, const QRect& field, int margin) {
+  if (!field.isValid()) return;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QRectF box = QRectF(field.adjusted(-margin, -margin, margin, margin)).adjusted(0.5, 0.5, -0.5, -0.5);
+  p.setPen(QPen(QColor(24, 28, 36), 1));
+  p.setBrush(WellColor());
+  p.drawRoundedRect(box, 3, 3);
+  p.restore();
+}
+
 void CSkinPainter::Paint(QPainter& p, const QRect& r, const SkinFace& face, bool chinese) {
   switch (face.kind) {
     case SkinKind::Button:

@@ -26,5 +26,10 @@ class CSkinPainter {
   // The plain system button face, used wherever a state has no face.
   static void PaintSystemFace(QPainter& p, const QRect& r);
   static QColor SystemFaceColor();
+  // The one dark well that a value field with light text sits in wherever
+  // its page's face is light: `field` is the field's rectangle, the well
+  // reaches `margin` pixels beyond it on every side.
+  static void PaintWell(QPainter& p, const QRect& field, int margin = 2);
+  static QColor WellColor();
   static void ClearCache();
 };

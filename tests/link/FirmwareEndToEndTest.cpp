@@ -5,10 +5,9 @@
 // to run again.
 #include <gtest/gtest.h>
 
+#include "FakeDeviceSupport.h"
 #include "FakeHidBackend.h"
 #include "FirmwareTestSupport.h"
-#include "engine/DeviceServer.h"
-#include "engine/FakeDevice.h"
 #include "link/Net_Socket.h"
 #include "link/UsbLink.h"
 #include "model/GlobalObjects.h"
@@ -30,8 +29,7 @@ class FirmwareEndToEndTest : public ::testing::TestWithParam<Via> {
   void SetUp() override {
     UseShortLimits(20);
     device = std::make_shared<fakedev::FakeDevice>();
-    net.SetProbe([](const std::string& ip, uint16_t) { return ip == "127.0.0.1"; });
-    net.SetAdapterSource([] { return std::vector<AdapterAddress>{{"lo", "127.0.0.1", "255.0.0.0"}}; });
+    UseLoopbackNetwork(net);
     backend = std::make_shared<fakedev::FakeHidBackend>();
     backend->SetRestartOnApply(true);
     usb.SetBackend(backend);
@@ -42,25 +40,15 @@ class FirmwareEndToEndTest : public ::testing::TestWithParam<Via> {
         controller.OnFirmwareReopened(std::string(m.data.begin(), m.data.end()));
     };
     if (GetParam() == Via::Tcp) {
-      server = std::make_unique<fakedev::DeviceServer>(*device);
-      fakedev::ServerOptions options;
-      options.tcpPort = 0;
       std::string error;
-      ASSERT_TRUE(server->Start(options, &error)) << error;
-      g_DevicePort = server->TcpPort();
-      net.SetReachable(1);
+      server = StartDeviceServer(*device, DeviceLine::kTcp, net, error);
+      ASSERT_TRUE(server) << error;
     } else {
       path = backend->Plug(device);
     }
   }
 
-  void TearDown() override {
-    controller.StopLinkWorker(1);
-    net.StopPing(0);
-    controller.CloseActiveTransport();
-    if (server) server->Stop();
-    usb.Close();
-  }
+  void TearDown() override { CloseEverything(controller, net, usb, server.get()); }
 
   // Update pressed: the file loaded, the link opened in firmware mode.
   bool Start(const std::vector<uint8_t>& file) {

@@ -8,10 +8,9 @@
 #include <random>
 #include <thread>
 
+#include "FakeDeviceSupport.h"
 #include "FakeHidBackend.h"
 #include "LinkTestSupport.h"
-#include "engine/DeviceServer.h"
-#include "engine/FakeDevice.h"
 #include "link/Net_Socket.h"
 #include "link/UsbLink.h"
 #include "model/FrameBuilder.h"
@@ -75,10 +74,7 @@ class LinkEndToEndTest : public ::testing::TestWithParam<Via> {
     UseShortLimits(10);
     InitParameterImage();
     device = std::make_shared<fakedev::FakeDevice>(RandomMemory(7));
-    net.SetProbe([](const std::string& ip, uint16_t) { return ip == "127.0.0.1"; });
-    net.SetAdapterSource([] {
-      return std::vector<AdapterAddress>{{"lo", "127.0.0.1", "255.0.0.0"}};
-    });
+    UseLoopbackNetwork(net);
     backend = std::make_shared<fakedev::FakeHidBackend>();
     usb.SetBackend(backend);
     tree.BindAsDocumentTree();
@@ -92,25 +88,15 @@ class LinkEndToEndTest : public ::testing::TestWithParam<Via> {
       if (m.message == UM_PRESET_RENAMED) g_PendingName = 1;
     };
     if (GetParam() == Via::Tcp) {
-      server = std::make_unique<fakedev::DeviceServer>(*device);
-      fakedev::ServerOptions options;
-      options.tcpPort = 0;
       std::string error;
-      ASSERT_TRUE(server->Start(options, &error)) << error;
-      g_DevicePort = server->TcpPort();
-      net.SetReachable(1);
+      server = StartDeviceServer(*device, DeviceLine::kTcp, net, error);
+      ASSERT_TRUE(server) << error;
     } else {
       path = backend->Plug(device);
     }
   }
 
-  void TearDown() override {
-    controller.StopLinkWorker(1);
-    net.StopPing(0);
-    controller.CloseActiveTransport();
-    if (server) server->Stop();
-    usb.Close();
-  }
+  void TearDown() override { CloseEverything(controller, net, usb, server.get()); }
 
   // Opens the link the way the program does at start-up (USB) or on the
   // reachability notice (network), and pumps until the image has arrived.

@@ -17,9 +17,8 @@
 #include <random>
 #include <thread>
 
+#include "FakeDeviceSupport.h"
 #include "LinkTestSupport.h"
-#include "engine/DeviceServer.h"
-#include "engine/FakeDevice.h"
 #include "link/Net_Socket.h"
 #include "link/SerialPort.h"
 #include "link/UsbLink.h"
@@ -82,22 +81,13 @@ class SerialLinkTest : public ::testing::Test {
     UseShortLimits(10);
     InitParameterImage();
     device = std::make_shared<fakedev::FakeDevice>();
-    server = std::make_unique<fakedev::DeviceServer>(*device);
-    fakedev::ServerOptions options;
-    options.tcp = false;
-    options.pty = true;
     std::string error;
-    ASSERT_TRUE(server->Start(options, &error)) << error;
-    g_SerialPortName = server->PtyPath();
+    server = StartDeviceServer(*device, DeviceLine::kPty, net, error);
+    ASSERT_TRUE(server) << error;
     g_LinkState = 3;
   }
 
-  void TearDown() override {
-    controller.StopLinkWorker(1);
-    controller.CloseActiveTransport();
-    net.StopPing(0);
-    server->Stop();
-  }
+  void TearDown() override { CloseEverything(controller, net, usb, server.get()); }
 
   // The caller's part, as the Link dialog's user would have it: connect,
   // queue the start-up probe, start the worker.
@@ -361,6 +351,9 @@ TEST_F(SerialLinkTest, HangUpEndsTheLinkOnceAndNothingWaitsItOut) {
 // reply: the port drops that exchange, takes the next one, and the record
 // is answered once, with no error.
 TEST_F(SerialLinkTest, WorkerRestartMidExchangeTakesTheRecordAgain) {
+  // The stop is held against a whole step wait: unscaled, so that a slow
+  // machine cannot make a prompt stop look like one that waited it out.
+  ResetLinkTiming();
   device->SetLatency(g_LinkTiming.serialStepWaitMs / 2, 1);
   auto head = ExchangeOne(MasterWrite());
   ASSERT_TRUE(device->WaitForReceived(1, 5000));

@@ -50,6 +50,7 @@ CASES = [
     ("src/controls/fields/core/A.cpp", '"controls/fields/NumEdit.h"', False),
     ("src/controls/fields/core/A.cpp", '"controls/widgets/core/SliderModes.h"', False),
     ("src/controls/fields/core/A.cpp", '"res/StringTable.h"', False),
+    ("src/presets/grid/core/A.cpp", '"res/core/Strings.h"', True),
     ("src/presets/grid/core/A.cpp", "<QPainter>", False),
     ("src/model/A.cpp", '"controls/fields/core/FieldMath.h"', False),
     # GUI layers downwards only.

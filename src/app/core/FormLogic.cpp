@@ -292,6 +292,7 @@ void FormLogic::RefreshStrips() {
   }
   m_view.SetCheck(form::kSystemFlag, systemFlag);
   SetMasterGainDisplay();
+  m_view.ReloadAdvancedDialog();
   m_view.ReloadStripsAndPage();
 }
 

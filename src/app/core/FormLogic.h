@@ -47,6 +47,8 @@ class IFormView {
   virtual void OutputPageShowChannel() = 0;
   // The output page, the matrix and every strip show the model again.
   virtual void ReloadStripsAndPage() = 0;
+  // The advanced settings dialog, when open, shows the image again.
+  virtual void ReloadAdvancedDialog() = 0;
   virtual void Repaint() = 0;
   // The link: a system command when connected; the working preset's name
   // read queued as it stands; the tree now holds the read image.

@@ -3,9 +3,9 @@
 // minor messages) need of the main form beyond what the form's own decisions
 // need (IFormView): the form's own operations, the busy period, and the
 // calls into the pages, strips, matrix and panel. The view implements it;
-// a call into a page that does not exist yet (the mixing matrix, the
-// encryption page, the advanced settings dialog) does nothing there until
-// that page's own work fills it in. Tests implement it with a recorder.
+// a call into a page that does not exist yet (the encryption page) does
+// nothing there until that page's own work fills it in. Tests implement it
+// with a recorder.
 //
 // Every member is a plain notice or question of the form; none may ask the
 // user anything (questions go through IPrompts) and none is called with
@@ -72,6 +72,9 @@ class IMainForm : public IFormView {
   virtual void MatrixRepaintColumn(int column) = 0;
   // The column shows its output's mix levels again.
   virtual void MatrixReloadColumn(int column) = 0;
+  // The strip's mix-input switch `input` (0..15) went on or off: the
+  // column's row follows (a remembered level, or 100, when on).
+  virtual void MatrixStripMixInput(int column, int input, bool on) = 0;
 
   // --- Output page ---
   virtual void OutputPageRedrawLinkedCurves(int output) = 0;

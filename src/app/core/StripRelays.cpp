@@ -36,9 +36,10 @@ void StripRelays::SelectOutput(int output) {
   form.MatrixRepaintColumn(old);
   form.OutputPageRedrawLinkedCurves(old);
   g_CurOutput = output;
+  // Every column takes its faces again, not only the new group's: the reset
+  // above left them all without fader faces.
   for (int i = 0; i < image::kOutputCount; ++i) {
-    if (!SameGroup(i, output)) continue;
-    form.SetStripSelected(i, true);
+    if (SameGroup(i, output)) form.SetStripSelected(i, true);
     form.MatrixUpdateSkin(i);
   }
   form.OutputPageShowChannel();
@@ -99,13 +100,27 @@ void StripRelays::OnMatrixLevelSwitch(int column, int row, int level) {
   m_view.Form().ShowStripMixInput(column, row - 1, level != 0);
 }
 
+void StripRelays::OnStripMixInput(int output, int input, int on) {
+  if (!IsOutput(output) || input < 0 || input >= kMatrixRows) return;
+  m_view.Form().MatrixStripMixInput(output, input, on != 0);
+}
+
 void StripRelays::SetMixColumnDefaults(int output, int type) {
   if (!IsOutput(output) || type < 0) return;
   uint8_t levels[speaker::kMixInputs];
   if (!SpeakerTypeMixLevels(static_cast<unsigned>(type), levels)) return;
-  if (CKTV_OutData* out = m_view.Tree().GetOutData(output))
-    for (int k = 0; k < speaker::kMixInputs; ++k) out->SetMixLevel(k, levels[k]);
-  m_view.Form().MatrixReloadColumn(output);
+  CKTV_OutData* out = m_view.Tree().GetOutData(output);
+  if (!out) return;
+  for (int k = 0; k < speaker::kMixInputs; ++k) out->SetMixLevel(k, levels[k]);
+  IMainForm& form = m_view.Form();
+  form.MatrixReloadColumn(output);
+  // The strip's switches show the tree, as the column now does.
+  int shown[speaker::kMixInputs];
+  {
+    std::lock_guard<std::recursive_mutex> model(ModelMutex());
+    for (int k = 0; k < speaker::kMixInputs; ++k) shown[k] = out->GetMixLevel(k);
+  }
+  for (int k = 0; k < speaker::kMixInputs; ++k) form.ShowStripMixInput(output, k, shown[k] != 0);
 }
 
 void StripRelays::OnMasterVolume() {

@@ -6,7 +6,7 @@
 //
 // Values from messages are checked: an output outside 0..11, a matrix row
 // outside 1..16, a speaker type above 30 or a delay unit outside 1..3
-// changes nothing.
+// changes nothing; so does a mix input outside 0..15.
 //
 // UI thread only.
 #pragma once
@@ -31,8 +31,12 @@ class StripRelays {
   void OnStripPhase(int output, int phase);
   // WM_USER+8031: the strip's mix-input switch follows the matrix level.
   void OnMatrixLevelSwitch(int column, int row, int level);
-  // WM_USER+226 and the lock reset: output's 16 mix levels to the defaults
-  // of the speaker type (a type above 30 keeps them).
+  // WM_USER+209..224: the strip's mix-input switch `input` (0..15) went on
+  // or off; the matrix column's row follows.
+  void OnStripMixInput(int output, int input, int on);
+  // WM_USER+226, the lock reset and the map reset: output's 16 mix levels to
+  // the defaults of the speaker type (a type above 30 keeps them); the
+  // matrix column and the strip's 16 switches then show the tree.
   void SetMixColumnDefaults(int output, int type);
   // WM_USER+8024: the panel's volume becomes the current source's level
   // (the byte the form shows, FormLogic::MasterLevelIndex).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "app/core/MatrixCell.h"
 #include "app/core/OutputLock.h"
 #include "app/core/PcFileCommands.h"
 #include "app/core/SourceSelectors.h"
@@ -62,11 +63,15 @@ bool ViewMessages::Handle(unsigned message, uintptr_t wParam, intptr_t lParam,
       return true;
     case UM_MASTER_VOLUME: m_relays.OnMasterVolume(); return true;
     case UM_MATRIX_LEVEL:
-      m_relays.OnMatrixLevelSwitch(static_cast<int>(wParam & 0xFFFF),
-                                   static_cast<int>((wParam >> 16) & 0xFFFF), l);
+      m_relays.OnMatrixLevelSwitch(matrixtable::LevelCellColumn(wParam), matrixtable::LevelCellRow(wParam), l);
       return true;
-    default: return false;
+    default: break;
   }
+  if (message >= UM_STRIP_MIX_INPUT0 && message <= UM_STRIP_MIX_INPUT15) {
+    m_relays.OnStripMixInput(w, static_cast<int>(message - UM_STRIP_MIX_INPUT0), l);
+    return true;
+  }
+  return false;
 }
 
 bool ViewMessages::OnCommand(int id) {

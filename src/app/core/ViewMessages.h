@@ -5,8 +5,9 @@
 // selectors, the strip relays and the small handlers here.
 //
 // Message values are checked by the operations. WM_USER+8031 carries the
-// matrix cell as values: wParam low 16 bits the column (output 0..11), high
-// 16 bits the row (1..16); lParam the level. WM_USER+8025 (the master panel's
+// matrix cell as values (app/core/MatrixCell.h); lParam the level.
+// WM_USER+209..224 are a strip's mix-input switches 0..15: wParam the
+// output, lParam on. WM_USER+8025 (the master panel's
 // delay-unit selector, hidden) is taken and ignored; the output page sets the
 // strips' unit through StripRelays::SetStripsDelayUnit.
 //

@@ -190,8 +190,11 @@ void CNumSpin::Step(int d) {
 }
 
 bool CNumSpin::eventFilter(QObject* watched, QEvent* e) {
-  // The arrow-keys style: Up and Down in the buddy are single steps.
-  if (watched == m_pBuddy && e->type() == QEvent::KeyPress) {
+  // The arrow-keys style: Up and Down in the buddy are single steps. The
+  // event type is tested first: while the buddy is being destroyed it still
+  // sends events here, and reading the guarded pointer then would treat a
+  // half-destroyed widget as a field.
+  if (e->type() == QEvent::KeyPress && watched == m_pBuddy) {
     const auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
       OnDeltapos(k->key() == Qt::Key_Up ? 1 : -1);

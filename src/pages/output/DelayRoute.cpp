@@ -216,7 +216,7 @@ void CDelayRoute::OnPaint() {
   const CNumEdit* fields[3] = {m_editMs, m_editCm, m_editInch};
   for (int k = 0; k < 3; ++k) {
     const QRect r = fields[k]->geometry();
-    p.fillRect(r, QColor(44, 50, 62));
+    CSkinPainter::PaintWell(p, r, 0);
     p.setPen(QColor(60, 66, 80));
     p.drawText(QRect(r.right() + 3, r.top(), m_slider->x() - r.right() - 3, r.height()),
                Qt::AlignVCenter | Qt::AlignLeft, language::Text(ids[k]));

@@ -155,7 +155,7 @@ unsigned CGainDlg::ShownBackground() const {
 
 void CGainDlg::paintEvent(QPaintEvent*) { OnPaint(); }
 
-void CGainDlg::OnPaint() { pagebuild::PaintBackground(this, ShownBackground()); }
+void CGainDlg::OnPaint() { pagebuild::PaintBackgroundWithWells(this, ShownBackground()); }
 
 bool CGainDlg::eventFilter(QObject* watched, QEvent* e) {
   if (watched == m_editVolume && e->type() == QEvent::KeyPress) {

@@ -327,4 +327,4 @@ void COutRoute_Dlg::changeEvent(QEvent* e) {
 
 void COutRoute_Dlg::paintEvent(QPaintEvent*) { OnPaint(); }
 
-void COutRoute_Dlg::OnPaint() { pagebuild::PaintBackground(this, m_backId); }
+void COutRoute_Dlg::OnPaint() { pagebuild::PaintBackgroundWithWells(this, m_backId); }

@@ -244,7 +244,8 @@ void COutputDlg::OnInitDialog() {
   const std::pair<int, int> selectors[] = {{1010, 1014}, {1012, 1015}, {1011, 1016}, {1013, 1017}};
   for (auto [id, notify] : selectors) {
     CComBoxBtn* d = Drop(id);
-    d->SetBitmap(701, 702);
+    // Wider than the form's drop-down faces: "Butter_W" and "24dB/Oct" fit.
+    d->SetBitmap(7060, 7061);
     d->CreateDropList(this, notify);
     if (id == 1010 || id == 1011) FillFamilyList(d);
     else FillSlopeList(d);
@@ -876,4 +877,4 @@ void COutputDlg::OnEnterKey(int id) {
 
 void COutputDlg::paintEvent(QPaintEvent*) { OnPaint(); }
 
-void COutputDlg::OnPaint() { pagebuild::PaintBackground(this, g_Chinese ? 287 : 286); }
+void COutputDlg::OnPaint() { pagebuild::PaintBackgroundWithWells(this, g_Chinese ? 287 : 286); }

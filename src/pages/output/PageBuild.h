@@ -8,11 +8,13 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "controls/fields/NumEdit.h"
 #include "controls/widgets/FaceSource.h"
 #include "controls/widgets/WinDefs.h"
 #include "pages/output/core/ControlTable.h"
 #include "res/AppSetup.h"
 #include "res/DialogUnits.h"
+#include "res/SkinPainter.h"
 
 namespace pagebuild {
 
@@ -28,6 +30,15 @@ inline void Place(QWidget* w, const CtrlRow& row, dlgunits::BaseUnits base) {
 inline void PaintBackground(QWidget* w, unsigned faceId) {
   QPainter p(w);
   p.drawPixmap(0, 0, faces::Bitmap(faceId));
+}
+
+// The face as the whole background, with the skin's dark well under each
+// shown value field: the fields draw light text, and these faces are light.
+inline void PaintBackgroundWithWells(QWidget* w, unsigned faceId) {
+  QPainter p(w);
+  p.drawPixmap(0, 0, faces::Bitmap(faceId));
+  for (const CNumEdit* field : w->findChildren<CNumEdit*>(Qt::FindDirectChildrenOnly))
+    if (field->isVisibleTo(w)) CSkinPainter::PaintWell(p, field->geometry(), 1);
 }
 
 // The frame of a small dialog of the output pages, `w` x `h` dialog units

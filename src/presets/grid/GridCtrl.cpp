@@ -15,17 +15,15 @@
 #include "controls/widgets/WinDefs.h"
 #include "controls/widgets/WinDrawText.h"
 #include "app/core/Prompts.h"
-#include "model/ProcessState.h"
 #include "presets/grid/InPlaceEdit.h"
 #include "presets/grid/core/GridTextFile.h"
+#include "res/Language.h"
 #include "res/WinFont.h"
 #include "res/core/StringTable.h"
 
 namespace {
 
 using namespace gridscroll;
-
-QString Text(int id) { return QString::fromUtf8(CStringTable::Text(id, g_Chinese != 0).data()); }
 
 COLORREF ToColorRef(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
@@ -86,8 +84,8 @@ CGridCtrl::CGridCtrl(QWidget* parent, int rows, int cols, int fixedRows, int fix
   SetClipboard(this);
   if (GetTitleTips()) m_titleTip.Create(viewport());
   m_dropTarget.Register(this);
-  m_menu.addAction(Text(strid::kGridMenuLoad))->setData(gridcmd::kLoad);
-  m_menu.addAction(Text(strid::kGridMenuSaveAs))->setData(gridcmd::kSaveAs);
+  m_menu.addAction(language::Text(strid::kGridMenuLoad))->setData(gridcmd::kLoad);
+  m_menu.addAction(language::Text(strid::kGridMenuSaveAs))->setData(gridcmd::kSaveAs);
   m_menu.addAction(QString())->setData(gridcmd::kDelete);
   // The stock system font, as the window is attached.
   OnSetFont(GridLogFont{"Arial", 16, 700, false});
@@ -326,7 +324,7 @@ void CGridCtrl::PostScroll(int bar, int code, int count) {
 
 int CGridCtrl::TrackPresetMenu(int x, int y) {
   const QList<QAction*> items = m_menu.actions();
-  if (items.size() >= 3) items[2]->setText(Text(strid::kGridMenuDelete));
+  if (items.size() >= 3) items[2]->setText(language::Text(strid::kGridMenuDelete));
   return ExecMenu(m_menu, viewport()->mapToGlobal(QPoint(x, y)));
 }
 
@@ -564,25 +562,25 @@ int CGridCtrl::DoDragDrop(const std::string& text) {
 
 // ---------------------------------------------------------------- text file
 
-void CGridCtrl::ShowFileError(int textId, const std::string& path) {
+void CGridCtrl::ShowError(int textId, const std::vector<std::string>& values) {
   if (!m_prompts) return;
-  const bool chinese = g_Chinese != 0;
-  const std::string text = CStringTable::Fill(CStringTable::Text(textId, chinese), {path});
+  const bool chinese = language::Chinese();
+  const std::string text = CStringTable::Fill(CStringTable::Text(textId, chinese), values);
   m_prompts->MessageBox(text, prompt::kTypeOk, chinese ? -2 : -3);
 }
 
 bool CGridCtrl::SaveToTextFile(const std::string& path) {
   if (GridTextFile::Save(*this, path) == GridFileError::kNone) return true;
-  ShowFileError(strid::kGridFileCannotSave, path);
+  ShowError(strid::kGridFileCannotSave, {path});
   return false;
 }
 
 bool CGridCtrl::LoadFromTextFile(const std::string& path) {
   switch (GridTextFile::Load(path, *this)) {
     case GridFileError::kNone: viewport()->update(); return true;
-    case GridFileError::kTooLarge: ShowFileError(strid::kGridFileTooLarge, path); break;
-    case GridFileError::kNotText: ShowFileError(strid::kGridFileNotText, path); break;
-    default: ShowFileError(strid::kGridFileCannotOpen, path); break;
+    case GridFileError::kTooLarge: ShowError(strid::kGridFileTooLarge, {path}); break;
+    case GridFileError::kNotText: ShowError(strid::kGridFileNotText, {path}); break;
+    default: ShowError(strid::kGridFileCannotOpen, {path}); break;
   }
   return false;
 }
@@ -621,7 +619,7 @@ bool CGridCtrl::Print() {
   } else if (!req.printerName.empty()) {
     printer.setPrinterName(QString::fromStdString(req.printerName));
   }
-  printer.setDocName(Text(strid::kAppTitle));
+  printer.setDocName(language::Text(strid::kAppTitle));
   const QRect paper = printer.pageLayout().paintRectPixels(printer.resolution());
   const GridPrintLayout layout = PrintLayout(paper.width(), paper.height());
   const QFontMetrics fm(PrinterFont(false));
@@ -645,11 +643,7 @@ bool CGridCtrl::Print() {
   }
   if (!ok && p.isActive()) printer.abort();
   if (p.isActive() && !p.end()) ok = false;
-  if (!ok && m_prompts) {
-    const bool chinese = g_Chinese != 0;
-    m_prompts->MessageBox(std::string(CStringTable::Text(strid::kGridPrintFailed, chinese)), prompt::kTypeOk,
-                          chinese ? -2 : -3);
-  }
+  if (!ok) ShowError(strid::kGridPrintFailed, {});
   return ok;
 }
 
@@ -718,7 +712,7 @@ void CGridCtrl::PrintHeader(QPainter& p, const QRect& rc) {
   p.save();
   p.setFont(PrinterFont(true));
   p.setPen(Qt::black);
-  p.drawText(rc, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, Text(strid::kAppTitle));
+  p.drawText(rc, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, language::Text(strid::kAppTitle));
   QString title;
   for (QWidget* w = parentWidget(); w && title.isEmpty(); w = w->parentWidget()) title = w->windowTitle();
   p.drawText(rc, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, title);
@@ -734,7 +728,7 @@ void CGridCtrl::PrintFooter(QPainter& p, const QRect& rc, int page, int count, c
   p.setFont(PrinterFont(true));
   const QRect text = rc.translated(0, m_printCharH / 2);
   // The pattern is the table's own, with exactly two numbers.
-  const std::string pattern(CStringTable::Text(strid::kGridPrintPage, g_Chinese != 0));
+  const std::string pattern(CStringTable::Text(strid::kGridPrintPage, language::Chinese()));
   char buf[160];
   std::snprintf(buf, sizeof buf, pattern.c_str(), page, count);
   p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,

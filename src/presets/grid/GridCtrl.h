@@ -128,7 +128,8 @@ class CGridCtrl : public QAbstractScrollArea, private IGridWindow, private IGrid
   std::string ClipboardText() const override;
   void SetClipboardText(const std::string& text) override;
 
-  void ShowFileError(int textId, const std::string& path);
+  // A refusal or failure, in the current language, through the prompts.
+  void ShowError(int textId, const std::vector<std::string>& values);
   QFont PrinterFont(bool bold) const;
   void PrintPage(QPainter& p, const GridPrintLayout& layout, int page, const std::string& date);
   void PrintHeader(QPainter& p, const QRect& rc);

@@ -78,7 +78,9 @@ void CInPlaceList::keyPressEvent(QKeyEvent* e) {
 bool CInPlaceList::OnKeyDown(QKeyEvent* e) {
   const bool ctrl = e->modifiers() & Qt::ControlModifier;
   unsigned key = 0;
-  if (const int nav = GridNavKey(e->key()); nav != 0 && (m_exitOnArrows || ctrl)) {
+  // Plain arrows and pages move through the options; with Ctrl they end the
+  // edit and move the grid's focus.
+  if (const int nav = GridNavKey(e->key()); nav != 0 && ctrl) {
     key = static_cast<unsigned>(nav);
   } else {
     switch (e->key()) {

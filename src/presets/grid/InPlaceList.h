@@ -40,7 +40,6 @@ class CInPlaceList : public QComboBox {
   QString m_initialText;
   int m_row, m_col;
   unsigned m_lastKey = 0;
-  bool m_exitOnArrows = false;
   int m_dropWidth = 0;
   bool m_ended = false;
 };

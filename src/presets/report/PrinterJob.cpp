@@ -37,7 +37,10 @@ bool CPrinterJob::Print() {
   printer.setCreator(m_strTitle);
 
   QPainter painter;
-  if (!painter.begin(&printer)) return false;
+  if (!painter.begin(&printer)) {
+    OnEndPrinting(painter, info);
+    return false;
+  }
   info.drawRect = QRect(0, 0, printer.width(), printer.height());
   OnBeginPrinting(painter, info);
 

@@ -68,7 +68,14 @@ Result Export(const IPrintTable& table, IPrompts& prompts, const std::string& st
   request.defaultSuffix = "xlsx";
   std::string path = prompts.ChooseFile(request);
   if (path.empty()) return Result::kCancelled;
-  if (!filepath::HasExtension(path, kExtension)) path += kExtension;
+  if (!filepath::HasExtension(path, kExtension)) {
+    path += kExtension;
+    // The dialog asked about the name as typed, not about this one.
+    if (QFileInfo::exists(QString::fromStdString(path)) &&
+        prompts.MessageBox(CStringTable::Text(TextRef{strid::kMsgBoxReplaceFile, {path}}, chinese),
+                           prompt::kTypeYesNo, 0) != prompt::kYes)
+      return Result::kCancelled;
+  }
 
   const QString target = QString::fromStdString(path);
   std::string error;

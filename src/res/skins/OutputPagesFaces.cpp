@@ -355,6 +355,8 @@ constexpr SkinFace kFaces[] = {
     {kBmp, 7003, 46, 19, K::Button, L::Hover, G::Chinese, strid::kOutResetEq, nullptr, 0},
     {kBmp, 7004, 46, 19, K::Button, L::Normal, G::Chinese, strid::kOutResetEq, nullptr, 0},
     {kBmp, 7005, 46, 19, K::Button, L::Hover, G::Chinese, strid::kOutAllBypass, nullptr, 0},
+    {kBmp, 7060, 90, 19, K::DropFace, L::Normal, G::Any, 0, nullptr, 0},
+    {kBmp, 7061, 90, 19, K::DropFace, L::Hover, G::Any, 0, nullptr, 0},
     {kBmp, 8820, 46, 19, K::Button, L::Normal, G::English, strid::kOutAllBypass, nullptr, 0},
     {kBmp, 8821, 46, 19, K::Button, L::Hover, G::English, strid::kOutAllBypass, nullptr, 0},
     {kBmp, 8822, 46, 19, K::Button, L::Checked, G::English, strid::kOutAllBypass, nullptr, 0},

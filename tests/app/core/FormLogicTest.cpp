@@ -37,6 +37,7 @@ class RecordingFormView : public IFormView, public ITimerHost {
   void OutputPageUpdateStripEnable() override { Call("strip enable", true); }
   void OutputPageShowChannel() override { Call("show channel", true); }
   void ReloadStripsAndPage() override { Call("reload strips", true); }
+  void ReloadAdvancedDialog() override { Call("reload advanced", true); }
   void Repaint() override { Call("repaint", true); }
   void SendCommand(int command, int index) override { sent.push_back(command * 100 + index); }
   void QueuePresetNameRead() override { Call("name read", true); }
@@ -224,6 +225,8 @@ TEST_F(FormLogicTest, RefreshStripsCapsTheMasterLevelAndShowsTheSourceLevel) {
   EXPECT_EQ(image::GetU16(g_SystemBlock5), 60);
   EXPECT_EQ(view.masterLevel, 33);
   EXPECT_TRUE(view.muted);
+  // The open advanced dialog reloads with the strips, after the master level.
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"reload advanced 1", "reload strips 1"}));
 }
 
 TEST_F(FormLogicTest, InputSourceSentOnlyOnRequestAndTheMixerWarningFollowsTheCodes) {

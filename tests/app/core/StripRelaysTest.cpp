@@ -24,11 +24,14 @@ TEST_F(StripRelaysTest, LinkedOutputsAreSelectedTogether) {
   EXPECT_EQ(g_CurOutput, 3);
   std::vector<std::string> expected;
   for (int i = 0; i < 12; ++i) expected.push_back("SetStripSelected " + std::to_string(i) + " 0");
-  expected.insert(
-      expected.end(),
-      {"MatrixResetSliderSkins", "MatrixRepaintColumn 0", "OutputPageRedrawLinkedCurves 0",
-       "SetStripSelected 3 1", "MatrixUpdateSkin 3", "SetStripSelected 7 1", "MatrixUpdateSkin 7",
-       "OutputPageShowChannel", "MatrixRepaintColumn 3"});
+  expected.insert(expected.end(),
+                  {"MatrixResetSliderSkins", "MatrixRepaintColumn 0", "OutputPageRedrawLinkedCurves 0"});
+  // Every column takes its faces again; the group's strips are selected.
+  for (int i = 0; i < 12; ++i) {
+    if (i == 3 || i == 7) expected.push_back("SetStripSelected " + std::to_string(i) + " 1");
+    expected.push_back("MatrixUpdateSkin " + std::to_string(i));
+  }
+  expected.insert(expected.end(), {"OutputPageShowChannel", "MatrixRepaintColumn 3"});
   EXPECT_EQ(form.calls, expected);
 }
 
@@ -58,6 +61,8 @@ TEST_F(StripRelaysTest, MessagesWithValuesOutOfRangeChangeNothing) {
       {UM_MATRIX_LEVEL, 0 | (17u << 16), 50},
       {UM_MATRIX_LEVEL, 0, 50},
       {UM_MATRIX_SELECT_OUTPUT, 12, 0},
+      {UM_STRIP_MIX_INPUT0, 12, 1},
+      {UM_STRIP_MIX_INPUT15, static_cast<uintptr_t>(-1), 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -96,8 +101,11 @@ TEST_F(StripRelaysTest, StripSpeakerTypeUpdatesTheMapAndSendsIt) {
   EXPECT_TRUE(IsCommand(q[0], 6));
   EXPECT_TRUE(IsCommand(q[1], 7));
   EXPECT_EQ(q[2].channel, 9);
-  EXPECT_EQ(form.calls,
-            (std::vector<std::string>{"ShowStripSpeakerType 9", "MatrixReloadColumn 9"}));
+  std::vector<std::string> expected{"ShowStripSpeakerType 9", "MatrixReloadColumn 9"};
+  // The strip's switches show the new levels.
+  for (int k = 0; k < 16; ++k)
+    expected.push_back("ShowStripMixInput 9 " + std::to_string(k) + " " + std::to_string(levels[k] != 0));
+  EXPECT_EQ(form.calls, expected);
   // On the current output the page's crossover and graph follow.
   form.calls.clear();
   messages.Handle(UM_STRIP_SPEAKER_TYPE, 0, 25);
@@ -119,6 +127,14 @@ TEST_F(StripRelaysTest, MatrixLevelSwitchesTheStripsMixInput) {
   messages.Handle(UM_MATRIX_LEVEL, 5 | (1u << 16), 0);
   EXPECT_EQ(form.calls,
             (std::vector<std::string>{"ShowStripMixInput 5 15 1", "ShowStripMixInput 5 0 0"}));
+}
+
+TEST_F(StripRelaysTest, StripMixInputSwitchesReachTheirColumnsRow) {
+  messages.Handle(UM_STRIP_MIX_INPUT0, 2, 1);
+  messages.Handle(UM_STRIP_MIX_INPUT0 + 10, 11, 0);
+  messages.Handle(UM_STRIP_MIX_INPUT15, 0, 7);
+  EXPECT_EQ(form.calls, (std::vector<std::string>{"MatrixStripMixInput 2 0 1", "MatrixStripMixInput 11 10 0",
+                                                  "MatrixStripMixInput 0 15 1"}));
 }
 
 TEST_F(StripRelaysTest, MasterVolumeStoresTheSourcesLevelUnmutesAndSends) {

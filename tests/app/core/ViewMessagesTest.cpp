@@ -139,7 +139,6 @@ TEST_F(ViewMessagesTest, PageTwoRequestAndIgnoredNumbers) {
   EXPECT_TRUE(messages.Handle(UM_NOTHING_120, 0, 0));
   EXPECT_TRUE(messages.Handle(UM_NOTHING_303, 0, 0));
   EXPECT_FALSE(messages.Handle(UM_IMAGE_RECEIVED, 0, 0));
-  EXPECT_FALSE(messages.Handle(UM_STRIP_MIX_INPUT0, 0, 1));
   EXPECT_EQ(form.calls, (std::vector<std::string>{"ShowPage 2 1"}));
 }
 

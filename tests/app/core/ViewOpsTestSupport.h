@@ -71,6 +71,7 @@ class RecordingForm : public IMainForm {
   void OutputPageUpdateStripEnable() override { Call("OutputPageUpdateStripEnable"); }
   void OutputPageShowChannel() override { Call("OutputPageShowChannel"); }
   void ReloadStripsAndPage() override { Call("ReloadStripsAndPage"); }
+  void ReloadAdvancedDialog() override { Call("ReloadAdvancedDialog"); }
   void Repaint() override { Call("Repaint"); }
   void SendCommand(int command, int index) override { Call("SendCommand", command, index); }
   void QueuePresetNameRead() override { Call("QueuePresetNameRead"); }
@@ -120,6 +121,9 @@ class RecordingForm : public IMainForm {
   void MatrixUpdateSkin(int column) override { Call("MatrixUpdateSkin", column); }
   void MatrixRepaintColumn(int column) override { Call("MatrixRepaintColumn", column); }
   void MatrixReloadColumn(int column) override { Call("MatrixReloadColumn", column); }
+  void MatrixStripMixInput(int column, int input, bool on) override {
+    Call("MatrixStripMixInput", column, input, on);
+  }
   void OutputPageRedrawLinkedCurves(int output) override {
     Call("OutputPageRedrawLinkedCurves", output);
   }

@@ -67,6 +67,14 @@ class ReportExportTest : public ::testing::Test {
   reportexport::Result Export(const IPrintTable& table, bool chinese = false) {
     return reportexport::Export(table, prompts, dir.path().toStdString(), g_GraphMode, chinese);
   }
+  // A file in the export folder holding `bytes`; returns its path.
+  QString Existing(const char* name, const QByteArray& bytes) const {
+    QDir().mkpath(QString::fromStdString(Folder()));
+    const QString path = QString::fromStdString(Folder()) + QLatin1Char('/') + QLatin1String(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    return path;
+  }
   static QByteArray Bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -129,28 +137,29 @@ TEST_F(ReportExportTest, TextsStayTextAndANameGetsItsExtension) {
 }
 
 TEST_F(ReportExportTest, AnExistingFileIsReplaced) {
-  QDir().mkpath(QString::fromStdString(Folder()));
-  const QString path = QString::fromStdString(Folder() + "/old.xlsx");
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a workbook");
-  }
+  const QString path = Existing("old.xlsx", "not a workbook");
   prompts.files.push_back(path.toStdString());
   ASSERT_EQ(Export(TextTable()), reportexport::Result::kWritten);
   EXPECT_EQ(ReadBack(path).keys(), QStringList{QStringLiteral("Kelbo")});
   EXPECT_EQ(QDir(QString::fromStdString(Folder())).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-TEST_F(ReportExportTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
-  QDir().mkpath(QString::fromStdString(Folder()));
-  const QString path = QString::fromStdString(Folder() + "/kept.xlsx");
-  const QByteArray old(4096, 'k');
-  {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(old);
+TEST_F(ReportExportTest, AnAddedExtensionThatNamesAnExistingFileAsksFirst) {
+  const QString path = Existing("named.xlsx", "keep");
+  for (int answer : {prompt::kNo, prompt::kYes}) {
+    prompts.files.push_back(Folder() + "/named");
+    prompts.boxAnswers.push_back(answer);
+    EXPECT_EQ(Export(TextTable()),
+              answer == prompt::kYes ? reportexport::Result::kWritten : reportexport::Result::kCancelled);
+    EXPECT_EQ(Bytes(path) == "keep", answer == prompt::kNo);
   }
+  ASSERT_EQ(prompts.boxes.size(), 2u);
+  EXPECT_EQ(prompts.boxes[0].type, prompt::kTypeYesNo);
+}
+
+TEST_F(ReportExportTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
+  const QByteArray old(4096, 'k');
+  const QString path = Existing("kept.xlsx", old);
   const report::ReportTable table(tree, true);
   prompts.files.push_back(path.toStdString());
   // Files may grow to 1 kB only: the workbook cannot be finished.

@@ -144,7 +144,7 @@ bool GridCore::DeleteRow(int row) {
 }
 
 bool GridCore::DeleteScrollingRows() {
-  for (int r = m_nRows; r >= m_nFixedRows; --r) DeleteRow(r);
+  for (int r = m_nRows - 1; r >= m_nFixedRows; --r) DeleteRow(r);
   return true;
 }
 
@@ -1491,7 +1491,9 @@ bool GridCore::PasteText(GridCellId start, std::string_view text) {
   text = text.substr(0, text.find('\0'));
   int l = 0;
   bool more = true;
-  while (more) {
+  // Lines and tokens past the table's edge are dropped, so the walk ends
+  // there: a huge clipboard or drop costs no more than the table holds.
+  while (more && start.row + l < m_nRows) {
     const size_t nl = text.find('\n');
     more = nl != std::string_view::npos;
     std::string_view line = more ? text.substr(0, nl) : text;
@@ -1499,7 +1501,7 @@ bool GridCore::PasteText(GridCellId start, std::string_view text) {
     if (line.empty() && more) line = " ";
     int t = 0;
     size_t pos = 0;
-    while (pos < line.size()) {
+    while (pos < line.size() && start.col + t < m_nCols) {
       const size_t begin = line.find_first_not_of("\t,\n", pos);
       if (begin == std::string_view::npos) break;
       const size_t end = std::min(line.find_first_of("\t,\n", begin), line.size());
@@ -1546,7 +1548,7 @@ void GridCore::OnEditSelectAll() { SelectAllCells(); }
 
 bool GridCore::OnUpdateEditCopy() const {
   const GridCellRange r = GetSelectedRange();
-  return IsValidRange(r) && (r.maxRow - r.minRow + 1) * (r.maxCol - r.minCol + 1) != 0;
+  return IsValidRange(r);
 }
 
 bool GridCore::OnUpdateEditCut() const { return m_editable && OnUpdateEditCopy(); }

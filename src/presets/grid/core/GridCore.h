@@ -296,7 +296,7 @@ class GridCore {
  private:
   bool SetFixedCount(bool rows, int n);
   void ApplyFocusState(const GridCellId& cell);
-  void RedrawFixedOf(int row, int col, bool rowChanged, bool colChanged);
+  void RedrawFixedOf(int row, int col, bool colChanged, bool rowChanged);
   void ApplyFont(const GridLogFont& font);
   GridCellRange VisibleRange(bool clamp, int* right, int* bottom) const;
   void Scroll(int bar, int code);

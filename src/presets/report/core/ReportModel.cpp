@@ -250,11 +250,14 @@ ReportTable::ReportTable(CKTV_Data& data, bool chinese) {
       cells[c] = Value(data, c, row, chinese);
       any = any || !cells[c].empty();
     }
-    // A line no channel has would only pad the report.
+    // A line no channel has would only pad the report, and so would a
+    // separator after a separator.
     if (!any && row.band == 0) continue;
+    if (row.kind == RowKind::kBlank && row.band == 0 && (m_cells.empty() || m_cells.back()[0].empty())) continue;
     cells[0] = Label(row, chinese);
     m_cells.push_back(cells);
   }
+  if (!m_cells.empty() && m_cells.back()[0].empty()) m_cells.pop_back();
 }
 
 std::string ReportTable::Title(int column) const {

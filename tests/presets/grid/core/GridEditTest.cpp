@@ -180,6 +180,19 @@ TEST_F(GridEditTest, PastesTokensIntoEditableCellsOnly) {
   EXPECT_EQ(g.GetItemText(1, 3), "z");
 }
 
+TEST_F(GridEditTest, AHugePasteFillsTheTableAndDropsTheRest) {
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += "v,w,x,y,z\n";
+  win.notes.clear();
+  ASSERT_TRUE(g.PasteText({2, 2}, text));
+  for (int r = 2; r < 4; ++r) {
+    EXPECT_EQ(g.GetItemText(r, 2), "v") << r;
+    EXPECT_EQ(g.GetItemText(r, 3), "w") << r;
+  }
+  EXPECT_EQ(g.GetItemText(1, 2), "");
+  EXPECT_EQ(win.Codes().size(), 8u);
+}
+
 TEST_F(GridEditTest, NotEditableRefusesCutAndPasteButCopies) {
   g.SetItemText(1, 1, "v");
   g.SetSelectedRange(1, 1, 1, 1);

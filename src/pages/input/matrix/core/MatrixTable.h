@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "app/core/MatrixCell.h"  // PackLevelCell, the +8031 cell
+
 namespace matrixtable {
 
 inline constexpr int kRows = 16;     // row r = 1..16 is mix input r - 1
@@ -58,12 +60,4 @@ RowFaces Faces(int row, bool current);
 unsigned ColumnBackground(bool current);
 inline constexpr unsigned kPageBackground = 993;
 
-}  // namespace matrixtable
-
-namespace matrixtable {
-// wParam of the level notice to the view (WM_USER+8031): the column (output)
-// in the low 16 bits, the row 1..16 in the high 16 bits; lParam the level.
-inline constexpr unsigned long long PackLevelCell(int column, int row) {
-  return (static_cast<unsigned long long>(row & 0xFFFF) << 16) | static_cast<unsigned>(column & 0xFFFF);
-}
 }  // namespace matrixtable
