@@ -92,6 +92,9 @@ void CDisplayDlg::Show(int ownerMode) {
 void CDisplayDlg::Hide() {
   if (m_timerId) killTimer(m_timerId);
   m_timerId = 0;
+  // The window the installer worked in gets the keyboard back, as an owned
+  // window's owner does when it goes; else the keys would go nowhere.
+  QWidget* back = isActiveWindow() && !m_disabled.empty() && m_disabled.front() ? m_disabled.front()->window() : nullptr;
   for (auto& w : m_disabled)
     if (w) w->setEnabled(true);
   m_disabled.clear();
@@ -100,6 +103,7 @@ void CDisplayDlg::Hide() {
   m_blink = 0;
   m_resetAccepted = false;
   hide();
+  if (back) back->activateWindow();
 }
 
 void CDisplayDlg::OnFactoryResetResult(intptr_t lParam) { m_resetAccepted = lParam == 1; }

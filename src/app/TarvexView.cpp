@@ -13,6 +13,8 @@
 #include <filesystem>
 
 #include "app/AboutDlg.h"
+#include "app/DisplayDlg.h"
+#include "app/UpgradeDlg.h"
 #include "app/ViewEvent.h"
 #include "app/core/AppRules.h"
 #include "app/core/FormLanguage.h"
@@ -195,6 +197,9 @@ void CTarvexView::SetupForm() {
 
   SetupOutputPages();
   SetupMatrix();
+  // One data-transmission window for the whole run, shown by each transfer.
+  m_displayDlg = new CDisplayDlg(this);
+  m_displayDlg->hide();
 
   m_presetsMenu = new QMenu(this);
   m_optionsMenu = new QMenu(this);
@@ -328,7 +333,30 @@ void CTarvexView::PostViewMessage(unsigned message, uintptr_t wParam, intptr_t l
 void CTarvexView::SetTransferPosition(int position) {
   QPointer<CTarvexView> self(this);
   QMetaObject::invokeMethod(
-      this, [self, position] { if (self && self->m_progress) self->m_progress->SetPos(position); },
+      this,
+      [self, position] {
+        if (!self) return;
+        if (self->m_progress) self->m_progress->SetPos(position);
+        if (self->m_displayDlg) self->m_displayDlg->SetTransferPosition(position);
+      },
+      Qt::QueuedConnection);
+}
+
+void CTarvexView::SetFirmwarePosition(int position, int upper) {
+  QPointer<CTarvexView> self(this);
+  // Dropped when no update dialog is open by the time it arrives.
+  QMetaObject::invokeMethod(
+      this,
+      [self, position, upper] {
+        if (self && self->m_upgradeDlg) self->m_upgradeDlg->SetFirmwarePosition(position, upper);
+      },
+      Qt::QueuedConnection);
+}
+
+void CTarvexView::SetFirmwareText(const TextRef& text) {
+  QPointer<CTarvexView> self(this);
+  QMetaObject::invokeMethod(
+      this, [self, text] { if (self && self->m_upgradeDlg) self->m_upgradeDlg->SetStatusText(text); },
       Qt::QueuedConnection);
 }
 
@@ -346,6 +374,18 @@ void CTarvexView::OnViewMessage(unsigned message, uintptr_t wParam, intptr_t lPa
                                 const std::vector<uint8_t>& data) {
   if (m_link.HandleMessage(message, wParam, lParam)) return;
   switch (message) {
+    case UM_NET_CONNECT_DONE:
+      // An update's network connect: the dialog that started it finishes
+      // it; a result nobody waits for any more closes its socket.
+      if (wParam != CLinkController::kFirmwareConnect) break;
+      if (m_upgradeDlg) m_upgradeDlg->OnNetworkConnectResult(static_cast<int>(lParam));
+      else m_link.DropNetworkForUpdate(static_cast<int>(lParam));
+      return;
+    case UM_FIRMWARE_REOPENED: m_link.OnFirmwareReopened(std::string(data.begin(), data.end())); return;
+    case UM_WIFI_DEFAULT_RESULT:
+      // Also the factory reset's answer to the data-transmission window.
+      if (m_displayDlg) m_displayDlg->OnFactoryResetResult(lParam);
+      break;
     case UM_IMAGE_RECEIVED: m_form.OnImageReceived(static_cast<int>(wParam)); return;
     case UM_SYSTEM_DATA: m_form.OnSystemDataReceived(0); return;
     case UM_TRANSFER_DONE: g_TransferBusy = 0; return;
@@ -407,7 +447,17 @@ void CTarvexView::RunDialog(int dialog) { m_prompts.RunDialog(static_cast<ModalD
 
 QDialog* CTarvexView::MakeDialog(ModalDialog dialog) {
   switch (dialog) {
-    case ModalDialog::AdvancedSettings: return new CInputNoiseDlg(m_settingsServices, &m_doc.Tree(), this);
+    case ModalDialog::AdvancedSettings: {
+      auto* dlg = new CInputNoiseDlg(m_settingsServices, &m_doc.Tree(), this);
+      // A factory reset started from it keeps it disabled, not the view.
+      if (m_displayDlg) m_displayDlg->SetModeOneOwners(dlg, nullptr);
+      return dlg;
+    }
+    case ModalDialog::FirmwareUpdate: {
+      auto* dlg = new CUpgradeDlg({m_link, UsbLink(), m_net, m_prompts, &m_settings, nullptr}, this);
+      m_upgradeDlg = dlg;
+      return dlg;
+    }
     case ModalDialog::PowerUpSource: return new CDefSourceDlg(m_settingsServices, this);
     case ModalDialog::AppAbout: return new CAboutDlg(this);
     default: return nullptr;
@@ -420,6 +470,8 @@ int CTarvexView::RunModalDialog(ModalDialog dialog) {
   const int result = dlg->exec() == QDialog::Accepted ? prompt::kOk : prompt::kCancel;
   // The modal loop may have seen the view close, and the dialog with it.
   delete dlg.data();
+  // Whatever way the update dialog ended, the link leaves firmware mode.
+  if (dialog == ModalDialog::FirmwareUpdate) g_FirmwareMode = 0;
   return result;
 }
 
@@ -602,11 +654,20 @@ void CTarvexView::ShowLinkStatus(int connected) {
   else m_linkIndicator->StartBlink();
 }
 
-void CTarvexView::ShowTransferWindow(int) {}
-void CTarvexView::HideTransferWindow() {}
-void CTarvexView::StartFactoryResetProgress() {}
+void CTarvexView::ShowTransferWindow(int ownerMode) {
+  if (m_displayDlg) m_displayDlg->Show(ownerMode);
+}
+
+void CTarvexView::HideTransferWindow() {
+  if (m_displayDlg) m_displayDlg->Hide();
+}
+
+void CTarvexView::StartFactoryResetProgress() {
+  if (m_displayDlg) m_displayDlg->StartProgress();
+}
 
 void CTarvexView::SetTransferRange(int counter, bool mainBar) {
+  if (m_displayDlg) m_displayDlg->SetTransferRange(counter);
   if (!mainBar) return;
   m_progress->SetRange(0, counter);
   m_progress->SetPos(0);
@@ -621,8 +682,13 @@ void CTarvexView::ClearPresetDisplay() {
 }
 
 void CTarvexView::EnableAdvancedLink(bool) {}
-bool CTarvexView::IsFirmwareUpdateRunning() { return false; }
-void CTarvexView::SetFirmwareStatus(const TextRef&) {}
+CUpgradeDlg* CTarvexView::UpgradeDialog() const { return m_upgradeDlg.data(); }
+
+bool CTarvexView::IsFirmwareUpdateRunning() { return m_upgradeDlg && m_upgradeDlg->IsUpdateRunning(); }
+
+void CTarvexView::SetFirmwareStatus(const TextRef& text) {
+  if (m_upgradeDlg) m_upgradeDlg->SetStatusText(text);
+}
 
 bool CTarvexView::ChooseAllPresetsFile() { return m_files.ChooseAllPresetsSavePath() != 0; }
 

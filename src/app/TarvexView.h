@@ -14,17 +14,20 @@
 //
 // The output page and the mixing matrix (both inside the page container, one
 // in front), the 12 strips and the master panel are members; the view is
-// their IOutputPageOwner and the matrix's IMatrixPageOwner. The encryption
-// page and the data-transmission window have no member yet: the IMainForm
-// calls into them do nothing, and the map-reset and stereo-link buttons wait
-// for the output page's map operations.
+// their IOutputPageOwner and the matrix's IMatrixPageOwner. The
+// data-transmission window is a member, hidden until a transfer shows it;
+// the firmware update dialog, while it runs, takes the link's firmware
+// notices. The encryption page has no member yet: the IMainForm calls into
+// it do nothing, and the map-reset and stereo-link buttons wait for the
+// output page's map operations.
 //
 // Prompts: every modal question goes through the IPrompts the view is given.
 // The dialogs of the Options menu are built here (MakeDialog) over the
 // view's services; the application's prompts run them modally through
 // RunModalDialog, tests show them as they like.
 //
-// Threads: UI thread, except PostViewMessage and SetTransferPosition. The
+// Threads: UI thread, except PostViewMessage, SetTransferPosition,
+// SetFirmwarePosition and SetFirmwareText, which post to it. The
 // destructor stops every link thread before any member goes.
 #pragma once
 
@@ -58,6 +61,7 @@
 
 class CBitButton;
 class CComBoxBtn;
+class CDisplayDlg;
 class CEnTabCtrl;
 class CGainDlg;
 class CGradientProgressCtrl;
@@ -66,6 +70,7 @@ class COutRoute_Dlg;
 class COutputDlg;
 class CShowLink;
 class CTarvexDoc;
+class CUpgradeDlg;
 class CXPButton;
 class HidWatch;
 class IPrompts;
@@ -100,6 +105,8 @@ class CTarvexView : public QWidget,
   void PostViewMessage(unsigned message, uintptr_t wParam, intptr_t lParam,
                        std::vector<uint8_t> data = {}) override;
   void SetTransferPosition(int position) override;
+  void SetFirmwarePosition(int position, int upper) override;
+  void SetFirmwareText(const TextRef& text) override;
   void MessageBox(const TextRef& text, int type, int code) override;
   void ShowLinkStatus(int connected) override;
   void ShowTransferWindow(int ownerMode) override;
@@ -255,6 +262,9 @@ class CTarvexView : public QWidget,
   // page reported it.
   matrixtable::Rect ColumnRect(int column) const;
   bool MatrixInFront() const;
+  CDisplayDlg* TransferWindow() const { return m_displayDlg; }
+  // The firmware update dialog while it is open, else null.
+  CUpgradeDlg* UpgradeDialog() const;
   ISettingsOwner& SettingsServices() { return m_settingsServices; }
   COutRoute_Dlg* Strip(int output) const;
   CGainDlg* MasterPanel() const { return m_gainPanel; }
@@ -326,6 +336,8 @@ class CTarvexView : public QWidget,
   std::array<matrixtable::Rect, matrixtable::kColumns> m_ColumnRects{};
   std::array<COutRoute_Dlg*, 12> m_strips{};
   CGainDlg* m_gainPanel = nullptr;
+  CDisplayDlg* m_displayDlg = nullptr;
+  QPointer<CUpgradeDlg> m_upgradeDlg;
   QMenu* m_presetsMenu = nullptr;
   QMenu* m_optionsMenu = nullptr;
   QMenu* m_linkMenu = nullptr;

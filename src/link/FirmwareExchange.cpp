@@ -39,7 +39,8 @@ void CFirmwareExchange::Arm(std::set<std::string> attached, const std::string& p
 }
 
 void CFirmwareExchange::Install() {
-  m_worker.SetFirmwareSteps([this] { UsbFirmwareStep(); }, [this] { NetworkFirmwareStep(); });
+  m_worker.SetFirmwareSteps([this] { UsbFirmwareStep(); }, [this] { NetworkFirmwareStep(); },
+                            [this] { SerialFirmwareStep(); });
 }
 
 int CFirmwareExchange::UsbSlices(int step) {
@@ -234,6 +235,15 @@ bool CFirmwareExchange::ReopenAfterRestart() {
     }
   }
   return false;
+}
+
+// ---- Serial ----
+
+void CFirmwareExchange::SerialFirmwareStep() {
+  if (m_channel.GetQueueCount() == 0) m_update.NextFirmwareStep(m_channel);
+  // The port thread writes, waits (5,000 ms a step in firmware mode) and
+  // resends by the serial retry rules; the wake-up it sends as raw bytes.
+  m_worker.SerialExchange();
 }
 
 // ---- Network ----

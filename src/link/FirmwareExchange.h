@@ -4,7 +4,8 @@
 // the step. Installed into the worker's firmware hooks.
 //
 // - The wake-up goes out as raw 65-byte reports of the 0x43 0x11 pattern and
-//   is retired unread: over USB one report every 5 ms for 1 s; over the
+//   is retired unread: over USB one report every 5 ms for 1 s (over the
+//   serial line its 64 pattern bytes, written by the port thread); over the
 //   network for 4 s, each report only once the last was acknowledged by the
 //   peer's TCP stack and at least 5 ms after it (a module with a tiny buffer
 //   otherwise receives hundreds of kilobytes ahead of step 0x36).
@@ -56,6 +57,9 @@ class CFirmwareExchange {
   int UsbFirmwareWrite();
   int UsbFirmwareRead();
   void NetworkFirmwareStep();
+  // The next steps queued when the queue ran empty, then one serial
+  // exchange of the head.
+  void SerialFirmwareStep();
   int NetworkFirmwareWrite();
   int NetworkFirmwareRead();
 

@@ -100,9 +100,8 @@ int CLinkWorker::LinkWorkerLoop() {
         m_usbFirmwareStep();
       } else if (state == 2 && g_NetConnected && m_netFirmwareStep) {
         m_netFirmwareStep();
-      } else if (state == 3 && m_serial) {
-        // The port thread waits 5,000 ms per step in firmware mode.
-        SerialExchange();
+      } else if (state == 3 && m_serial && m_serialFirmwareStep) {
+        m_serialFirmwareStep();
       } else {
         // Nothing can run: without this pause the cycle would spin.
         Sleep(g_LinkTiming.notConnectedSleepMs);

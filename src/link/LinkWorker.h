@@ -60,9 +60,10 @@ class CLinkWorker {
   // first changed group, or the idle poll.
   void SetChangePoll(ChangePoll poll) { m_poll = std::move(poll); }
   // The firmware exchanges of each transport (one step per cycle).
-  void SetFirmwareSteps(Step usb, Step net) {
+  void SetFirmwareSteps(Step usb, Step net, Step serial) {
     m_usbFirmwareStep = std::move(usb);
     m_netFirmwareStep = std::move(net);
+    m_serialFirmwareStep = std::move(serial);
   }
   // Opens the USB device again when the write step finds it closed.
   void SetUsbReopen(Reopen reopen) { m_usbReopen = std::move(reopen); }
@@ -95,7 +96,9 @@ class CLinkWorker {
   void SetSyncDeadline(int ms);
   void ClearSyncDeadline() { m_syncDeadline = 0; }
   bool HasSyncDeadline() const { return m_syncDeadline.load() != 0; }
-  static constexpr intptr_t kSyncOverdue = 3;
+  // Not 3: that is the serial port's error step, which the controller must
+  // never take for a stale overdue notice.
+  static constexpr intptr_t kSyncOverdue = 4;
 
   // The worker procedure.
   int LinkWorkerLoop();
@@ -140,7 +143,7 @@ class CLinkWorker {
   CNet_Socket* m_net = nullptr;
   CSerialPort* m_serial = nullptr;
   ChangePoll m_poll;
-  Step m_usbFirmwareStep, m_netFirmwareStep;
+  Step m_usbFirmwareStep, m_netFirmwareStep, m_serialFirmwareStep;
   Reopen m_usbReopen;
 
   EventGroup m_events{4};

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "link/FirmwareUpdate.h"
 #include "link/KTVCommand.h"
 #include "link/LinkFlags.h"
 #include "link/LinkSink.h"
@@ -281,6 +282,20 @@ void CSerialPort::WriteFrame() {
   }
   // What the device said before this frame belongs to no exchange.
   m_device.Flush();
+  if (record->GetTag() == kWakeUpTag && g_FirmwareMode) {
+    SendWakeUp(record);
+    return;
+  }
+  if (!WriteAll(data, size)) return;
+  ++m_writes;
+  m_inputSeen = false;
+  g_XferStatus[0] = 1;
+  if (Trace::On(Trace::kLink)) TraceSerial("wrote " + CKTVCommand::DescribeRecord(record.get()));
+  Pause(record->GetTag() == kFirmwareStartTag ? g_LinkTiming.serialFirmwareStartPauseMs
+                                              : g_LinkTiming.serialWritePauseMs);
+}
+
+bool CSerialPort::WriteAll(const uint8_t* data, size_t size) {
   size_t sent = 0;
   const auto end =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(g_LinkTiming.serialWriteLimitMs);
@@ -289,20 +304,31 @@ void CSerialPort::WriteFrame() {
                                           end - std::chrono::steady_clock::now())
                                           .count());
     const auto result = m_device.Write(data, size, sent, left > 0 ? left : 0);
-    if (result == SerialDevice::kReady) break;
+    if (result == SerialDevice::kReady) return true;
     if (result == SerialDevice::kWoken) {
-      if (m_events.IsSet(kShutdown) || m_exitRequest) return;
+      if (m_events.IsSet(kShutdown) || m_exitRequest) return false;
       continue;
     }
     StopOnError("write()", m_device.LastError());
-    return;
+    return false;
   }
-  ++m_writes;
-  m_inputSeen = false;
-  g_XferStatus[0] = 1;
-  if (Trace::On(Trace::kLink)) TraceSerial("wrote " + CKTVCommand::DescribeRecord(record.get()));
-  Pause(record->GetTag() == kFirmwareStartTag ? g_LinkTiming.serialFirmwareStartPauseMs
-                                              : g_LinkTiming.serialWritePauseMs);
+}
+
+void CSerialPort::SendWakeUp(const std::shared_ptr<CSendData>& record) {
+  uint8_t report[kReportSize];
+  CFirmwareUpdate::FillWakeUpReport(report);
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(g_LinkTiming.fwUsbWakeUpMs);
+  do {
+    if (!WriteAll(report + 1, kReportSize - 1)) return;
+    if (!Pause(g_LinkTiming.fwWakeUpPauseMs)) return;
+    // A stopped worker ends the exchange in the thread's own loop.
+    if (m_dropExchange) return;
+  } while (std::chrono::steady_clock::now() < end);
+  TraceSerial("wake-up sent");
+  // Retired unread: nothing answers the pattern.
+  if (StillQueued(record)) m_channel.Dequeue();
+  EndExchange(Outcome::kAnswered);
 }
 
 bool CSerialPort::ReadBytes() {

@@ -52,6 +52,9 @@ class CSerialPort {
   static constexpr int kMaxAttempts = 3;
   static constexpr int kEmptyReadLimit = 50;
   static constexpr int kFirmwareStartTag = 0x36;
+  // The firmware update's wake-up record: in firmware mode its bytes are not
+  // framed but go out as the raw pattern, every 5 ms for 1 s, unanswered.
+  static constexpr int kWakeUpTag = 255;
   static constexpr intptr_t kErrorLParam = 3;
 
   explicit CSerialPort(CKTVCommand& channel);
@@ -118,6 +121,11 @@ class CSerialPort {
 
   void OnTimeout(const std::shared_ptr<CSendData>& record);
   void WriteFrame();
+  // Writes the wake-up pattern for its whole time and retires the record.
+  void SendWakeUp(const std::shared_ptr<CSendData>& record);
+  // Writes all of `data` within the write limit; false when the port is
+  // to stop (shutdown, given up) or the write failed (the error step).
+  bool WriteAll(const uint8_t* data, size_t size);
   // False when input has kept coming for the read limit without
   // completing a frame: counted as a time-out.
   bool ReadBytes();

@@ -42,6 +42,7 @@ enum ViewMessage : unsigned {
 
   UM_WIFI_DEFAULT_RESULT = kWmUser + 300,  // lParam 1 acknowledged, 0 refused
   UM_SHOW_PAGE2 = kWmUser + 301,
+  UM_APPLY_LINK_GROUP = kWmUser + 302,     // wParam source output, lParam 1 join, 0 new group
   UM_NOTHING_303 = kWmUser + 303,
   UM_DEVICE_REACHABLE = kWmUser + 500,
   UM_FILE_LOADED = kWmUser + 501,

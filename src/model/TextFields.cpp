@@ -44,6 +44,14 @@ bool StringToField(uint8_t* field, int n, std::string_view text) {
 
 bool IsBlankName(std::string_view text) { return Trim(text).empty(); }
 
+bool IsValidLockPassword(std::string_view text) {
+  constexpr size_t kLength = 6;
+  if (text.size() != kLength || text.front() == ' ' || text.back() == ' ') return false;
+  for (char c : text)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
+}
+
 bool IsDuplicatePresetName(int slot, const uint8_t* name, int n) {
   if (name == nullptr || n <= 0) return false;
   if (n > image::kNameSize) n = image::kNameSize;

@@ -26,6 +26,10 @@ bool StringToField(uint8_t* field, int n, std::string_view text);
 // True when the text is empty after trimming white space.
 bool IsBlankName(std::string_view text);
 
+// True for a new output-lock password: exactly six printable ASCII
+// characters, no blank at either end (a trimmed read-back must equal it).
+bool IsValidLockPassword(std::string_view text);
+
 // True when the first n bytes of `name` equal those of the name field of any
 // stored preset 1..6 other than preset slot + 1. n is limited to the field.
 bool IsDuplicatePresetName(int slot, const uint8_t* name, int n);

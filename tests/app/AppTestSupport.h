@@ -55,7 +55,8 @@ class AppFixture : public ::testing::Test {
     options.locale = chineseSystem ? QLocale(QLocale::Chinese, QLocale::China)
                                    : QLocale(QLocale::English, QLocale::UnitedStates);
     options.settingsRoot = m_root + "/settings";
-    options.prompts = &prompts;
+    // The program's own prompts (real dialogs and boxes) when a test asks.
+    options.prompts = ownPrompts ? nullptr : &prompts;
     app = std::make_unique<CTarvexApp>(options);
     if (!app->InitInstance()) return false;
     // Before the start-up message runs: the network link looks at loopback
@@ -81,6 +82,8 @@ class AppFixture : public ::testing::Test {
   void Process() { QApplication::processEvents(); }
 
   ScriptedPrompts prompts;
+  // Start() gives the program its own prompts instead of `prompts`.
+  bool ownPrompts = false;
   std::shared_ptr<fakedev::FakeHidBackend> backend;
   std::unique_ptr<CTarvexApp> app;
   std::atomic<int> probes{0};

@@ -370,6 +370,8 @@ TEST_F(TarvexViewTest, ConnectButtonWithTwoDevicesOffersNumberedUsbItems) {
   backend->Plug(std::make_shared<fakedev::FakeDevice>());
   ASSERT_TRUE(Start());
   ASSERT_TRUE(wt::WaitUntil([] { return g_DeviceSynced.load() == 1; }));
+  // The read's data-transmission window keeps the form disabled until it closes.
+  ASSERT_TRUE(wt::WaitUntil([&] { return view()->isEnabled(); }));
   QTest::mouseClick(view()->Control(form::kConnect), Qt::LeftButton);  // disconnects
   ASSERT_TRUE(wt::WaitUntil([] { return g_LinkState.load() == 0; }));
   QTest::mouseClick(view()->Control(form::kConnect), Qt::LeftButton);

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "../app/AppTestSupport.h"
+#include "app/DisplayDlg.h"
 #include "app/ViewEvent.h"
 #include "app/core/FormLayout.h"
 #include "app/core/TarvexDoc.h"
@@ -71,8 +72,11 @@ class StartupTest : public AppFixture {
     AppFixture::TearDown();
   }
 
+  // Synced, and the read's data-transmission window closed again, so that
+  // the form takes clicks.
   bool WaitSynced() {
-    return wt::WaitUntil([] { return g_DeviceSynced.load() == 1; }, 20000);
+    return wt::WaitUntil([] { return g_DeviceSynced.load() == 1; }, 20000) &&
+           wt::WaitUntil([&] { return view()->isEnabled() && view()->TransferWindow()->isHidden(); });
   }
 
   void Shot(const char* name) {

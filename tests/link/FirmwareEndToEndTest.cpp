@@ -18,10 +18,15 @@ using fakedev::Fault;
 
 namespace {
 
-enum class Via { Tcp, Usb };
+enum class Via { Tcp, Usb, Pty };
 
 std::string ViaName(const ::testing::TestParamInfo<Via>& info) {
-  return info.param == Via::Tcp ? "Tcp" : "Usb";
+  switch (info.param) {
+    case Via::Tcp: return "Tcp";
+    case Via::Usb: return "Usb";
+    case Via::Pty: return "Pty";
+  }
+  return {};
 }
 
 class FirmwareEndToEndTest : public ::testing::TestWithParam<Via> {
@@ -39,9 +44,10 @@ class FirmwareEndToEndTest : public ::testing::TestWithParam<Via> {
       if (m.message == UM_FIRMWARE_REOPENED)
         controller.OnFirmwareReopened(std::string(m.data.begin(), m.data.end()));
     };
-    if (GetParam() == Via::Tcp) {
+    if (GetParam() != Via::Usb) {
       std::string error;
-      server = StartDeviceServer(*device, DeviceLine::kTcp, net, error);
+      server = StartDeviceServer(*device, GetParam() == Via::Tcp ? DeviceLine::kTcp : DeviceLine::kPty,
+                                 net, error);
       ASSERT_TRUE(server) << error;
     } else {
       path = backend->Plug(device);
@@ -63,6 +69,16 @@ class FirmwareEndToEndTest : public ::testing::TestWithParam<Via> {
       connected = -1;
       if (!controller.BeginNetworkForUpdate()) return false;
       return pump.RunUntil([&] { return connected >= 0; }) && connected == 1;
+    }
+    if (GetParam() == Via::Pty) {
+      // No command reaches the serial update: the port opened, firmware
+      // mode on, the worker started, as an update over it would.
+      g_LinkState = 3;
+      if (!controller.ConnectSerial()) return false;
+      controller.Channel().ClearQueue();
+      g_FirmwareMode = 1;
+      controller.StartLinkWorker();
+      return true;
     }
     g_LinkState = 1;
     return controller.ConnectUsbForUpdate(path) == 1;
@@ -160,7 +176,10 @@ TEST_P(FirmwareEndToEndTest, FullUpdateLeavesTheFilesImages) {
   EXPECT_EQ(sink.Count(UM_FIRMWARE_DONE), 1);
   EXPECT_EQ(g_FirmwareMode, 0);
   EXPECT_FALSE(controller.IsConnected());
-  EXPECT_EQ(g_LinkState, 0);
+  // The serial close leaves the link state as it was.
+  if (GetParam() != Via::Pty) {
+    EXPECT_EQ(g_LinkState, 0);
+  }
   if (GetParam() == Via::Usb) {
     EXPECT_EQ(backend->RestartCount(), 1);
     EXPECT_EQ(g_HidPath, path + "-restarted");
@@ -181,7 +200,7 @@ TEST_P(FirmwareEndToEndTest, FaultsEndInTheFailureAndUpdateRunsAgain) {
       {"silence for good", Fault::NoAnswer, -1, 3, false},
       {"bad checksum for good", Fault::BadChecksum, -1, 3, false},
       {"connection dropped mid-frame", Fault::DropMidFrame, 1, 3, GetParam() == Via::Tcp},
-      {"one silence", Fault::NoAnswer, 1, 3, GetParam() == Via::Tcp},
+      {"one silence", Fault::NoAnswer, 1, 3, GetParam() != Via::Usb},
       {"repeat of the end step", Fault::Repeat, -1, 7, false},
       {"no answer at 0x36", Fault::NoAnswer, -1, 0, false},
   };
@@ -194,6 +213,8 @@ TEST_P(FirmwareEndToEndTest, FaultsEndInTheFailureAndUpdateRunsAgain) {
     // The repeat over the network is never read: the end step finishes
     // unread there.
     if (GetParam() == Via::Tcp && c.fault == Fault::Repeat) continue;
+    // A pty drops no connection: its fault is the server stopped.
+    if (GetParam() == Via::Pty && c.fault == Fault::DropMidFrame) continue;
     if (GetParam() == Via::Usb) UseAttachedDevice();
     device->SetFault(c.fault, c.count, c.after);
     ASSERT_TRUE(Start(file));
@@ -245,7 +266,7 @@ TEST_P(FirmwareUsbTest, RestartWithoutAcknowledgement) {
   EXPECT_EQ(backend->RestartCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, FirmwareEndToEndTest, ::testing::Values(Via::Tcp, Via::Usb), ViaName);
+INSTANTIATE_TEST_SUITE_P(Transports, FirmwareEndToEndTest, ::testing::Values(Via::Tcp, Via::Usb, Via::Pty), ViaName);
 INSTANTIATE_TEST_SUITE_P(Usb, FirmwareUsbTest, ::testing::Values(Via::Usb), ViaName);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "pages/input/inputpage/InputPageProcessResets.h"
 #include "pages/input/settings/SettingsProcessResets.h"
 #include "pages/output/OutputPagesProcessResets.h"
+#include "presets/PresetsProcessResets.h"
 #include "res/AppSetup.h"
 #include "support/core/ProcessResetListener.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   RegisterOutputPagesProcessResets();
   RegisterInputSettingsProcessResets();
   RegisterInputPageProcessResets();
+  RegisterPresetsProcessResets();
   InstallProcessResetListener();
   return RUN_ALL_TESTS();
 }

@@ -27,12 +27,7 @@ constexpr int kPromptCode = 2000;
 
 OutputLock::OutputLock(ViewContext& view, StripRelays& relays) : m_view(view), m_relays(relays) {}
 
-bool OutputLock::IsValidNewPassword(const std::string& text) {
-  if (text.size() != kPasswordLength || text.front() == ' ' || text.back() == ' ') return false;
-  for (char c : text)
-    if (c < 0x20 || c > 0x7E) return false;
-  return true;
-}
+bool OutputLock::IsValidNewPassword(const std::string& text) { return IsValidLockPassword(text); }
 
 void OutputLock::MarkOutputs(bool locked) {
   SetOutputLockMarkers(locked);

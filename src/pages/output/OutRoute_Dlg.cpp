@@ -9,6 +9,7 @@
 #include "controls/fields/NumSpin.h"
 #include "controls/widgets/BitButton.h"
 #include "controls/widgets/BitmapSlider.h"
+#include "controls/widgets/ColorMenu.h"
 #include "link/WindowMessages.h"
 #include "model/KTV_OutData.h"
 #include "model/LinkTables.h"
@@ -18,6 +19,7 @@
 #include "pages/output/SpeakerTypeMenu.h"
 #include "pages/output/core/OutputPageOwner.h"
 #include "pages/output/core/SpeakerMenuStates.h"
+#include "pages/output/core/StripLinkOwner.h"
 #include "res/AppSetup.h"
 #include "res/Language.h"
 #include "res/core/StringTable.h"
@@ -91,7 +93,8 @@ void COutRoute_Dlg::OnInitDialog() {
   m_editGain->SetOffset(60);
   m_editGain->setFont(g_FontArial12);
   m_editGain->SetValueType(23);
-  m_editGain->setMaxLength(6);
+  // A field shows no more than its length: "-60.0dB" is seven.
+  m_editGain->setMaxLength(7);
   m_editGain->SetLinkedSlider(m_sliderGain);
   m_sliderGain->SetRange(0, 600);
   m_sliderGain->SetMargin(6, 6, 1, 5);
@@ -101,14 +104,18 @@ void COutRoute_Dlg::OnInitDialog() {
   // Delay.
   m_spinDelay->SetBuddy(m_editDelay);
   m_spinDelay->SetRange32(0, 1920);
-  m_editDelay->setMaxLength(5);
+  // "20.000" ms, the longest delay, is six.
+  m_editDelay->setMaxLength(6);
   m_editDelay->SetValueType(0);
   m_editDelay->setFont(g_FontArial12);
   m_spinDelay->LoadPos(0);
   // Buttons.
   ShowOnBitmaps();
   ShowPhaseBitmaps();
-  m_btnLink->SetBitmaps(1018, 1018, 1018);
+  ShowLinkBitmaps();
+  m_menuLink = new CColorMenu(this);
+  for (int k = 0; k < 4; ++k)
+    m_menuLink->AppendMenu(MF_STRING, kMenuNewGroup + k, language::Text(strid::kLinkMenuNewGroup + k));
   m_btnSpeakerType->SetBitmaps(594, 595, 596, 596, 596, 596);
   m_btnSpeakerType->SetDisabledBitmaps(641, 641);
   m_btnSpeakerType->SetTextColors(RGB(220, 220, 220), RGB(255, 102, 0), RGB(255, 102, 0), RGB(220, 220, 220),
@@ -128,6 +135,8 @@ void COutRoute_Dlg::OnInitDialog() {
   connect(m_btnPhase, &QAbstractButton::clicked, this, [this] { OnPhaseClicked(); });
   connect(m_btnSelect, &QAbstractButton::clicked, this, [this] { OnSelectClicked(); });
   connect(m_btnSpeakerType, &QAbstractButton::clicked, this, [this] { OnSpeakerTypeButton(); });
+  // The button's own click does nothing: its events come as link clicks.
+  connect(m_btnLink, &CBitButton::linkClick, this, [this](int code) { OnLinkButton(code); });
   m_editGain->installEventFilter(this);
   m_editDelay->installEventFilter(this);
 }
@@ -167,6 +176,43 @@ void COutRoute_Dlg::ShowPhaseBitmaps() {
   const unsigned b = m_nPhaseSet ? 4380 : 4370;
   if (m_bPhase) m_btnPhase->SetBitmaps(b + 3, b + 4, b);
   else m_btnPhase->SetBitmaps(b, b + 1, b + 3);
+}
+
+void COutRoute_Dlg::ShowLinkGroup(bool checked, int number) {
+  m_bLinkChecked = checked;
+  m_nLinkNumber = number >= 1 && number <= 12 ? number : 0;
+  ShowLinkBitmaps();
+}
+
+bool COutRoute_Dlg::IsLinkChecked() const { return m_bLinkChecked; }
+
+void COutRoute_Dlg::ShowLinkBitmaps() {
+  const unsigned plain = g_Chinese ? 1018 : 1019;
+  unsigned face = plain;
+  if (m_bLinkChecked && m_nLinkNumber) {
+    const int g = m_nLinkNumber;
+    if (g_Chinese) face = g <= 8 ? 1020 + (g - 1) : 1101 + (g - 9);
+    else face = g <= 8 ? 1028 + (g - 1) : 1105 + (g - 9);
+  }
+  m_btnLink->SetBitmaps(face, face, face, face, face, face);
+  m_btnLink->SetCheck(m_bLinkChecked);
+}
+
+void COutRoute_Dlg::OnLinkButton(int event) {
+  if (event != 513 && event != 515 && event != 516) return;
+  if (event != 516) m_nLinkClick = event == 515 ? 2 : 1;
+  if (m_pLinkOwner) m_pLinkOwner->OnStripLinkEvent(m_nIndex, event, m_bLinkChecked);
+}
+
+void COutRoute_Dlg::OnLinkMenuCommand(int id) {
+  if (!m_pLinkOwner) return;
+  switch (id) {
+    case kMenuNewGroup: m_pLinkOwner->OnStripNewLinkGroup(m_nIndex, m_nLinkParam, m_nLinkMask); break;
+    case kMenuJoinGroup: m_pLinkOwner->OnStripJoinLinkGroup(m_nIndex, m_nLinkParam); break;
+    case kMenuLeaveGroup: m_pLinkOwner->OnStripLeaveLinkGroup(m_nIndex, m_nLinkMask); break;
+    case kMenuDissolveGroup: m_pLinkOwner->OnStripDissolveLinkGroup(m_nIndex, m_nLinkMask); break;
+    default: break;
+  }
 }
 
 void COutRoute_Dlg::ShowOnBitmaps() {
@@ -321,7 +367,10 @@ void COutRoute_Dlg::mousePressEvent(QMouseEvent* e) {
 }
 
 void COutRoute_Dlg::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::LanguageChange) UpdateSpeakerTypeLabel();
+  if (e->type() == QEvent::LanguageChange) {
+    UpdateSpeakerTypeLabel();
+    ShowLinkBitmaps();
+  }
   QWidget::changeEvent(e);
 }
 

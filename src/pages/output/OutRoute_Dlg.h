@@ -13,10 +13,12 @@
 
 class CBitButton;
 class CBitmapSlider;
+class CColorMenu;
 class CKTV_OutData;
 class CNumEdit;
 class CNumSpin;
 class IOutputPageOwner;
+class IStripLinkOwner;
 class QAction;
 class QMenu;
 
@@ -33,6 +35,17 @@ class COutRoute_Dlg : public QWidget {
   int Index() const { return m_nIndex; }
   int LinkMask() const { return m_nLinkMask; }
   void SetLinkMask(int mask) { m_nLinkMask = mask; }
+  // The link operations' owner; none, the link button and menu do nothing.
+  void SetLinkOwner(IStripLinkOwner* owner) { m_pLinkOwner = owner; }
+  int LinkParam() const { return m_nLinkParam; }
+  // The link button: checked with the bitmap of group `number` (1..12), or
+  // unchecked with its plain bitmap; kept over a language switch.
+  void ShowLinkGroup(bool checked, int number);
+  bool IsLinkChecked() const;
+  // Menu 962, loaded at start and never shown by the program.
+  CColorMenu* LinkMenu() const { return m_menuLink; }
+  static constexpr int kMenuNewGroup = 32771, kMenuJoinGroup = 32772, kMenuLeaveGroup = 32773,
+                       kMenuDissolveGroup = 32774;
 
   void SetBackBitmap(unsigned id);
   void SetSelectBitmaps(unsigned normal, unsigned hover, unsigned down);
@@ -65,6 +78,10 @@ class COutRoute_Dlg : public QWidget {
   void OnSelectClicked();
   void OnSpeakerTypeButton();
   void OnSpeakerTypeChosen(int code);
+  // WM_USER+220 from the link button: 513, 515 or 516.
+  void OnLinkButton(int event);
+  // A command of menu 962; any other id does nothing.
+  void OnLinkMenuCommand(int id);
 
   // Runs the popup (tests replace it); returns the chosen action or null.
   std::function<QAction*(QMenu*, const QPoint&)> menuExec;
@@ -88,8 +105,15 @@ class COutRoute_Dlg : public QWidget {
   void Post(unsigned message, int value);
   void ShowOnBitmaps();
   void ShowPhaseBitmaps();
+  void ShowLinkBitmaps();
 
   IOutputPageOwner* m_pParent = nullptr;
+  IStripLinkOwner* m_pLinkOwner = nullptr;
+  CColorMenu* m_menuLink = nullptr;
+  int m_nLinkParam = 0;
+  int m_nLinkClick = 0;
+  int m_nLinkNumber = 0;
+  bool m_bLinkChecked = false;
   CKTV_OutData* m_pOutData = nullptr;
   CBitButton* m_btnSpeakerType = nullptr;
   CBitButton* m_btnLink = nullptr;

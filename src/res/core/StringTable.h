@@ -218,6 +218,20 @@ enum : int {
   kJoinGroupCaption = 5651,
   kJoinGroupPrompt = 5652,
   kPhaseCaption = 5660,
+  // Output pages: joint debug, levels and delays. The strip's link menu
+  // (Chinese only, both columns Chinese).
+  kLinkMenuNewGroup = 5661,  // 5661..5664: new, join, leave, dissolve
+  // The joint-debug editor. The channel name and a partner's name take the
+  // channel number (%1).
+  kJointCaption = 5670,
+  kJointOk = 5671,
+  kJointColumnName = 5672,
+  kJointOperable = 5673,
+  kJointRelations = 5674,
+  kJointChannelName = 5675,
+  kJointPartnerName = 5676,
+  kJointAskWith = 5677,
+  kJointAskAddPartners = 5678,
   // Input pages: input page. The sources in the Mixer popup's order (also
   // the captions of the source buttons and connectors), the page title,
   // the AUX and Hi.Level Mode captions and the connector picture's title.
@@ -279,6 +293,75 @@ enum : int {
   kReportFxB2 = 7450,
   kWarnCaption = 7460,
   kSaveDataQuestion = 7461,
+  // Input pages: system, network, panel. The System dialog's caption, the
+  // network dialog's refusals of a port or an address, and the panel's
+  // message when a preset is asked for offline.
+  kSysCaption = 6800,
+  kNetPortRange = 6801,
+  kNetAddressBad = 6802,
+  kPanelConnectFailure = 6803,
+  kNetCaption = 6804,
+  // The panel's pictures: start title, link states, the six modes, its
+  // buttons and the two language labels (each the same in both tables).
+  kPanelStartTitle = 6810,
+  kPanelUnunited = 6811,
+  kPanelConnected = 6812,
+  kPanelMode0 = 6813,  // 6813..6818: Nature, Rock, Jazz, Fashion, 1, 2
+  kPanelAdvanced = 6820,
+  kPanelModeSelection = 6821,
+  kPanelReturn = 6822,
+  kPanelLangChinese = 6823,
+  kPanelLangEnglish = 6824,
+  // The network dialog's picture labels, its buttons and list columns.
+  kNetLabel0 = 6830,  // 6830..6840: the labels of its picture, in order
+  kNetApply = 6845,
+  kNetLoadDefault = 6846,
+  kNetQuit = 6847,
+  kNetDisplayOff = 6848,
+  kNetDisplayOn = 6849,
+  kNetColChannel = 6850,
+  kNetColMap = 6851,
+  kNetLink = 6852,
+  kNetEdit = 6853,
+  // Presets: fixed password. Its refusal of a wrong password, the login
+  // button and the picture's title.
+  kFixedPasswordError = 7600,
+  kFixedPasswordLogin = 7601,
+  kFixedPasswordTitle = 7602,
+  // Presets: machine presets and dialogs. The preset dialog's captions,
+  // actions, headings and name checks (%1: slot), the name dialog, the lock
+  // password dialog, the factory-reset and About dialogs and the monitor.
+  kPresetLoadCaption = 7700,
+  kPresetSaveAsCaption = 7701,
+  kPresetDeleteCaption = 7702,
+  kPresetLoadAction = 7703,
+  kPresetSaveAction = 7704,
+  kPresetDeleteAction = 7705,
+  kPresetNoHeading = 7706,
+  kPresetNameHeading = 7707,
+  kPresetNameEmpty = 7708,
+  kPresetNameBlank = 7709,
+  kPresetNameDuplicate = 7710,
+  kPresetDeleteQuestion = 7711,
+  kPresetNameCaption = 7712,
+  kPresetSlotLabel = 7713,
+  kLockDlgCaption = 7720,
+  kLockDlgUnlock = 7721,
+  kLockDlgReset = 7722,
+  kLockDlgPrompt = 7723,
+  kResetDlgCaption = 7730,
+  kResetDlgHeading = 7731,
+  kResetDlgQuestion = 7732,
+  kVersionDlgCaption = 7740,
+  kVersionDlgHelp = 7741,
+  kVersionDlgDevice = 7742,
+  kVersionDlgSerial = 7743,
+  kLockDataCaption = 7750,
+  kLockDataWrite = 7751,
+  kLockDataRead = 7752,
+  kLockDataClear = 7753,
+  kAboutPicture = 7760,
+  kLockNotice = 7761,
 };
 }  // namespace strid
 

@@ -91,6 +91,32 @@ TEST_F(OutRouteTest, DelayUnitFollowsOnlyKnownUnits) {
   EXPECT_EQ(strip->DelayEdit()->GetPos(), 960);
 }
 
+// Every value is shown whole, fits its field and sits on the dark well
+// its light text needs.
+TEST_F(OutRouteTest, ExtremeValuesShowWholeOnADarkWell) {
+  struct Case {
+    bool gain;
+    int unit, code;
+    const char* text;
+  };
+  const Case cases[] = {{true, 1, 0, "-60.0dB"}, {true, 1, 480, "-12.0dB"}, {true, 1, 600, "0.0dB"},
+                        {false, 1, 1920, "20.000"}, {false, 2, 1920, "692"}, {false, 3, 1920, "273"}};
+  host.show();
+  for (const Case& c : cases) {
+    strip->SetDelayUnit(c.unit);
+    if (c.gain) strip->SetGain(c.code);
+    else strip->SetDelay(c.code);
+    CNumEdit* field = c.gain ? strip->GainEdit() : strip->DelayEdit();
+    EXPECT_TRUE(field->text().startsWith(c.text)) << field->text().toStdString();
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->width() - 4) << c.text;
+  }
+  const QImage back = strip->grab().toImage();
+  for (CNumEdit* field : {strip->GainEdit(), strip->DelayEdit()}) {
+    const QColor well = back.pixelColor(field->geometry().topLeft() - QPoint(0, 1) + QPoint(field->width() / 2, 0));
+    EXPECT_LT(well.lightness(), 80) << well.name().toStdString();
+  }
+}
+
 TEST_F(OutRouteTest, LanguageSwitchRenamesTheSpeakerType) {
   SpeakerTypeTable[31 + 3] = 6;
   strip->UpdateSpeakerTypeLabel();

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "platform/ProcessReset.h"
 #include "pages/output/core/RecordingOwner.h"
 #include "pages/output/core/SidePanelOwner.h"
+#include "res/AppSetup.h"
 #include "res/Language.h"
 #include "res/core/StringTable.h"
 #include "support/WidgetTestUtil.h"
@@ -337,4 +339,26 @@ TEST_F(OutputDlgTest, OnlyTheShownOutputsBandsMoveThePageSliders) {
   delete page;
   page = nullptr;
   EXPECT_EQ(F(1, 4).GetOwner(), nullptr);
+}
+
+// Every family and slope name fits its drop-down's text area (the face less
+// its arrow zone and margin) in both languages, and every shown value field
+// sits on a dark well, which its light text needs.
+TEST_F(OutputDlgTest, SelectorTextsFitAndValueFieldsSitOnWells) {
+  for (bool zh : {false, true}) {
+    for (int id : {1010, 1011, 1012, 1013}) {
+      CComBoxBtn* d = page->Drop(id);
+      const int room = d->width() - 25;
+      for (int t = strid::kOutFamilyLr; t <= strid::kOutSlopeOff; ++t) {
+        const QString text = QString::fromUtf8(CStringTable::Text(t, zh).data());
+        EXPECT_LE(QFontMetrics(g_FontArial14).horizontalAdvance(text), room) << text.toStdString();
+      }
+    }
+  }
+  host.show();
+  const QImage back = page->grab().toImage();
+  for (int id : {1004, 1005, 5200, 4530, 5015}) {
+    const QRect r = page->Edit(id)->geometry();
+    EXPECT_LT(back.pixelColor(r.center().x(), r.top() - 1).lightness(), 80) << id;
+  }
 }

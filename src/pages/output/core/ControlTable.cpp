@@ -62,7 +62,7 @@ constexpr CtrlRow kStrip[] = {
     {2829, 85, 112, 14, 14, K::NumSpin, false, {}, 0},
     {2825, 37, 71, 24, 11, K::BitButton, true, {}, 0},
     {1001, 37, 96, 25, 10, K::BitButton, true, {526, 527, 528}, 0},
-    {2817, 30, 122, 34, 9, K::NumEdit, true, {}, 0},
+    {2817, 26, 122, 44, 9, K::NumEdit, true, {}, 0},
     {2828, 85, 116, 14, 14, K::NumSpin, false, {}, 0},
     {2830, 78, 163, 21, 10, K::BitButton, false, {1018, 1018, 1018}, 0},
 };

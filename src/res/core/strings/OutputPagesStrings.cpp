@@ -131,6 +131,19 @@ constexpr StringEntry kRows[] = {
     {5651, "加入联调组", "Join Group"},
     {5652, "请选择要加入的联调组:", "Please select the group you want to join:"},
     {5660, "相位设置", "Sets of Phase"},
+    {5661, "生成新联调组", "生成新联调组"},
+    {5662, "加入已有联调组", "加入已有联调组"},
+    {5663, "退出联调组", "退出联调组"},
+    {5664, "撤销联调组", "撤销联调组"},
+    {5670, "联调设置", "Joint Debug Settings"},
+    {5671, "确定", "OK"},
+    {5672, "通道名:", "Channel Name:"},
+    {5673, "可操作通道:", "Operable channel:"},
+    {5674, "联调关系:", "joint debug relations:"},
+    {5675, "通道%1", "Channel%1"},
+    {5676, "通道%1 ", "channel%1 "},
+    {5677, "与", " and "},
+    {5678, "联调，是否添加未选中的联调项？", " joint debugging, whether to add unselected joint debugging item?"},
 };
 static_assert(strrows::Valid(kRows, strrange::OutputPages), "OutputPages texts: sorted, in range, both languages");
 
