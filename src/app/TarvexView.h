@@ -183,7 +183,8 @@ class CTarvexView : public QWidget,
   void OutputPageSetOutputOn(int output, int on) override;
   void OutputPageSetDelay(int output, int code) override;
   void OutputPageSetPhase(int output, int phase) override;
-  // The advanced settings dialog does not exist yet.
+  // The address belongs to the system settings dialog, which the view does
+  // not build yet; the advanced settings dialog shows none.
   void AdvancedShowNetAddress() override {}
 
   // --- IOutputPageOwner -----------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "FakeHidBackend.h"
 #include "app/MainFrame.h"
@@ -22,10 +23,24 @@
 #include "link/DeviceClaim.h"
 #include "link/LinkFlags.h"
 #include "link/UsbLink.h"
+#include "model/ProcessState.h"
 #include "platform/SettingsStore.h"
 #include "support/core/ScriptedPrompts.h"
 
 namespace apptest {
+
+// Another thread can take DeviceLock() and ModelMutex(): nothing the test
+// just did left either held.
+inline bool LocksFree() {
+  bool free = false;
+  std::thread other([&] {
+    std::unique_lock device(DeviceLock(), std::try_to_lock);
+    std::unique_lock model(ModelMutex(), std::try_to_lock);
+    free = device.owns_lock() && model.owns_lock();
+  });
+  other.join();
+  return free;
+}
 
 class AppFixture : public ::testing::Test {
  protected:

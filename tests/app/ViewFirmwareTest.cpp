@@ -121,8 +121,9 @@ TEST_F(ViewFirmwareTest, InTheProgramMenu727RunsTheUpdateDialogModallyAndLeavesF
     ASSERT_NE(dlg, nullptr);
     seen = true;
     kept = view()->UpgradeDialog() == dlg;
-    g_FirmwareMode = 1;  // as a handshake would leave it
     QTest::mouseClick(dlg->QuitButton(), Qt::LeftButton);
+    // Whatever the dialog left, the opener clears firmware mode after it.
+    g_FirmwareMode = 1;
   }});
   view()->OnOptionsMenuButton();
   QAction* item = nullptr;

@@ -6,7 +6,6 @@
 // switch and shots of the form with the matrix in front.
 #include <QTest>
 #include <mutex>
-#include <thread>
 
 #include "AppTestSupport.h"
 #include "app/core/FormLayout.h"
@@ -56,16 +55,6 @@ class ViewMatrixTest : public AppFixture {
     std::lock_guard<std::recursive_mutex> model(ModelMutex());
     EXPECT_EQ(Out(c)->GetMixLevel(r - 1), v);
   }
-  static bool LocksFree() {
-    bool free = false;
-    std::thread other([&] {
-      std::unique_lock device(DeviceLock(), std::try_to_lock);
-      std::unique_lock model(ModelMutex(), std::try_to_lock);
-      free = device.owns_lock() && model.owns_lock();
-    });
-    other.join();
-    return free;
-  }
 };
 
 TEST_F(ViewMatrixTest, TheMatrixLiesHiddenOverThePageContainerAndItsColumnRectsReachTheView) {
@@ -114,7 +103,7 @@ TEST_F(ViewMatrixTest, APressInAnotherColumnMakesItsOutputCurrentAndTheStripsFol
   Idle();
   EXPECT_EQ(Matrix()->HighlightRow(), 5);
   EXPECT_TRUE(prompts.calls.empty());
-  EXPECT_TRUE(LocksFree());
+  EXPECT_TRUE(apptest::LocksFree());
 }
 
 TEST_F(ViewMatrixTest, AStripsMixInputSwitchAndTheMatrixRowFollowEachOther) {
@@ -145,7 +134,7 @@ TEST_F(ViewMatrixTest, AStripsMixInputSwitchAndTheMatrixRowFollowEachOther) {
   Idle();
   EXPECT_EQ(strip->GetMix(4), 0);
   EXPECT_TRUE(prompts.calls.empty());
-  EXPECT_TRUE(LocksFree());
+  EXPECT_TRUE(apptest::LocksFree());
 }
 
 TEST_F(ViewMatrixTest, SpeakerTypeDefaultsReachTheColumnAndTheStripsSwitches) {

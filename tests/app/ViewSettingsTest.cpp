@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QTest>
 #include <mutex>
-#include <thread>
 
 #include "AppTestSupport.h"
 #include "app/core/FormLanguage.h"
@@ -80,16 +79,6 @@ class ViewSettingsTest : public AppFixture {
     }
     return commands;
   }
-  static bool LocksFree() {
-    bool free = false;
-    std::thread other([&] {
-      std::unique_lock device(DeviceLock(), std::try_to_lock);
-      std::unique_lock model(ModelMutex(), std::try_to_lock);
-      free = device.owns_lock() && model.owns_lock();
-    });
-    other.join();
-    return free;
-  }
 
   QPointer<QDialog> shown;
 };
@@ -107,7 +96,7 @@ TEST_F(ViewSettingsTest, InTheProgramBothItemsRunTheirRealDialogsModally) {
                            pointerSet = g_pNoiseDlg == dlg;
                            attenuation = dlg->AttenuationEdit()->text();
                            gateOn = dlg->GateButton()->GetCheck();
-                           locksFree = LocksFree();
+                           locksFree = apptest::LocksFree();
                            modal->close();
                          },
                          [&](QWidget* modal) {
@@ -165,7 +154,7 @@ TEST_F(ViewSettingsTest, TheDialogsEditsGoOutThroughTheViewsLink) {
   ASSERT_GE(commands[0].second.size(), 2u);
   EXPECT_EQ(commands[0].second[1], 3);
   EXPECT_TRUE(prompts.boxes.empty());
-  EXPECT_TRUE(LocksFree());
+  EXPECT_TRUE(apptest::LocksFree());
 }
 
 TEST_F(ViewSettingsTest, RefreshingTheStripsReloadsAnOpenAdvancedDialogSilently) {

@@ -98,6 +98,11 @@ class MachinePresetsEndToEndTest : public ::testing::Test {
       return controller.Channel().GetQueueCount() == 0 && g_PendingName == 0;
     }) && pump.RunUntil([&] { return device->IdlePollCount() > mark + 1; });
   }
+  // The worker takes ModelMutex() for a moment on each poll; a lock left
+  // held by this thread would stay held while the pump runs.
+  bool LocksFree() {
+    return pump.RunUntil([] { return LocksFreeToAnotherThread(); });
+  }
   void Open(int mode) {
     dlg = std::make_unique<CProgramDlg>(services, prompts);
     dlg->m_nMode = mode;
@@ -129,7 +134,7 @@ TEST_F(MachinePresetsEndToEndTest, SaveThenLoadReachTheDevice) {
   dlg->SetNameEntry([](int) -> std::optional<std::string> { return std::string("Studio A"); });
   dlg->Grid()->SetFocusCell(2, 1);
   QTest::mouseClick(dlg->ActionButton(), Qt::LeftButton);
-  EXPECT_TRUE(LocksFreeToAnotherThread());
+  EXPECT_TRUE(LocksFree());
   ASSERT_TRUE(Drain());
   {
     const auto m = device->Memory();
@@ -152,7 +157,7 @@ TEST_F(MachinePresetsEndToEndTest, SaveThenLoadReachTheDevice) {
   QTest::mouseClick(dlg->ActionButton(), Qt::LeftButton);
   ASSERT_TRUE(pump.RunUntilMessage(UM_IMAGE_RECEIVED, 2));
   ASSERT_TRUE(Drain());
-  EXPECT_TRUE(LocksFreeToAnotherThread());
+  EXPECT_TRUE(LocksFree());
   const auto m = device->Memory();
   std::lock_guard<std::recursive_mutex> lock(ModelMutex());
   EXPECT_EQ(0, std::memcmp(m.PresetBytes(4) + kBody, g_WorkingPreset + kBody, kBodySize));
@@ -186,7 +191,7 @@ TEST_F(MachinePresetsEndToEndTest, RefusedSavesChangeNothing) {
     });
     dlg->Grid()->SetFocusCell(2, 1);
     QTest::mouseClick(dlg->ActionButton(), Qt::LeftButton);
-    EXPECT_TRUE(LocksFreeToAnotherThread());
+    EXPECT_TRUE(LocksFree());
     if (!c.dropLink) {
       ASSERT_TRUE(Drain());
     }

@@ -8,6 +8,7 @@
 #include "controls/widgets/WidgetProcessResets.h"
 #include "pages/input/inputpage/InputPageProcessResets.h"
 #include "pages/input/settings/SettingsProcessResets.h"
+#include "pages/input/system/SystemProcessResets.h"
 #include "pages/output/OutputPagesProcessResets.h"
 #include "presets/PresetsProcessResets.h"
 #include "res/AppSetup.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   RegisterOutputPagesProcessResets();
   RegisterInputSettingsProcessResets();
   RegisterInputPageProcessResets();
+  RegisterInputSystemProcessResets();
   RegisterPresetsProcessResets();
   InstallProcessResetListener();
   return RUN_ALL_TESTS();

@@ -21,7 +21,9 @@ constexpr int kWidthUnits = 139;
 constexpr int kHeightUnits = 72;
 const QRect kEditUnits(18, 17, 102, 16);
 const QRect kOkUnits(18, 45, 43, 15);
-const QRect kPromptUnits(18, 3, 102, 11);
+// Wider than the template's 102 units: the English prompt needs the room at
+// this font and would otherwise wrap out of sight.
+const QRect kPromptUnits(18, 3, 119, 11);
 const QRect kButton3Units(75, 45, 43, 15);
 constexpr int kMaxLength = 6;
 constexpr int kSelfClosing = 2000;

@@ -55,6 +55,10 @@ TEST(VersionDlgTest, SerialOnlyWithALink) {
     EXPECT_EQ(dlg.NoticeLine()->text(), "");
     EXPECT_FALSE(dlg.HiddenButton()->isVisible());
     shots::Save(&dlg, "presets_about_nolink_en");
+    language::Apply(true);
+    dlg.OnInitDialog();
+    shots::Save(&dlg, "presets_about_nolink_zh");
+    language::Apply(false);
     QTest::mouseClick(dlg.QuitButton(), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), prompt::kOk);
   }

@@ -115,6 +115,11 @@ TEST(SaveDlgTest, ShowsStoredNameAndReturnsItAsTyped) {
   EXPECT_EQ(dlg.NameEdit()->text(), "Rock");
   EXPECT_EQ(dlg.SlotLabel()->text(), "No.1");
   shots::Save(&dlg, "presets_machine_name_en");
+  language::Apply(true);
+  dlg.ShowSlotName();
+  EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("请输入预置名称"));
+  shots::Save(&dlg, "presets_machine_name_zh");
+  language::Apply(false);
   QTest::mouseClick(dlg.OkButton(), Qt::LeftButton);
   EXPECT_EQ(dlg.result(), prompt::kOk);
   EXPECT_EQ(dlg.m_strName, "Rock");

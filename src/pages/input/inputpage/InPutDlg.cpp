@@ -391,7 +391,6 @@ void CInPutDlg::ShowChange(const InputPageLogic::Change& c) {
 
 void CInPutDlg::ApplySourceAndMode() {
   if (!m_bSetUp) return;
-  ShowSourcePicture();
   ReleaseAuxModeButtons();
   m_pPanel->ShowModeButtons();
   switch (g_AuxMode.load()) {
@@ -670,9 +669,8 @@ void CInPutDlg::OnBypassAll() {
     Bit(kBypassAll)->SetCheck(checked);
     return;
   }
-  m_bAllBypass = m_logic.UpdateAllBypass();
   for (int i = 0; i < kBands; ++i) LoadBand(i);
-  Bit(kBypassAll)->SetCheck(m_bAllBypass != 0);
+  RefreshBypassAll();
   m_pGraph->Redraw(-1);
 }
 

@@ -4,6 +4,7 @@
 
 #include "controls/widgets/FaceSource.h"
 #include "pages/input/inputpage/InputPageLayout.h"
+#include "res/SkinPainter.h"
 #include "res/core/StringTable.h"
 
 QPixmap inputpagefaces::Draw(unsigned id) {
@@ -15,12 +16,7 @@ QPixmap inputpagefaces::Draw(unsigned id) {
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(QColor(176, 180, 196));
   p.drawRect(0, 0, kWidth - 1, kHeight - 1);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(40, 46, 58));
-  for (int r = 0; r < kRows; ++r) {
-    const QRect well = FieldRect(r, 0).united(FieldRect(r, 2)).adjusted(-3, -3, 3, 3);
-    p.drawRoundedRect(well, 4, 4);
-  }
+  for (int r = 0; r < kRows; ++r) CSkinPainter::PaintWell(p, FieldRect(r, 0).united(FieldRect(r, 2)), 3);
   QFont font("Arial");
   font.setPixelSize(16);
   font.setBold(true);

@@ -1,6 +1,6 @@
 // The input page's backgrounds (383 English, 389 Chinese): the page's light
-// back with a dark well behind each band row's fields, whose light text
-// needs it, and the page's title beside the connector panel. Their manifest
+// back with the skin's dark well behind each band row's fields, whose
+// light text needs it, and the page's title beside the connector panel. Their manifest
 // rows give only sizes and languages; the page registers these drawings
 // before it builds its controls.
 #pragma once

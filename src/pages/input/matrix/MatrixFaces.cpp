@@ -37,7 +37,9 @@ QPixmap ColumnFace(bool current) {
   p.fillRect(pm.rect(), g);
   p.setPen(current ? QColor(120, 160, 220) : QColor(70, 76, 88));
   p.drawRect(QRectF(pm.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-  // A well behind each level field, so its text reads in both colours.
+  // A well behind each level field, so its text reads in both colours. Not
+  // the skin's PaintWell: that slate is for light faces and would all but
+  // vanish on this dark column; here the well has to be darker still.
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(12, 14, 18));
   for (int r = 1; r <= matrixtable::kRows; ++r) {

@@ -4,22 +4,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
-#include <cmath>
 
 #include "controls/widgets/BitButton.h"
 #include "link/WindowMessages.h"
 #include "model/ProcessState.h"
+#include "pages/input/system/ScaledUnits.h"
 #include "res/SkinPainter.h"
 
 namespace {
 
 // Template 874 is 187 x 316 units, stretched over the 325 x 620 picture.
-QRect Px(int x, int y, int w, int h) {
-  constexpr double sx = 325.0 / 187.0, sy = 620.0 / 316.0;
-  auto rx = [&](int v) { return static_cast<int>(std::floor(v * sx + 0.5)); };
-  auto ry = [&](int v) { return static_cast<int>(std::floor(v * sy + 0.5)); };
-  return QRect(rx(x), ry(y), rx(w), ry(h));
-}
+QRect Px(int x, int y, int w, int h) { return scaledunits::ToPixels(x, y, w, h, 325.0 / 187.0, 620.0 / 316.0); }
 
 struct PresetFaces {
   int x, y;

@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <array>
 
+#include "pages/input/settings/core/SettingsEdits.h"
+#include "pages/input/settings/core/SettingsOwner.h"
 #include "pages/input/system/core/AdvSetingLogic.h"
 
 class CAdv_ComBox;
@@ -94,7 +96,20 @@ class CAdv_Seting : public QDialog {
   void OnPaint();
 
  private:
+  // The settings dialogs' threshold rule reaches the view through this.
+  class SettingsRelay : public ISettingsOwner {
+   public:
+    explicit SettingsRelay(IAdvSetingOwner& owner) : m_owner(owner) {}
+    void SendCommand(int command, int index) override;
+    void SetBlock5Pending(int on) override;
+
+   private:
+    IAdvSetingOwner& m_owner;
+  };
+
   CAdvSetingLogic m_logic;
+  SettingsRelay m_relay;
+  CSettingsEdits m_edits;
   QLineEdit* m_address = nullptr;
   QLineEdit* m_port = nullptr;
   CBitButton* m_apply = nullptr;

@@ -144,6 +144,10 @@ constexpr StringEntry kRows[] = {
     {5676, "通道%1 ", "channel%1 "},
     {5677, "与", " and "},
     {5678, "联调，是否添加未选中的联调项？", " joint debugging, whether to add unselected joint debugging item?"},
+    {5700, "电平与延时", "Levels and delays"},
+    {5701, "总音量", "Master"},
+    {5702, "CH%1", "CH%1"},
+    {5703, "联动", "Link"},
 };
 static_assert(strrows::Valid(kRows, strrange::OutputPages), "OutputPages texts: sorted, in range, both languages");
 

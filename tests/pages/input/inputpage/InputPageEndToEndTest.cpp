@@ -11,9 +11,9 @@
 
 #include "controls/fields/NumEdit.h"
 #include "controls/widgets/BitButton.h"
-#include "engine/DeviceServer.h"
 #include "engine/FakeDevice.h"
 #include "engine/FrameCodec.h"
+#include "link/FakeDeviceSupport.h"
 #include "link/LinkTestSupport.h"
 #include "link/Net_Socket.h"
 #include "link/UsbLink.h"
@@ -46,8 +46,7 @@ class InputPageEndToEndTest : public ::testing::Test {
     UseShortLimits(10);
     InitParameterImage();
     device = std::make_shared<fakedev::FakeDevice>(fakedev::DeviceMemory::Defaults());
-    net.SetProbe([](const std::string& ip, uint16_t) { return ip == "127.0.0.1"; });
-    net.SetAdapterSource([] { return std::vector<AdapterAddress>{{"lo", "127.0.0.1", "255.0.0.0"}}; });
+    UseLoopbackNetwork(net);
     tree.BindAsDocumentTree();
     controller.SetModelHooks(CLinkController::TreeHooks(tree));
     pump.onMessage = [this](const RecordingSink::Message& m) {
@@ -56,20 +55,11 @@ class InputPageEndToEndTest : public ::testing::Test {
         tree.LoadFromImage(g_WorkingPreset, static_cast<int>(m.wParam));
       }
     };
-    server = std::make_unique<fakedev::DeviceServer>(*device);
-    fakedev::ServerOptions options;
-    options.tcpPort = 0;
     std::string error;
-    ASSERT_TRUE(server->Start(options, &error)) << error;
-    g_DevicePort = server->TcpPort();
-    net.SetReachable(1);
+    server = StartDeviceServer(*device, DeviceLine::kTcp, net, error);
+    ASSERT_TRUE(server) << error;
   }
-  void TearDown() override {
-    controller.StopLinkWorker(1);
-    net.StopPing(0);
-    controller.CloseActiveTransport();
-    if (server) server->Stop();
-  }
+  void TearDown() override { CloseEverything(controller, net, usb, server.get()); }
   bool Drain() {
     const size_t mark = device->IdlePollCount();
     return pump.RunUntil([&] { return controller.Channel().GetQueueCount() == 0; }) &&

@@ -19,8 +19,8 @@
 #include "controls/widgets/ComBoxBtn.h"
 #include "controls/widgets/DropListBox.h"
 #include "controls/widgets/DropWnd.h"
-#include "engine/DeviceServer.h"
 #include "engine/FakeDevice.h"
+#include "link/FakeDeviceSupport.h"
 #include "link/LinkTestSupport.h"
 #include "link/Net_Socket.h"
 #include "link/UsbLink.h"
@@ -50,8 +50,7 @@ class SettingsEndToEndTest : public ::testing::Test {
     std::memcpy(memory.system5.data(), block5, 8);
     std::memcpy(memory.system8.data(), block8, 8);
     device = std::make_shared<fakedev::FakeDevice>(memory);
-    net.SetProbe([](const std::string& ip, uint16_t) { return ip == "127.0.0.1"; });
-    net.SetAdapterSource([] { return std::vector<AdapterAddress>{{"lo", "127.0.0.1", "255.0.0.0"}}; });
+    UseLoopbackNetwork(net);
     tree.BindAsDocumentTree();
     controller.SetModelHooks(CLinkController::TreeHooks(tree));
     pump.onMessage = [this](const RecordingSink::Message& m) {
@@ -75,21 +74,14 @@ class SettingsEndToEndTest : public ::testing::Test {
       }
       return prompt::kCancel;
     };
-    server = std::make_unique<fakedev::DeviceServer>(*device);
-    fakedev::ServerOptions options;
-    options.tcpPort = 0;
     std::string error;
-    ASSERT_TRUE(server->Start(options, &error)) << error;
-    g_DevicePort = server->TcpPort();
-    net.SetReachable(1);
+    server = StartDeviceServer(*device, DeviceLine::kTcp, net, error);
+    ASSERT_TRUE(server) << error;
   }
   void TearDown() override {
     advanced.reset();
     source.reset();
-    controller.StopLinkWorker(1);
-    net.StopPing(0);
-    controller.CloseActiveTransport();
-    if (server) server->Stop();
+    CloseEverything(controller, net, usb, server.get());
   }
   bool ConnectAndRead() {
     return controller.ConnectNetwork(1) && pump.RunUntilMessage(UM_IMAGE_RECEIVED) && g_DeviceSynced == 1 &&

@@ -7,7 +7,7 @@ namespace {
 constexpr int kFirsts[3] = {kFreqFirst, kQFirst, kGainFirst};
 
 // Position 0..44 in the parametric ring, 0..14 in the graphic one; -1 when
-// the id is not there. BeforeFirst stands at -1 of each ring and counts.
+// the id is not there.
 int PositionOf(int id, bool graphic) {
   for (int f = graphic ? 2 : 0; f < 3; ++f)
     if (id >= kFirsts[f] && id < kFirsts[f] + kShownBands)
@@ -24,7 +24,9 @@ int IdAt(int pos, bool graphic) {
 int Move(int id, bool graphic, int key) {
   const int count = graphic ? kShownBands : 3 * kShownBands;
   int pos = PositionOf(id, graphic);
-  if (pos < 0 && id == BeforeFirst(graphic)) pos = -1;
+  // BeforeFirst sits between the ring's last field and its first: Right
+  // gives the first, Left the last.
+  if (pos < 0 && id == BeforeFirst(graphic)) pos = key == kKeyLeft ? 0 : -1;
   else if (pos < 0) return 0;
   if (key == kKeyRight) return IdAt((pos + 1) % count, graphic);
   if (key == kKeyLeft) return IdAt((pos - 1 + count) % count, graphic);

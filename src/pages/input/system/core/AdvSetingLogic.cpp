@@ -11,7 +11,6 @@
 #include "model/KTV_OutData.h"
 #include "model/MixSourceTable.h"
 #include "model/ProcessState.h"
-#include "pages/input/settings/core/SettingsEdits.h"
 #include "pages/input/system/core/AdvSetingOwner.h"
 #include "pages/input/system/core/NetAddress.h"
 #include "res/core/StringTable.h"
@@ -34,15 +33,7 @@ std::optional<std::string> CAdvSetingLogic::Apply(std::string_view address, std:
   return canonical;
 }
 
-int CAdvSetingLogic::NoiseThresholdShown() { return CSettingsEdits::ThresholdShown(CSettingsEdits::Block5(3)); }
-
-bool CAdvSetingLogic::CommitNoiseThreshold(int code) {
-  if (code < CSettingsEdits::kThresholdMin || code > CSettingsEdits::kThresholdMax) return false;
-  // The field shows "OFF" for a stored 0: committing "OFF" again keeps it.
-  if (code == NoiseThresholdShown()) return false;
-  CSettingsEdits edits(m_owner);
-  return edits.CommitThreshold(code, true);
-}
+void CAdvSetingLogic::LoadDefault() { m_owner.SendCommand(device::kCmdWifiDefault, 0); }
 
 bool CAdvSetingLogic::SelectRow(int row) {
   if (row < 0 || row >= kRows || row == m_row) return false;

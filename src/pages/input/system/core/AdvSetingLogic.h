@@ -1,6 +1,5 @@
 // What the network, noise gate and limiter dialog decides without its
-// widgets: the address and port it takes over, the noise threshold of
-// system block 5, the limiter of the selected output, the Mixer source of
+// widgets: the address and port it takes over, the limiter of the selected output, the Mixer source of
 // system block 8, the display option and the list's link marks.
 //
 // Address and port are checked before anything is applied: a refused text
@@ -34,14 +33,15 @@ class CAdvSetingLogic {
   CAdvSetingLogic(IAdvSetingOwner& owner, IPrompts& prompts, CKTV_Data* root)
       : m_owner(owner), m_prompts(prompts), m_pData(root) {}
 
+  CKTV_Data* Data() const { return m_pData; }
+
   // --- Network. The address Apply took (canonical), or nothing when a
   // message was shown and nothing changed.
   std::optional<std::string> Apply(std::string_view address, std::string_view port);
 
-  // --- Noise threshold (block 5 bytes 3 and 7): the code the field shows
-  // for the stored byte, and a commit; true when stored and marked.
-  static int NoiseThresholdShown();
-  bool CommitNoiseThreshold(int code);
+  // The WIFI module back to its factory settings: system command 65 with
+  // the notify flag; the view shows the progress and handles the answer.
+  void LoadDefault();
 
   // --- Limiter of the selected row.
   int SelectedRow() const { return m_row; }

@@ -17,6 +17,11 @@ TEST(InputKeyRingTest, ParametricRingWalksFrequencyQThenGain) {
   EXPECT_EQ(Move(3550, false, kKeyLeft), 3664);
 }
 
+TEST(InputKeyRingTest, LeftBeforeTheFirstFieldGivesTheLast) {
+  EXPECT_EQ(Move(BeforeFirst(false), false, kKeyLeft), 3664);
+  EXPECT_EQ(Move(BeforeFirst(true), true, kKeyLeft), 3664);
+}
+
 TEST(InputKeyRingTest, GraphicRingHoldsTheGainFieldsOnly) {
   EXPECT_EQ(Move(3649, true, kKeyRight), 3650);
   EXPECT_EQ(Move(3650, true, kKeyLeft), 3664);

@@ -25,10 +25,6 @@ class AdvSetingLogicTest : public ::testing::Test {
     g_DeviceIp.Set("127.0.0.1");
     g_DevicePort = 8899;
   }
-  static uint8_t B5(int byte) {
-    std::lock_guard lock(ModelMutex());
-    return g_SystemBlock5[byte];
-  }
   CKTV_Data tree;
   RecordingAdvSetingOwner owner;
   ScriptedPrompts prompts;
@@ -65,22 +61,6 @@ TEST_F(AdvSetingLogicTest, RefusedTextShowsOneBoxAndKeepsGlobals) {
     EXPECT_EQ(g_DeviceIp.Get(), "127.0.0.1");
     EXPECT_EQ(g_DevicePort, 8899);
   }
-}
-
-TEST_F(AdvSetingLogicTest, NoiseThresholdFollowsTheOffRule) {
-  // Stored 0 shows "OFF" (20); committing it again sends nothing.
-  EXPECT_EQ(CAdvSetingLogic::NoiseThresholdShown(), 20);
-  EXPECT_FALSE(logic.CommitNoiseThreshold(20));
-  EXPECT_TRUE(owner.calls.empty());
-  EXPECT_TRUE(logic.CommitNoiseThreshold(45));  // -75
-  EXPECT_EQ(B5(3), 45);
-  EXPECT_EQ(B5(7), 45);
-  EXPECT_EQ(owner.calls, (std::vector<std::string>{"block5 1"}));
-  EXPECT_TRUE(logic.CommitNoiseThreshold(20));  // -100: OFF
-  EXPECT_EQ(B5(3), 0);
-  EXPECT_EQ(B5(7), 20);
-  EXPECT_FALSE(logic.CommitNoiseThreshold(200));
-  EXPECT_EQ(owner.calls.size(), 2u);
 }
 
 TEST_F(AdvSetingLogicTest, LimiterOfTheSelectedRowOnly) {

@@ -1,0 +1,163 @@
+// The levels-and-delays page as the installer meets it: built from its
+// table and loaded from the model, the keyboard walk, the level fields and
+// buttons, the source notice toward the input page, a linked speaker group
+// stepped from one field, and its pictures in both languages.
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "controls/fields/NumEdit.h"
+#include "controls/widgets/BitButton.h"
+#include "controls/widgets/BtnPng.h"
+#include "model/Conversions.h"
+#include "model/DeviceImage.h"
+#include "model/KTV_Data.h"
+#include "model/KTV_OutData.h"
+#include "model/ProcessState.h"
+#include "model/SpeakerGroupTable.h"
+#include "model/SpeakerTypes.h"
+#include "pages/output/Level_Delay_Dlg.h"
+#include "res/Language.h"
+#include "support/Shots.h"
+
+namespace {
+
+using namespace leveldelay;
+
+struct Owner : ILevelDelayOwner {
+  std::vector<std::string> calls;
+  void SetBlock5Pending(int on) override { calls.push_back("block5 " + std::to_string(on)); }
+  void SendCommand(int c, int) override { calls.push_back("send " + std::to_string(c)); }
+  void NotifyInputPage(int f, int s) override {
+    calls.push_back("601 " + std::to_string(f) + " " + std::to_string(s));
+  }
+  void UpdateMixSource(int s, int) override { calls.push_back("mix " + std::to_string(s)); }
+};
+
+void MapOutputs(const std::vector<int>& types) {
+  for (int o = 0; o < 12; ++o)
+    SpeakerTypeTable[speaker::kMapOffset + o] = static_cast<uint8_t>(o < int(types.size()) ? types[o] : 0);
+  g_SpeakerGroups.Build();
+}
+
+class Level_Delay_DlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    language::Apply(false);
+    MapOutputs({1, 2, 3, 7, 8, 9, 22, 0, 19, 20});
+    for (int o = 0; o < 12; ++o) tree.GetOutData(o)->SetDelay(100 * o);
+    page.AttachData(&tree);
+    page.SetOwner(&owner);
+    page.LoadAll();
+    page.ApplyLanguage();
+    page.show();
+    QApplication::setActiveWindow(&page);
+  }
+  int Delay(int o) { return tree.GetOutData(o)->GetDelay(); }
+  CKTV_Data tree;
+  Owner owner;
+  CLevel_Delay_Dlg page;
+};
+
+TEST_F(Level_Delay_DlgTest, BuildsFromItsTableAndShowsTheMap) {
+  EXPECT_EQ(g_pLevelDelayDlg, &page);
+  EXPECT_EQ(page.size(), QSize(1248, 652));
+  // Output 8 (column 8) has no speaker type: only its label shows.
+  EXPECT_FALSE(page.Field(kOutputGainField + 7)->isVisible());
+  EXPECT_TRUE(page.Button(2791 + 7)->isVisible());
+  EXPECT_TRUE(page.Field(kOutputGainField + 6)->isVisible());
+  // Positions of the mapped types, the woofer field shows output 2's delay.
+  EXPECT_TRUE(page.Field(kPositionField + 2)->isVisible());
+  EXPECT_FALSE(page.Field(kPositionField + 8)->isVisible());
+  EXPECT_EQ(page.Field(kPositionField + 2)->GetPos(), 200);
+  EXPECT_TRUE(page.PngButton(kIconId + 21)->isVisible());
+  EXPECT_FALSE(page.PngButton(kIconId + 22)->isVisible());
+}
+
+TEST_F(Level_Delay_DlgTest, EnterInTheMasterFieldCommitsAndWalksOn) {
+  image::PutU16(g_SystemBlock5, 20);
+  g_SystemBlock5[6] = 0;
+  page.LoadAll();
+  CNumEdit* master = page.Field(kMasterField);
+  master->setFocus();
+  master->selectAll();
+  QTest::keyClicks(master, "-10");
+  QTest::keyClick(master, Qt::Key_Return);
+  EXPECT_EQ(image::GetU16(g_SystemBlock5), 50);
+  EXPECT_EQ(g_SystemBlock5[6], 1);
+  EXPECT_TRUE(page.Button(2755)->GetCheck());
+  EXPECT_EQ(owner.calls, std::vector<std::string>{"block5 1"});
+  EXPECT_TRUE(page.Field(kInputField)->hasFocus());
+}
+
+TEST_F(Level_Delay_DlgTest, SourceButtonNotifiesTheInputPage) {
+  g_CurSource = 1;
+  QTest::mouseClick(page.Button(4460 + 3), Qt::LeftButton);
+  EXPECT_EQ(g_CurSource, 3);
+  EXPECT_TRUE(page.Button(4460 + 3)->GetCheck());
+  EXPECT_FALSE(page.Button(4460 + 1)->GetCheck());
+  ASSERT_FALSE(owner.calls.empty());
+  EXPECT_EQ(owner.calls.front(), "601 0 1");
+}
+
+TEST_F(Level_Delay_DlgTest, LinkedFrontLeftStepsFromOneField) {
+  const int button = g_SpeakerGroups[SpeakerGroupTable::kFrontLeftWay] == 4 ? 0 : 1;
+  CBtnPng* link = page.PngButton(kLinkButtonId + button);
+  ASSERT_TRUE(link->isVisible());
+  QTest::mouseClick(link, Qt::LeftButton);
+  EXPECT_TRUE(link->GetCheck());
+  EXPECT_TRUE(page.Field(kPositionField + 1)->isReadOnly());
+  CNumEdit* mid = page.Field(kPositionField + 1);
+  mid->setFocus();
+  QTest::keyClick(mid, Qt::Key_Up);
+  QApplication::processEvents();
+  EXPECT_EQ(Delay(1), 101);
+  EXPECT_EQ(Delay(0), 1);
+  EXPECT_EQ(Delay(2), 201);
+  EXPECT_EQ(Delay(3), 300);  // the right side is another group
+  EXPECT_EQ(page.Field(kPositionField)->GetPos(), 1);
+}
+
+TEST_F(Level_Delay_DlgTest, UnitButtonKeepsCodes) {
+  QTest::mouseClick(page.Button(2684), Qt::LeftButton);
+  EXPECT_EQ(g_LevelDelayUnit, kUnitCm);
+  EXPECT_TRUE(page.Button(2684)->GetCheck());
+  EXPECT_FALSE(page.Button(2683)->GetCheck());
+  EXPECT_EQ(page.Field(kPositionField + 2)->GetPos(), 200);
+  EXPECT_EQ(Delay(2), 200);
+}
+
+TEST(Level_Delay_DlgGone, ClearsThePagePointer) {
+  {
+    CLevel_Delay_Dlg page;
+    EXPECT_EQ(g_pLevelDelayDlg, &page);
+  }
+  EXPECT_EQ(g_pLevelDelayDlg, nullptr);
+}
+
+TEST(Level_Delay_DlgShots, WithPositionsBothLanguages) {
+  CKTV_Data tree;
+  MapOutputs({1, 2, 3, 7, 8, 9, 13, 16, 22, 23, 19, 0});
+  for (int o = 0; o < 12; ++o) {
+    tree.GetOutData(o)->SetDelay(96 * o + 40);
+    tree.GetOutData(o)->SetGain(420 + 15 * o);
+  }
+  tree.GetOutData(3)->SetOn(0);
+  tree.GetOutData(5)->SetPolarity(1);
+  image::PutU16(g_SystemBlock5, 54);
+  g_SystemBlock5[6] = 1;
+  g_AuxMode = 1;
+  g_SpeakerGroups.SetGroupState(SpeakerGroupTable::kFrontLeftPresence, 1);
+  for (bool zh : {false, true}) {
+    language::Apply(zh);
+    CLevel_Delay_Dlg page;
+    page.AttachData(&tree);
+    page.LoadAll();
+    page.ApplyLanguage();
+    page.Logic().SelectColumn(4);
+    shots::Save(&page, QString("pages/output_levels_delays_") + (zh ? "zh" : "en"));
+  }
+  language::Apply(false);
+}
+
+}  // namespace
