@@ -1,12 +1,17 @@
 #include "app/AppProcessResets.h"
 
 #include "app/SplashWnd.h"
+#include "app/TarvexView.h"
 #include "pages/input/settings/SettingsProcessResets.h"
 #include "platform/ProcessReset.h"
+#include "presets/PresetsProcessResets.h"
 
 void RegisterAppProcessResets() {
   RegisterProcessReset("app: splash", reset_order::kGui, &CSplashWnd::ResetProcessState);
   // The view opens the advanced settings dialog, whose pointer is the
   // process's.
   RegisterInputSettingsProcessResets();
+  // The preset and lock dialogs' pointers, the monitor's among them.
+  RegisterPresetsProcessResets();
+  RegisterProcessReset("app: start folder", reset_order::kGui, [] { g_StartDir.clear(); });
 }

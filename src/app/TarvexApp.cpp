@@ -1,5 +1,6 @@
 #include "app/TarvexApp.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <cstdio>
 #include <exception>
@@ -15,6 +16,8 @@
 #include "model/ProcessState.h"
 #include "platform/Trace.h"
 #include "presets/AppMessageBox.h"
+#include "presets/about/InitDlg.h"
+#include "presets/lock/UnEncryption.h"
 
 CTarvexApp::CTarvexApp(Options options) : m_options(std::move(options)) {}
 
@@ -73,6 +76,23 @@ int CTarvexApp::InitInstance() {
     QPointer<CTarvexView> view(m_view);
     m_ownPrompts->SetDialogRunner(
         [view](ModalDialog dialog) { return view ? view->RunModalDialog(dialog) : prompt::kCancel; });
+    // The lock's password and the factory-reset question open over the
+    // window the installer is in.
+    CAppPrompts* prompts = m_ownPrompts.get();
+    QPointer<QWidget> frame(m_frame.get());
+    auto over = [frame]() -> QWidget* {
+      QWidget* active = QApplication::activeWindow();
+      return active ? active : frame.data();
+    };
+    m_ownPrompts->SetPasswordRunner([prompts, over](int mode) {
+      CUnEncryption dlg(over(), prompts);
+      dlg.m_nMode = mode;
+      return dlg.Reply(dlg.exec());
+    });
+    m_ownPrompts->SetFactoryResetRunner([over] {
+      CInitDlg dlg(over());
+      return dlg.exec() == prompt::kOk;
+    });
   }
   m_view->OnInitialUpdate();
   if (m_options.show) {

@@ -52,6 +52,11 @@
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/OutputDlg.h"
 #include "platform/HidBackend.h"
+#include "presets/about/VersionDlg.h"
+#include "presets/hidden/Encryption.h"
+#include "presets/hidden/LockDataDlg.h"
+#include "presets/machine/ProgramDlg.h"
+#include "presets/report/DataViewDlg.h"
 #include "platform/Trace.h"
 #include "res/AppSetup.h"
 #include "res/DialogUnits.h"
@@ -200,6 +205,10 @@ void CTarvexView::SetupForm() {
   // One data-transmission window for the whole run, shown by each transfer.
   m_displayDlg = new CDisplayDlg(this);
   m_displayDlg->hide();
+  // The lock notice page lies over the pages, made once and never shown.
+  m_encryption = new CEncryption(m_pageContainer);
+  m_encryption->setGeometry(m_pageContainer->rect());
+  m_encryption->hide();
 
   m_presetsMenu = new QMenu(this);
   m_optionsMenu = new QMenu(this);
@@ -290,11 +299,15 @@ void CTarvexView::OnInitialUpdate() {
 
   // The help files are looked for where the program was started.
   m_startDir = QDir::currentPath().toStdString();
+  g_StartDir = m_startDir;
   for (int i = 0; i < device::kOutputCount; ++i) g_LinkGroup[i] = i;
   m_helpChinese = m_startDir + "/CH_Help.chm";
   m_helpEnglish = m_startDir + "/EN_Help.chm";
 
   LoadSettings();
+  // The monitor and the message box wait, hidden, for the whole run.
+  if (!g_pLockDataDlg) g_pLockDataDlg = new CLockDataDlg(this);
+  m_msgBox.Create(this);
   SetupForm();
   SwitchLanguage(0);
   m_form.SelectProgramButton(0, 0);
@@ -386,7 +399,10 @@ void CTarvexView::OnViewMessage(unsigned message, uintptr_t wParam, intptr_t lPa
       // Also the factory reset's answer to the data-transmission window.
       if (m_displayDlg) m_displayDlg->OnFactoryResetResult(lParam);
       break;
-    case UM_IMAGE_RECEIVED: m_form.OnImageReceived(static_cast<int>(wParam)); return;
+    case UM_IMAGE_RECEIVED:
+      if (m_encryption) m_encryption->hide();
+      m_form.OnImageReceived(static_cast<int>(wParam));
+      return;
     case UM_SYSTEM_DATA: m_form.OnSystemDataReceived(0); return;
     case UM_TRANSFER_DONE: g_TransferBusy = 0; return;
     case UM_SHOW_WORKING_PAGE: m_form.ShowWorkingPage(lParam != 0); return;
@@ -459,6 +475,19 @@ QDialog* CTarvexView::MakeDialog(ModalDialog dialog) {
       return dlg;
     }
     case ModalDialog::PowerUpSource: return new CDefSourceDlg(m_settingsServices, this);
+    case ModalDialog::PresetLoad:
+    case ModalDialog::PresetSaveAs:
+    case ModalDialog::PresetDelete: {
+      auto* dlg = new CProgramDlg(m_presetDevice, m_prompts, this);
+      dlg->m_nMode = dialog == ModalDialog::PresetLoad     ? machinepresets::kModeLoad
+                     : dialog == ModalDialog::PresetSaveAs ? machinepresets::kModeSaveAs
+                                                           : machinepresets::kModeDelete;
+      // A transfer it starts keeps it disabled while the window shows.
+      if (m_displayDlg) m_displayDlg->SetModeOneOwners(nullptr, dlg);
+      return dlg;
+    }
+    case ModalDialog::About: return new CVersionDlg(this);
+    case ModalDialog::Report: return new CDataViewDlg(&m_doc.Tree(), m_prompts, m_reportPrompts, g_StartDir, this);
     case ModalDialog::AppAbout: return new CAboutDlg(this);
     default: return nullptr;
   }
@@ -472,8 +501,14 @@ int CTarvexView::RunModalDialog(ModalDialog dialog) {
   delete dlg.data();
   // Whatever way the update dialog ended, the link leaves firmware mode.
   if (dialog == ModalDialog::FirmwareUpdate) g_FirmwareMode = 0;
+  if (dialog == ModalDialog::PresetLoad || dialog == ModalDialog::PresetSaveAs || dialog == ModalDialog::PresetDelete)
+    g_pPresetDlg = nullptr;
   return result;
 }
+
+void CTarvexView::ShowReport() { m_prompts.RunDialog(ModalDialog::Report); }
+
+std::string g_StartDir;
 
 void CTarvexView::OnMinimize() {
   if (QWidget* w = window()) w->showMinimized();
@@ -781,8 +816,10 @@ void CTarvexView::ReloadAdvancedDialog() {
 
 std::string CTarvexView::LookUpText(const TextRef& text) { return CStringTable::Text(text); }
 
-// The encryption page comes with its own class.
-void CTarvexView::ShowLockNoticePage(bool) {}
+// The lock notice page is never shown: every call hides it.
+void CTarvexView::ShowLockNoticePage(bool) {
+  if (m_encryption) m_encryption->hide();
+}
 
 void CTarvexView::SetPresetNameEdit(const std::string& text) { m_presetEdit = text; }
 

@@ -17,9 +17,10 @@
 // their IOutputPageOwner and the matrix's IMatrixPageOwner. The
 // data-transmission window is a member, hidden until a transfer shows it;
 // the firmware update dialog, while it runs, takes the link's firmware
-// notices. The encryption page has no member yet: the IMainForm calls into
-// it do nothing, and the map-reset and stereo-link buttons wait for the
-// output page's map operations.
+// notices. The encryption page, the message box and the monitor are made
+// once and never shown; the machine-preset dialogs, the version dialog and
+// the report are built here like the Options menu's. The map-reset and
+// stereo-link buttons wait for the output page's map operations.
 //
 // Prompts: every modal question goes through the IPrompts the view is given.
 // The dialogs of the Options menu are built here (MakeDialog) over the
@@ -58,11 +59,15 @@
 #include "pages/input/matrix/core/MatrixPageOwner.h"
 #include "pages/input/settings/core/LinkSettingsOwner.h"
 #include "pages/output/core/OutputPageOwner.h"
+#include "presets/hidden/MsgBox.h"
+#include "presets/machine/core/LinkPresetDevice.h"
+#include "presets/report/ReportPrompts.h"
 
 class CBitButton;
 class CComBoxBtn;
 class CDisplayDlg;
 class CEnTabCtrl;
+class CEncryption;
 class CGainDlg;
 class CGradientProgressCtrl;
 class CMixInPutCom;
@@ -212,6 +217,8 @@ class CTarvexView : public QWidget,
   // Builds it and runs it modally (no lock held), then lets it go. 1 OK,
   // 2 Cancel (also for a dialog the view does not build).
   int RunModalDialog(ModalDialog dialog);
+  // The report of the working preset (no entry point: nothing calls it).
+  void ShowReport();
 
   // --- ITimerHost ------------------------------------------------------------
   void StartTimer(int id, int intervalMs) override;
@@ -259,6 +266,8 @@ class CTarvexView : public QWidget,
   CEnTabCtrl* PageContainer() const { return m_pageContainer; }
   COutputDlg* OutputPage() const { return m_outputPage; }
   CMixInPutCom* Matrix() const { return m_matrix; }
+  CEncryption* EncryptionPage() const { return m_encryption; }
+  CMsgBox& HiddenMessageBox() { return m_msgBox; }
   // Column i's place in the matrix page (right and bottom outside), as the
   // page reported it.
   matrixtable::Rect ColumnRect(int column) const;
@@ -325,6 +334,11 @@ class CTarvexView : public QWidget,
   SourceSelectors m_selectors;
   ChannelCopy m_copies;
   ViewMessages m_messages;
+  // The machine-preset dialog's device; the working name shows without a
+  // send, as the transfer already carries it.
+  CLinkPresetDevice m_presetDevice{m_link, [this] { m_files.ShowPresetName(0); }};
+  CReportPrompts m_reportPrompts{this};
+  CMsgBox m_msgBox;
 
   std::map<int, QWidget*> m_controls;
   CComBoxBtn* m_mixerSource = nullptr;
@@ -338,6 +352,7 @@ class CTarvexView : public QWidget,
   std::array<COutRoute_Dlg*, 12> m_strips{};
   CGainDlg* m_gainPanel = nullptr;
   CDisplayDlg* m_displayDlg = nullptr;
+  CEncryption* m_encryption = nullptr;
   QPointer<CUpgradeDlg> m_upgradeDlg;
   QMenu* m_presetsMenu = nullptr;
   QMenu* m_optionsMenu = nullptr;
@@ -360,3 +375,7 @@ class CTarvexView : public QWidget,
   bool m_dragging = false;
   QPoint m_dragOrigin;
 };
+
+// The folder the program was started in, published at the view's initial
+// update for the report's export.
+extern std::string g_StartDir;

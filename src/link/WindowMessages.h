@@ -47,6 +47,10 @@ enum ViewMessage : unsigned {
   UM_DEVICE_REACHABLE = kWmUser + 500,
   UM_FILE_LOADED = kWmUser + 501,
   UM_NET_DATA = kWmUser + 600,             // lParam byte count
+  // Between the input page and the levels-and-delays page: wParam the
+  // sender's source flag (byte 4 of block 5), lParam its source, both as
+  // they stood before its change.
+  UM_SOURCE_PEER = kWmUser + 601,
   UM_SELECTOR_CHANGED = kWmUser + 802,
   UM_MASTER_VOLUME = kWmUser + 8024,
   UM_DELAY_UNIT = kWmUser + 8025,

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <string>
 
 #include "controls/fields/NumEdit.h"
 #include "controls/fields/NumSpin.h"
@@ -30,6 +32,7 @@ constexpr int kUnassigned = 2791, kTypeLabel = 2696, kLamp = 4800;
 constexpr int kPositionSpin = 6020, kUnitButton = 2683;
 constexpr unsigned kThumbActive = 282;
 constexpr unsigned kKeyColour = 0xFF000000;
+constexpr int kButtonX[kOutputColumns] = {321, 384, 447, 510, 572, 635, 697, 760};
 }  // namespace
 
 CLevel_Delay_Dlg::CLevel_Delay_Dlg(QWidget* parent) : QWidget(parent) {
@@ -367,4 +370,17 @@ void CLevel_Delay_Dlg::FocusControl(int id) {
 
 void CLevel_Delay_Dlg::paintEvent(QPaintEvent*) { OnPaint(); }
 
-void CLevel_Delay_Dlg::OnPaint() { pagebuild::PaintBackgroundWithWells(this, g_Chinese ? 7030 : 523); }
+void CLevel_Delay_Dlg::OnPaint() {
+  pagebuild::PaintBackgroundWithWells(this, g_Chinese ? 7030 : 523);
+  // The captions the background carries: the master and CH1..CH8 above
+  // the output sliders.
+  QPainter p(this);
+  p.setFont(g_FontArial12);
+  p.setPen(QColor(40, 44, 52));
+  auto caption = [&p](int x, int y, int w, const std::string& text) {
+    p.drawText(dlgunits::ToPixels(x, y, w, 8, kPageUnits), Qt::AlignCenter, QString::fromStdString(text));
+  };
+  caption(231, 2, 42, std::string(CStringTable::Text(strid::kLevelDelayMaster)));
+  for (int n = 0; n < kOutputColumns; ++n)
+    caption(kButtonX[n], 138, 40, CStringTable::Text(TextRef{strid::kLevelDelayChannel, {std::to_string(n + 1)}}));
+}

@@ -362,12 +362,11 @@ enum : int {
   kLockDataClear = 7753,
   kAboutPicture = 7760,
   kLockNotice = 7761,
-  // Output pages: levels and delays. The page's title, the master caption,
-  // the column caption (the channel number, %1) and the speaker-group link.
+  // Output pages: levels and delays. The page's title, the master caption
+  // and the output column caption (the channel number, %1).
   kLevelDelayTitle = 5700,
   kLevelDelayMaster = 5701,
   kLevelDelayChannel = 5702,
-  kLevelDelayLink = 5703,
 };
 }  // namespace strid
 

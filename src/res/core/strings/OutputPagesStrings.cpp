@@ -147,7 +147,6 @@ constexpr StringEntry kRows[] = {
     {5700, "电平与延时", "Levels and delays"},
     {5701, "总音量", "Master"},
     {5702, "CH%1", "CH%1"},
-    {5703, "联动", "Link"},
 };
 static_assert(strrows::Valid(kRows, strrange::OutputPages), "OutputPages texts: sorted, in range, both languages");
 

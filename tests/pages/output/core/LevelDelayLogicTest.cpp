@@ -338,3 +338,23 @@ TEST_F(LevelDelayLogicTest, LinkButtonsFollowTheGroupStates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelDelayLogicTest, LampsAndLinkedOnFollowTheirSources) {
+  Map({1, 2, 7, 8});
+  for (int n = 0; n < 8; ++n) g_DeviceStatus[6 + n] = 10 * n;
+  logic.ShowLevels();
+  EXPECT_EQ(page.lamp, (std::array<int, 8>{0, 10, 20, 30, 40, 50, 60, 70}));
+  // Output 1 switched off, then its group (0, 1, 3) takes the last on flag.
+  g_LinkGroup[0] = g_LinkGroup[1] = g_LinkGroup[3] = 9;
+  logic.OnOutputOn(1);
+  logic.SetLinkedOn(1, 0);
+  EXPECT_EQ(tree.GetOutData(0)->GetOn(), 0);
+  EXPECT_EQ(tree.GetOutData(3)->GetOn(), 0);
+  EXPECT_EQ(tree.GetOutData(2)->GetOn(), 1);
+  EXPECT_FALSE(page.on[3]);
+  EXPECT_TRUE(page.iconChecked[IconOfType(8)]);
+}
+
+}  // namespace
