@@ -2,6 +2,7 @@
 
 #include "app/SplashWnd.h"
 #include "app/TarvexView.h"
+#include "pages/input/inputpage/InputPageProcessResets.h"
 #include "pages/input/settings/SettingsProcessResets.h"
 #include "platform/ProcessReset.h"
 #include "presets/PresetsProcessResets.h"
@@ -13,5 +14,6 @@ void RegisterAppProcessResets() {
   RegisterInputSettingsProcessResets();
   // The preset and lock dialogs' pointers, the monitor's among them.
   RegisterPresetsProcessResets();
+  RegisterInputPageProcessResets();
   RegisterProcessReset("app: start folder", reset_order::kGui, [] { g_StartDir.clear(); });
 }

@@ -45,6 +45,7 @@
 #include "model/KTV_OutData.h"
 #include "model/ProcessState.h"
 #include "model/SpeakerTypes.h"
+#include "pages/input/inputpage/InPutDlg.h"
 #include "pages/input/matrix/MixInPutCom.h"
 #include "pages/input/settings/DefSourceDlg.h"
 #include "pages/input/settings/InputNoiseDlg.h"
@@ -111,6 +112,8 @@ CTarvexView::CTarvexView(CTarvexDoc& doc, IPrompts& prompts, Options options, QW
     return m_prompts.MessageBox(text.toStdString(), style, code);
   });
   CreateControls();
+  // Built now, set up only if it is ever shown: no window of its own.
+  m_inputPage = std::make_unique<CInPutDlg>(&m_doc.Tree(), this, m_prompts, nullptr);
 }
 
 CTarvexView::~CTarvexView() {
@@ -607,6 +610,7 @@ void CTarvexView::ApplyLanguage() {
   // Every widget re-picks its own faces and texts first; the form then sets
   // the faces the switch names, so a switch there and back restores them.
   language::Apply(chinese);
+  if (m_inputPage) m_inputPage->ApplyLanguage();
   Control(form::kPage0)->hide();
   Control(form::kPage2)->hide();
   m_linkIndicator->hide();
@@ -965,6 +969,39 @@ void CTarvexView::PostViewMessage(unsigned message, intptr_t wParam, intptr_t lP
 void CTarvexView::Repaint() { update(); }
 
 void CTarvexView::SendCommand(int command, int index) { m_link.SendCommand(command, index); }
+
+// --- IInputPageOwner ---------------------------------------------------------------
+
+void CTarvexView::SendInputChannel(int input) { m_link.SendInputChannel(input); }
+
+void CTarvexView::SendInputEqDefaults(int input) { m_copies.SendInputEqDefaults(input); }
+
+void CTarvexView::ShowSourceSelectors(int source) {
+  m_form.SelectInputSource(source, 0);
+  m_form.FillMixerSourceList();
+}
+
+// The levels-and-delays page is not built into the view: nobody to tell.
+void CTarvexView::NotifyPeer(int, int) {}
+
+void CTarvexView::PostInputPageMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
+  QPointer<CTarvexView> self(this);
+  QMetaObject::invokeMethod(
+      this, [self, message, wParam, lParam] { if (self) self->OnInputPageMessage(message, wParam, lParam); },
+      Qt::QueuedConnection);
+}
+
+void CTarvexView::OnInputPageMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
+  if (!m_inputPage) return;
+  switch (message) {
+    case CInPutDlg::kMsgPanelSource: m_inputPage->OnPanelSource(static_cast<int>(lParam)); break;
+    case CInPutDlg::kMsgSelectSource: m_inputPage->SelectSource(static_cast<int>(lParam)); break;
+    case CInPutDlg::kMsgPeerChanged:
+      m_inputPage->OnPeerChanged(static_cast<int>(wParam), static_cast<int>(lParam));
+      break;
+    default: break;  // +602 and any other: nothing
+  }
+}
 
 void CTarvexView::QueuePresetNameRead() {
   if (auto record = BuildCommandPacket(device::kCmdPresetName, 0)) m_link.Channel().Enqueue(std::move(record));

@@ -56,6 +56,7 @@
 #include "link/LinkSink.h"
 #include "link/Net_Socket.h"
 #include "model/ModelObserver.h"
+#include "pages/input/inputpage/core/InputPageOwner.h"
 #include "pages/input/matrix/core/MatrixPageOwner.h"
 #include "pages/input/settings/core/LinkSettingsOwner.h"
 #include "pages/output/core/OutputPageOwner.h"
@@ -70,6 +71,7 @@ class CEnTabCtrl;
 class CEncryption;
 class CGainDlg;
 class CGradientProgressCtrl;
+class CInPutDlg;
 class CMixInPutCom;
 class COutRoute_Dlg;
 class COutputDlg;
@@ -88,6 +90,7 @@ class CTarvexView : public QWidget,
                     public IMainForm,
                     public IOutputPageOwner,
                     public IMatrixPageOwner,
+                    public IInputPageOwner,
                     public ITimerHost,
                     public ModelObserver {
   Q_OBJECT
@@ -209,6 +212,19 @@ class CTarvexView : public QWidget,
   // --- IMatrixPageOwner --------------------------------------------------------
   void SetColumnRect(int column, const matrixtable::Rect& rect) override;
 
+  // --- IInputPageOwner (SendCommand is IOutputPageOwner's too) ---------------------
+  void SendInputChannel(int input) override;
+  void SendInputEqDefaults(int input) override;
+  void ShowSourceSelectors(int source) override;
+  void NotifyPeer(int greyOut, int source) override;
+
+  // --- The input page's messages ----------------------------------------------------
+  // Posts one of the input page's messages (WM_USER+401, +600, +601, +602)
+  // to it, by value, from any thread. These are the page's, not the view's:
+  // the view's own +600 is another message.
+  void PostInputPageMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
+  void OnInputPageMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
+
   // --- Dialogs of commands --------------------------------------------------------
   // The dialog a command runs, built over the view's services as the view's
   // child (it goes with the view at the latest); null for one the view does
@@ -266,6 +282,8 @@ class CTarvexView : public QWidget,
   CEnTabCtrl* PageContainer() const { return m_pageContainer; }
   COutputDlg* OutputPage() const { return m_outputPage; }
   CMixInPutCom* Matrix() const { return m_matrix; }
+  // The input page: built with the view, never shown, in no layout.
+  CInPutDlg* InputPage() const { return m_inputPage.get(); }
   CEncryption* EncryptionPage() const { return m_encryption; }
   CMsgBox& HiddenMessageBox() { return m_msgBox; }
   // Column i's place in the matrix page (right and bottom outside), as the
@@ -339,6 +357,7 @@ class CTarvexView : public QWidget,
   CLinkPresetDevice m_presetDevice{m_link, [this] { m_files.ShowPresetName(0); }};
   CReportPrompts m_reportPrompts{this};
   CMsgBox m_msgBox;
+  std::unique_ptr<CInPutDlg> m_inputPage;
 
   std::map<int, QWidget*> m_controls;
   CComBoxBtn* m_mixerSource = nullptr;

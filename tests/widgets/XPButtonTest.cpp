@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "controls/widgets/FaceSource.h"
 #include "controls/widgets/FontStatic.h"
 #include "res/SkinPainter.h"
 #include "support/ShotSheet.h"
@@ -55,7 +56,10 @@ TEST_F(XPButtonTest, AMissingFaceLeavesThePreviousPicture) {
 
 TEST_F(XPButtonTest, UnknownFaceDrawsTheSystemFace) {
   b->resize(30, 12);
-  b->SetBitmaps(4242, 4242, 4242, 4242, 4242, 4242);
+  // An id no face table holds (the tables grow as pages come).
+  constexpr unsigned kUnknown = 60001;
+  ASSERT_TRUE(faces::Bitmap(kUnknown).isNull());
+  b->SetBitmaps(kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown);
   const QImage img = b->grab().toImage();
   EXPECT_EQ(wt::Pixel(img, 2, 2), CSkinPainter::SystemFaceColor().rgb() & 0xFFFFFF);
 }

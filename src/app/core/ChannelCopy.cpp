@@ -128,9 +128,13 @@ void ChannelCopy::SendInputEqDefaults(int input) {
   CMusic_InData* in = m_view.Tree().GetMusicIn(input);
   if (!in) return;
   std::lock_guard<std::recursive_mutex> device(DeviceLock());
-  for (int band = 0; band < image::kBandCount; ++band)
-    if (CFilter* filter = in->GetFilter(band))
-      filter->ResetBand(band < kShelfBands ? g_ShelfEqFreqs[band] : g_IsoFreqs[band]);
+  {
+    // The worker's change poll reads the tree under the model's lock.
+    std::lock_guard<std::recursive_mutex> model(ModelMutex());
+    for (int band = 0; band < image::kBandCount; ++band)
+      if (CFilter* filter = in->GetFilter(band))
+        filter->ResetBand(band < kShelfBands ? g_ShelfEqFreqs[band] : g_IsoFreqs[band]);
+  }
   if (!m_view.Link().IsConnected()) return;
   MutedTransfer muted(m_view.Link(), true);
   in->PutAll();

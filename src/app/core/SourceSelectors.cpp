@@ -10,6 +10,7 @@
 #include "link/LinkFlags.h"
 #include "link/LinkTextIds.h"
 #include "link/Net_Socket.h"
+#include "model/MixSourceTable.h"
 #include "model/DeviceImage.h"
 #include "model/ProcessState.h"
 
@@ -55,6 +56,9 @@ void SourceSelectors::OnSelectorChanged(int notifyId, int item) {
       if (code == g_SystemBlock8[4]) return;
       g_SystemBlock8[4] = static_cast<uint8_t>(code);
       g_MixerSourceIsInput = g_SystemBlock2[0] == g_SystemBlock8[4] ? 1 : 0;
+      // The input page's popup reads the mixer source from the table: OFF
+      // is its last row.
+      g_MixSourceTable.current = code == 0xFF ? MixSourceTable::kOff : code;
     }
     m_view.Link().SendCommand(device::kCmdSetup, 0);
     form.RefreshMixerSelector(true);
