@@ -43,6 +43,7 @@
 #include "model/GlobalObjects.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
+#include "model/LinkTables.h"
 #include "model/ProcessState.h"
 #include "model/SpeakerTypes.h"
 #include "pages/input/inputpage/InPutDlg.h"
@@ -50,6 +51,9 @@
 #include "pages/input/settings/DefSourceDlg.h"
 #include "pages/input/settings/InputNoiseDlg.h"
 #include "pages/output/GainDlg.h"
+#include "pages/output/JoDeSet_Dlg.h"
+#include "pages/output/NewDelayDlg.h"
+#include "pages/output/OutputMap.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/OutputDlg.h"
 #include "platform/HidBackend.h"
@@ -227,6 +231,7 @@ void CTarvexView::SetupOutputPages() {
   m_outputPage->ShowWindow(SW_HIDE);
   m_outputPage->move(0, 0);
   m_outputPage->SetOwner(this);
+  if (COutputMap* map = m_outputPage->Map()) map->SetOwner(this);
   m_outputPage->RefreshPage();
 
   m_gainPanel = new CGainDlg(this);
@@ -256,12 +261,20 @@ void CTarvexView::SetupOutputPages() {
     strip->SetSelected(false);
     strip->UpdateSpeakerTypeLabel();
     strip->SetLinkMask(1 << i);
+    strip->SetLinkOwner(this);
   }
   if (COutRoute_Dlg* current = Strip(g_CurOutput)) current->SetSelected(true);
 
   m_form.SetMasterGainDisplay();
   for (int i = 0; i < device::kOutputCount; ++i) LoadStrip(i);
-  if (g_MapLocked) OutputPageUpdateStripEnable();
+  if (COutputMap* map = m_outputPage->Map()) map->Logic().UpdateStripEnable();
+  else if (g_MapLocked) OutputPageUpdateStripEnable();
+
+  // The delay page of button 2823: over the tree, run by its command.
+  m_delayPage = std::make_unique<CNewDelayDlg>(m_prompts, this);
+  m_delayPage->AttachData(&tree);
+  m_delayPage->SetOwner(this);
+  m_linkGroups.AttachData(&tree);
 }
 
 void CTarvexView::SetupMatrix() {
@@ -402,6 +415,16 @@ void CTarvexView::OnViewMessage(unsigned message, uintptr_t wParam, intptr_t lPa
       // Also the factory reset's answer to the data-transmission window.
       if (m_displayDlg) m_displayDlg->OnFactoryResetResult(lParam);
       break;
+    case UM_APPLY_LINK_GROUP: {
+      if (!m_outputPage || wParam >= static_cast<uintptr_t>(device::kOutputCount)) return;
+      std::array<int, 12> masks{};
+      for (int i = 0; i < device::kOutputCount; ++i) {
+        const COutRoute_Dlg* strip = Strip(i);
+        masks[static_cast<size_t>(i)] = strip ? strip->LinkMask() : 1 << i;
+      }
+      m_outputPage->OnApplyLinkGroup(static_cast<int>(wParam), masks);
+      return;
+    }
     case UM_IMAGE_RECEIVED:
       if (m_encryption) m_encryption->hide();
       m_form.OnImageReceived(static_cast<int>(wParam));
@@ -446,10 +469,14 @@ void CTarvexView::OnCommand(int id) {
     case form::kDelayPage: RunDialog(static_cast<int>(ModalDialog::DelayPage)); break;
     case form::kPresetsMenu: OnPresetsMenuButton(); break;
     case form::kOptionsMenu: OnOptionsMenuButton(); break;
-    // The reset-map and stereo-link buttons reach the output page's map
-    // operations, which come with their own classes.
     case form::kResetMap:
-    case form::kStereoLink: break;
+      if (COutputMap* map = m_outputPage ? m_outputPage->Map() : nullptr) map->ResetOutputMap();
+      break;
+    case form::kStereoLink:
+      // The button shows the link's state only when the toggle took place.
+      if (COutputMap* map = m_outputPage ? m_outputPage->Map() : nullptr)
+        if (map->ToggleStereoLink()) SetCheck(form::kStereoLink, g_LinkActive != 0);
+      break;
     case kCmdLoadMachinePreset: RunDialog(static_cast<int>(ModalDialog::PresetLoad)); break;
     case kCmdSaveMachinePreset: RunDialog(static_cast<int>(ModalDialog::PresetSaveAs)); break;
     case kCmdDeleteMachinePreset: RunDialog(static_cast<int>(ModalDialog::PresetDelete)); break;
@@ -497,6 +524,11 @@ QDialog* CTarvexView::MakeDialog(ModalDialog dialog) {
 }
 
 int CTarvexView::RunModalDialog(ModalDialog dialog) {
+  // The delay page lives with the view: run, not built.
+  if (dialog == ModalDialog::DelayPage) {
+    if (!m_delayPage) return prompt::kCancel;
+    return m_delayPage->exec() == QDialog::Accepted ? prompt::kOk : prompt::kCancel;
+  }
   QPointer<QDialog> dlg = MakeDialog(dialog);
   if (!dlg) return prompt::kCancel;
   const int result = dlg->exec() == QDialog::Accepted ? prompt::kOk : prompt::kCancel;
@@ -798,8 +830,7 @@ void CTarvexView::ShowStripSpeakerTypes() {
 
 void CTarvexView::OutputPageUpdateStripEnable() {
   // While the output map is locked no strip may change its speaker type.
-  for (COutRoute_Dlg* strip : m_strips)
-    if (strip) strip->Button(kStripSpeakerTypeButton)->setEnabled(!g_MapLocked);
+  SetStripTypeButtonsEnabled(!g_MapLocked);
 }
 
 void CTarvexView::OutputPageShowChannel() {
@@ -969,6 +1000,106 @@ void CTarvexView::PostViewMessage(unsigned message, intptr_t wParam, intptr_t lP
 void CTarvexView::Repaint() { update(); }
 
 void CTarvexView::SendCommand(int command, int index) { m_link.SendCommand(command, index); }
+
+void CTarvexView::OutputPageCheckMapLock() {
+  if (COutputMap* map = m_outputPage ? m_outputPage->Map() : nullptr) map->Logic().CheckMapLock();
+}
+
+void CTarvexView::ResetChannelLinks() {
+  m_form.ResetChannelLinks();
+  ResetLinkTables();
+}
+
+// --- IOutputMapOwner ---------------------------------------------------------------
+
+void CTarvexView::SendOutputMap(int output, int all) { m_link.SendOutputMap(output, all); }
+
+void CTarvexView::SetMixColumnDefaults(int output, int type) { m_relays.SetMixColumnDefaults(output, type); }
+
+int CTarvexView::ApplyStereoPairs(int direction) { return m_copies.ApplyStereoPairs(direction); }
+
+int CTarvexView::LoadOutputMap() { return m_files.LoadOutputMap(); }
+
+int CTarvexView::SaveOutputMap() { return m_files.SaveOutputMap(); }
+
+void CTarvexView::ResetStrip(int output) {
+  COutRoute_Dlg* strip = Strip(output);
+  if (!strip) return;
+  strip->SetOutData(m_doc.Tree().GetOutData(output));
+  strip->UpdateSpeakerTypeLabel();
+}
+
+void CTarvexView::SetStripTypeButtonsEnabled(bool on) {
+  for (COutRoute_Dlg* strip : m_strips)
+    if (strip) strip->Button(kStripSpeakerTypeButton)->setEnabled(on);
+}
+
+// --- ILinkGroupOwner ---------------------------------------------------------------
+
+void CTarvexView::SetLinkButton(int output, bool checked, int number) {
+  if (COutRoute_Dlg* strip = Strip(output)) strip->ShowLinkGroup(checked, number);
+}
+
+void CTarvexView::SetHighlight(int output, bool on) { SetStripSelected(output, on); }
+
+bool CTarvexView::IsHighlighted(int output) const {
+  const COutRoute_Dlg* strip = Strip(output);
+  return strip && strip->IsSelected();
+}
+
+void CTarvexView::MakeCurrent(int output) {
+  if (!Strip(output)) return;
+  g_CurOutput = output;
+  if (m_outputPage) m_outputPage->ShowChannel();
+  update();
+}
+
+void CTarvexView::MuteLinkedForCopy(int source, int on) {
+  if (m_outputPage) m_outputPage->Logic().MuteLinkedForCopy(source, on);
+}
+
+void CTarvexView::RedrawGraph() {
+  if (m_outputPage && m_outputPage->Graph()) m_outputPage->Graph()->Redraw(-1);
+}
+
+void CTarvexView::SetStripMask(int output, int mask) {
+  if (COutRoute_Dlg* strip = Strip(output)) strip->SetLinkMask(mask);
+}
+
+// --- IStripLinkOwner -----------------------------------------------------------------
+
+void CTarvexView::OnStripLinkEvent(int output, int event, bool linked) { m_linkGroups.OnLinkButton(output, event, linked); }
+
+void CTarvexView::OnStripNewLinkGroup(int output, int, int) {
+  if (!Strip(output)) return;
+  CJoDeSet_Dlg dlg(*this, false, output, Strip(output));
+  dlg.exec();
+}
+
+void CTarvexView::OnStripJoinLinkGroup(int output, int) {
+  if (!Strip(output)) return;
+  CJoDeSet_Dlg dlg(*this, true, output, Strip(output));
+  dlg.exec();
+}
+
+void CTarvexView::OnStripLeaveLinkGroup(int output, int mask) { m_linkGroups.OnLeaveLinkGroup(output, mask); }
+
+void CTarvexView::OnStripDissolveLinkGroup(int output, int mask) { m_linkGroups.OnDissolveLinkGroup(output, mask); }
+
+// --- IJointDebugOwner ----------------------------------------------------------------
+
+int CTarvexView::StripMask(int output) const {
+  const COutRoute_Dlg* strip = Strip(output);
+  return strip ? strip->LinkMask() : 0;
+}
+
+int CTarvexView::AskYesNo(const std::string& text) { return m_prompts.MessageBox(text, prompt::kTypeYesNo, 0); }
+
+// --- IDelayPageOwner ------------------------------------------------------------------
+
+void CTarvexView::ShowStripDelay(int output, int code) {
+  if (COutRoute_Dlg* strip = Strip(output)) strip->SetDelay(code);
+}
 
 // --- IInputPageOwner ---------------------------------------------------------------
 

@@ -19,8 +19,11 @@
 // the firmware update dialog, while it runs, takes the link's firmware
 // notices. The encryption page, the message box and the monitor are made
 // once and never shown; the machine-preset dialogs, the version dialog and
-// the report are built here like the Options menu's. The map-reset and
-// stereo-link buttons wait for the output page's map operations.
+// the report are built here like the Options menu's. The input page is a
+// member built with the view and never shown (its messages come by value
+// through PostInputPageMessage); the view is its IInputPageOwner, the
+// speaker map's IOutputMapOwner and the delay page's IDelayPageOwner, and
+// runs the one delay page for button 2823.
 //
 // Prompts: every modal question goes through the IPrompts the view is given.
 // The dialogs of the Options menu are built here (MakeDialog) over the
@@ -59,7 +62,12 @@
 #include "pages/input/inputpage/core/InputPageOwner.h"
 #include "pages/input/matrix/core/MatrixPageOwner.h"
 #include "pages/input/settings/core/LinkSettingsOwner.h"
+#include "pages/output/core/DelayPageLogic.h"
+#include "pages/output/core/JointDebugLogic.h"
+#include "pages/output/core/LinkGroupLogic.h"
+#include "pages/output/core/OutputMapOwner.h"
 #include "pages/output/core/OutputPageOwner.h"
+#include "pages/output/core/StripLinkOwner.h"
 #include "presets/hidden/MsgBox.h"
 #include "presets/machine/core/LinkPresetDevice.h"
 #include "presets/report/ReportPrompts.h"
@@ -73,6 +81,7 @@ class CGainDlg;
 class CGradientProgressCtrl;
 class CInPutDlg;
 class CMixInPutCom;
+class CNewDelayDlg;
 class COutRoute_Dlg;
 class COutputDlg;
 class CShowLink;
@@ -91,6 +100,11 @@ class CTarvexView : public QWidget,
                     public IOutputPageOwner,
                     public IMatrixPageOwner,
                     public IInputPageOwner,
+                    public IOutputMapOwner,
+                    public IDelayPageOwner,
+                    public ILinkGroupOwner,
+                    public IStripLinkOwner,
+                    public IJointDebugOwner,
                     public ITimerHost,
                     public ModelObserver {
   Q_OBJECT
@@ -158,7 +172,7 @@ class CTarvexView : public QWidget,
   void FillMixerSourceList() override { m_form.FillMixerSourceList(); }
   void RefreshStrips() override { m_form.RefreshStrips(); }
   void SetMasterGainDisplay() override { m_form.SetMasterGainDisplay(); }
-  void ResetChannelLinks() override { m_form.ResetChannelLinks(); }
+  void ResetChannelLinks() override;
   void ShowPage(int page, int flag) override { m_form.ShowPage(page, flag); }
   bool IsBusy() override { return m_form.Busy(); }
   // Also IOutputPageOwner's.
@@ -187,7 +201,7 @@ class CTarvexView : public QWidget,
   void OutputPageLoadEqBands() override;
   void OutputPageRedrawGraph() override;
   // The output page's map lock comes with its map operations.
-  void OutputPageCheckMapLock() override {}
+  void OutputPageCheckMapLock() override;
   void OutputPageSetOutputOn(int output, int on) override;
   void OutputPageSetDelay(int output, int code) override;
   void OutputPageSetPhase(int output, int phase) override;
@@ -217,6 +231,40 @@ class CTarvexView : public QWidget,
   void SendInputEqDefaults(int input) override;
   void ShowSourceSelectors(int source) override;
   void NotifyPeer(int greyOut, int source) override;
+
+  // --- IOutputMapOwner (RefreshStrips, ResetChannelLinks, SetStripSelected and
+  // PostViewMessage are the form's and the output page's too) ---------------------
+  void SendOutputMap(int output, int all) override;
+  void SetMixColumnDefaults(int output, int type) override;
+  int ApplyStereoPairs(int direction) override;
+  int LoadOutputMap() override;
+  int SaveOutputMap() override;
+  void ResetStrip(int output) override;
+  void SetStripTypeButtonsEnabled(bool on) override;
+
+  // --- IDelayPageOwner ----------------------------------------------------------------
+  void ShowStripDelay(int output, int code) override;
+
+  // --- ILinkGroupOwner (CopyOutputChannel and SyncLinkedStrips are the form's
+  // too; SetStripMask is the joint dialog's too) ------------------------------------
+  void SetLinkButton(int output, bool checked, int number) override;
+  void SetHighlight(int output, bool on) override;
+  bool IsHighlighted(int output) const override;
+  void MakeCurrent(int output) override;
+  void MuteLinkedForCopy(int source, int on) override;
+  void RedrawGraph() override;
+  void SetStripMask(int output, int mask) override;
+
+  // --- IStripLinkOwner (never with a lock held: the joint dialog is modal) ------------
+  void OnStripLinkEvent(int output, int event, bool linked) override;
+  void OnStripNewLinkGroup(int output, int param, int mask) override;
+  void OnStripJoinLinkGroup(int output, int param) override;
+  void OnStripLeaveLinkGroup(int output, int mask) override;
+  void OnStripDissolveLinkGroup(int output, int mask) override;
+
+  // --- IJointDebugOwner -------------------------------------------------------------
+  int StripMask(int output) const override;
+  int AskYesNo(const std::string& text) override;
 
   // --- The input page's messages ----------------------------------------------------
   // Posts one of the input page's messages (WM_USER+401, +600, +601, +602)
@@ -284,6 +332,8 @@ class CTarvexView : public QWidget,
   CMixInPutCom* Matrix() const { return m_matrix; }
   // The input page: built with the view, never shown, in no layout.
   CInPutDlg* InputPage() const { return m_inputPage.get(); }
+  // The delay page of button 2823, run modally by its command.
+  CNewDelayDlg* DelayPage() const { return m_delayPage.get(); }
   CEncryption* EncryptionPage() const { return m_encryption; }
   CMsgBox& HiddenMessageBox() { return m_msgBox; }
   // Column i's place in the matrix page (right and bottom outside), as the
@@ -358,6 +408,8 @@ class CTarvexView : public QWidget,
   CReportPrompts m_reportPrompts{this};
   CMsgBox m_msgBox;
   std::unique_ptr<CInPutDlg> m_inputPage;
+  std::unique_ptr<CNewDelayDlg> m_delayPage;
+  LinkGroupLogic m_linkGroups{*this};
 
   std::map<int, QWidget*> m_controls;
   CComBoxBtn* m_mixerSource = nullptr;

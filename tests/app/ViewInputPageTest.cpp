@@ -19,12 +19,14 @@ namespace {
 
 using apptest::AppFixture;
 
+class ViewInputPageTest : public AppFixture {};
+
 int Block2Source() {
   std::lock_guard<std::recursive_mutex> model(ModelMutex());
   return g_SystemBlock2[0];
 }
 
-TEST_F(AppFixture, TheInputPageIsBuiltWithTheViewAndNeverShown) {
+TEST_F(ViewInputPageTest, TheInputPageIsBuiltWithTheViewAndNeverShown) {
   ASSERT_TRUE(Start());
   CInPutDlg* page = view()->InputPage();
   ASSERT_NE(page, nullptr);
@@ -35,24 +37,25 @@ TEST_F(AppFixture, TheInputPageIsBuiltWithTheViewAndNeverShown) {
   EXPECT_FALSE(page->isVisible());
 }
 
-TEST_F(AppFixture, ThePagesSourceMessageShowsOnTheFormsSelector) {
+TEST_F(ViewInputPageTest, ThePagesSourceMessageShowsOnTheFormsSelector) {
   ASSERT_TRUE(Start());
-  ASSERT_EQ(Block2Source(), 0);
+  const int start = Block2Source();
+  const int target = start == 2 || g_CurSource == 2 ? (start == 0 || g_CurSource == 0 ? 1 : 0) : 2;
   // The view's own +600 is another message: posted to the page, only the
   // page sees it.
-  view()->PostInputPageMessage(CInPutDlg::kMsgSelectSource, 0, 1);
-  EXPECT_EQ(Block2Source(), 0) << "posted, not called";
+  view()->PostInputPageMessage(CInPutDlg::kMsgSelectSource, 0, target);
+  EXPECT_EQ(Block2Source(), start) << "posted, not called";
   Process();
-  EXPECT_EQ(Block2Source(), 1);
-  EXPECT_EQ(g_CurSource, 1);
-  EXPECT_EQ(view()->InputSelector()->GetCurSel(), formlang::InputItemOfCode(1));
+  EXPECT_EQ(Block2Source(), target);
+  EXPECT_EQ(g_CurSource, target);
+  EXPECT_EQ(view()->InputSelector()->GetCurSel(), formlang::InputItemOfCode(target));
   // +602 and unknown numbers change nothing.
   for (unsigned ignored : {0x400u + 602u, 0x400u + 999u}) view()->OnInputPageMessage(ignored, 0, 2);
-  EXPECT_EQ(Block2Source(), 1);
+  EXPECT_EQ(Block2Source(), target);
   EXPECT_TRUE(apptest::LocksFree());
 }
 
-TEST_F(AppFixture, TheFormsMixerChoiceSetsThePagesMixerRow) {
+TEST_F(ViewInputPageTest, TheFormsMixerChoiceSetsThePagesMixerRow) {
   ASSERT_TRUE(Start());
   struct Case {
     int item;
