@@ -13,6 +13,7 @@
 #include "controls/widgets/BitButton.h"
 #include "engine/FakeDevice.h"
 #include "engine/FrameCodec.h"
+#include "link/DeviceTreeTest.h"
 #include "link/FakeDeviceSupport.h"
 #include "link/LinkTestSupport.h"
 #include "link/Net_Socket.h"
@@ -40,31 +41,8 @@ struct LinkOwner : IInputPageOwner {
   void NotifyPeer(int, int) override {}
 };
 
-class InputPageEndToEndTest : public ::testing::Test {
+class InputPageEndToEndTest : public DeviceTreeTest {
  protected:
-  void SetUp() override {
-    UseShortLimits(10);
-    InitParameterImage();
-    device = std::make_shared<fakedev::FakeDevice>(fakedev::DeviceMemory::Defaults());
-    UseLoopbackNetwork(net);
-    tree.BindAsDocumentTree();
-    controller.SetModelHooks(CLinkController::TreeHooks(tree));
-    pump.onMessage = [this](const RecordingSink::Message& m) {
-      if (m.message == UM_IMAGE_RECEIVED) {
-        std::lock_guard<std::recursive_mutex> lock(DeviceLock());
-        tree.LoadFromImage(g_WorkingPreset, static_cast<int>(m.wParam));
-      }
-    };
-    std::string error;
-    server = StartDeviceServer(*device, DeviceLine::kTcp, net, error);
-    ASSERT_TRUE(server) << error;
-  }
-  void TearDown() override { CloseEverything(controller, net, usb, server.get()); }
-  bool Drain() {
-    const size_t mark = device->IdlePollCount();
-    return pump.RunUntil([&] { return controller.Channel().GetQueueCount() == 0; }) &&
-           pump.RunUntil([&] { return device->IdlePollCount() > mark + 1; });
-  }
   // What the device received since the last clear, idle polls and the
   // preset's renaming left out: "sys N", "in C gG" or "in C block".
   std::vector<std::string> Received() {
@@ -82,15 +60,6 @@ class InputPageEndToEndTest : public ::testing::Test {
     return out;
   }
 
-  std::shared_ptr<fakedev::FakeDevice> device;
-  std::unique_ptr<fakedev::DeviceServer> server;
-  TempClaims claims;
-  RecordingSink sink;
-  CUsbLink usb;
-  CNet_Socket net;
-  CKTV_Data tree;
-  CLinkController controller{sink, usb, net};
-  Pump pump{sink, controller};
   ScriptedPrompts prompts;
 };
 

@@ -14,6 +14,7 @@
 #include "controls/widgets/BitmapSlider.h"
 #include "engine/FakeDevice.h"
 #include "engine/FrameCodec.h"
+#include "link/DeviceTreeTest.h"
 #include "link/FakeDeviceSupport.h"
 #include "link/LinkTestSupport.h"
 #include "link/Net_Socket.h"
@@ -31,31 +32,8 @@ using namespace linktest;
 
 namespace {
 
-class MatrixEndToEndTest : public ::testing::Test {
+class MatrixEndToEndTest : public DeviceTreeTest {
  protected:
-  void SetUp() override {
-    UseShortLimits(10);
-    InitParameterImage();
-    device = std::make_shared<fakedev::FakeDevice>(fakedev::DeviceMemory::Defaults());
-    UseLoopbackNetwork(net);
-    tree.BindAsDocumentTree();
-    controller.SetModelHooks(CLinkController::TreeHooks(tree));
-    pump.onMessage = [this](const RecordingSink::Message& m) {
-      if (m.message == UM_IMAGE_RECEIVED) {
-        std::lock_guard<std::recursive_mutex> lock(DeviceLock());
-        tree.LoadFromImage(g_WorkingPreset, static_cast<int>(m.wParam));
-      }
-    };
-    std::string error;
-    server = StartDeviceServer(*device, DeviceLine::kTcp, net, error);
-    ASSERT_TRUE(server) << error;
-  }
-  void TearDown() override { CloseEverything(controller, net, usb, server.get()); }
-  bool Drain() {
-    const size_t mark = device->IdlePollCount();
-    return pump.RunUntil([&] { return controller.Channel().GetQueueCount() == 0; }) &&
-           pump.RunUntil([&] { return device->IdlePollCount() > mark + 1; });
-  }
   // Connects, reads the image, sets output 3's mix input 8 to 0 on both
   // sides, and shows the page with output 0 current.
   void Start() {
@@ -104,15 +82,6 @@ class MatrixEndToEndTest : public ::testing::Test {
           << "output " << o;
   }
 
-  std::shared_ptr<fakedev::FakeDevice> device;
-  std::unique_ptr<fakedev::DeviceServer> server;
-  TempClaims claims;
-  RecordingSink sink;
-  CUsbLink usb;
-  CNet_Socket net;
-  CKTV_Data tree;
-  CLinkController controller{sink, usb, net};
-  Pump pump{sink, controller};
   QWidget window;
   CMixInPutCom* page = nullptr;
   matrixtest::ViewStandIn view;
