@@ -108,6 +108,10 @@ void MachinePresetFlows::SaveAs(int row) {
     std::lock_guard<std::recursive_mutex> model(ModelMutex());
     std::memcpy(PresetBase(row) + image::kNameOffset, field, sizeof field);
     std::memcpy(g_WorkingPreset + image::kNameOffset, field, sizeof field);
+    // The working preset is now this stored preset: cleared with the name,
+    // under the same lock, so that the change poll cannot rename it back to
+    // the custom name for an edit made before the save.
+    g_PresetModified = 0;
   }
   m_dialog.SetCellText(row, kNameCol, *name);
   m_device.ShowPresetName();
