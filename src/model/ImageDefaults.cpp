@@ -119,17 +119,18 @@ void InitParameterImage() {
                           device::kCmdVersion};
   std::memcpy(g_StartupReadList, readList, sizeof readList);
 
-  ResetSpeakerTypes();
-  for (int i = 0; i < kOutputCount; ++i) SpeakerTypeTable[speaker::kMapOffset + i] = kDefaultMap[i];
+  // The defaults are the table before any type is taken: every type free
+  // and the default map.
+  std::memset(SpeakerTypeDefaults, speaker::kEnabled, sizeof SpeakerTypeDefaults);
+  std::memcpy(SpeakerTypeDefaults + speaker::kMapOffset, kDefaultMap, kOutputCount);
+  LoadSpeakerMap(kDefaultMap, false);
   for (int i = 0; i < kOutputCount; ++i)
     SpeakerTypeMixLevels(kDefaultMap[i], Output(i) + kOutMixLevels);
-  std::memcpy(SpeakerTypeDefaults, SpeakerTypeTable, sizeof SpeakerTypeDefaults);
   std::memcpy(g_SystemBlock6, kDefaultMap, 8);
   std::memcpy(g_SystemBlock7, kDefaultMap + 8, 4);
   g_SystemBlock7[7] = 0;
 
   g_SpeakerGroups.Build();
-  ApplyAllSpeakerTypes();
   for (auto& pair : g_StereoPairs) pair.used = 0;
   g_LinkActive = 0;
   g_MapLocked = 0;

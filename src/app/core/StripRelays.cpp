@@ -48,10 +48,8 @@ void StripRelays::SelectOutput(int output) {
 
 void StripRelays::OnStripSpeakerType(int output, int type) {
   if (!IsOutput(output) || type < 0 || type > speaker::kMaxType) return;
-  uint8_t& entry = SpeakerTypeTable[speaker::kMapOffset + output];
-  DeselectSpeakerType(entry, output);
-  entry = static_cast<uint8_t>(type);
-  SelectSpeakerType(static_cast<unsigned>(type), output);
+  // The model's one change order keeps the popups' availability true.
+  ChangeSpeakerType(output, static_cast<unsigned>(type));
   m_view.Form().ShowStripSpeakerType(output);
   {
     std::lock_guard<std::recursive_mutex> model(ModelMutex());

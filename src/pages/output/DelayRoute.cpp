@@ -9,6 +9,7 @@
 #include "controls/widgets/BitmapSlider.h"
 #include "controls/widgets/FaceSource.h"
 #include "controls/widgets/WinDefs.h"
+#include "model/ProcessState.h"
 #include "pages/output/PageBuild.h"
 #include "pages/output/core/DelayPageLogic.h"
 #include "res/AppSetup.h"
@@ -205,20 +206,23 @@ void CDelayRoute::mousePressEvent(QMouseEvent* e) {
 void CDelayRoute::paintEvent(QPaintEvent*) { OnPaint(); }
 
 void CDelayRoute::OnPaint() {
-  pagebuild::PaintBackground(this, 1229);
-  // A dark well under each field (the fields draw light text on whatever
-  // lies behind them) and its unit beside it.
-  QPainter p(this);
-  QFont font = g_FontArial12;
-  font.setPixelSize(10);
-  p.setFont(font);
-  const int ids[3] = {strid::kDelayUnitMs, strid::kDelayUnitCm, strid::kDelayUnitInch};
-  const CNumEdit* fields[3] = {m_editMs, m_editCm, m_editInch};
-  for (int k = 0; k < 3; ++k) {
-    const QRect r = fields[k]->geometry();
-    CSkinPainter::PaintWell(p, r, 0);
-    p.setPen(QColor(60, 66, 80));
-    p.drawText(QRect(r.right() + 3, r.top(), m_slider->x() - r.right() - 3, r.height()),
-               Qt::AlignVCenter | Qt::AlignLeft, language::Text(ids[k]));
-  }
+  const QPixmap face = faces::Bitmap(1229);
+  const QString key = QStringLiteral("delaystrip/%1/%2").arg(face.cacheKey()).arg(g_Chinese ? 1 : 0);
+  pagebuild::PaintCached(this, key + pagebuild::FieldPlaces(this), [&](QPainter& p) {
+    p.drawPixmap(0, 0, face);
+    // A dark well under each field (the fields draw light text on whatever
+    // lies behind them) and its unit beside it.
+    QFont font = g_FontArial12;
+    font.setPixelSize(10);
+    p.setFont(font);
+    const int ids[3] = {strid::kDelayUnitMs, strid::kDelayUnitCm, strid::kDelayUnitInch};
+    const CNumEdit* fields[3] = {m_editMs, m_editCm, m_editInch};
+    for (int k = 0; k < 3; ++k) {
+      const QRect r = fields[k]->geometry();
+      CSkinPainter::PaintWell(p, r, 0);
+      p.setPen(QColor(60, 66, 80));
+      p.drawText(QRect(r.right() + 3, r.top(), m_slider->x() - r.right() - 3, r.height()),
+                 Qt::AlignVCenter | Qt::AlignLeft, language::Text(ids[k]));
+    }
+  });
 }

@@ -75,6 +75,14 @@ CLevel_Delay_Dlg::~CLevel_Delay_Dlg() {
   if (g_pLevelDelayDlg == this) g_pLevelDelayDlg = nullptr;
 }
 
+void PostLevelDelaySourceChanged(int flag, int source) {
+  CLevel_Delay_Dlg* page = g_pLevelDelayDlg;
+  if (!page) return;
+  // The page is the call's context: Qt drops the call if the page goes first.
+  QMetaObject::invokeMethod(
+      page, [page, flag, source] { page->OnSourceChanged(flag, source); }, Qt::QueuedConnection);
+}
+
 QWidget* CLevel_Delay_Dlg::Control(int id) const {
   const auto it = m_controls.find(id);
   return it == m_controls.end() ? nullptr : it->second;

@@ -4,7 +4,7 @@
 // controls from their table, forwards their events and shows what the rules
 // tell it. The owner (the main view) attaches the data root and an
 // ILevelDelayOwner, calls LoadAll after each model change and ApplyLanguage,
-// and routes WM_USER+601 from the input page to OnSourceChanged.
+// and passes the input page's WM_USER+601 on by PostLevelDelaySourceChanged.
 //
 // UI thread only.
 #pragma once
@@ -94,3 +94,8 @@ class CLevel_Delay_Dlg : public QWidget, private ILevelDelayView {
 // view by this pointer's presence only.
 inline CLevel_Delay_Dlg* g_pLevelDelayDlg = nullptr;
 inline void ResetLevelDelayPage() { g_pLevelDelayDlg = nullptr; }
+
+// WM_USER+601 from the input page (its source flag and source): posted to
+// the page while one exists, so the input page never runs the page's
+// handler inside its own; a notice for a page gone meanwhile is dropped.
+void PostLevelDelaySourceChanged(int flag, int source);

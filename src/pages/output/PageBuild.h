@@ -1,12 +1,14 @@
 // Small pieces the output pages share when they build themselves from their
 // control tables: placing a control from its row, and painting a face as the
-// whole background.
+// whole background (kept in the pixmap cache with its wells).
 #pragma once
 
 #include <QDialog>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 
 #include "controls/fields/NumEdit.h"
 #include "controls/widgets/FaceSource.h"
@@ -32,13 +34,46 @@ inline void PaintBackground(QWidget* w, unsigned faceId) {
   p.drawPixmap(0, 0, faces::Bitmap(faceId));
 }
 
+// The still parts of a widget drawn once and kept in the pixmap cache under
+// `key`, which names everything the picture depends on; the widget's size
+// is added here. A group drag repaints many strips on every step, and the
+// antialiased wells and shaped texts are the dear part of their paint.
+inline void PaintCached(QWidget* w, QString key, const std::function<void(QPainter&)>& draw) {
+  const qreal ratio = w->devicePixelRatioF();
+  key += QStringLiteral("/%1x%2@%3").arg(w->width()).arg(w->height()).arg(ratio);
+  QPixmap picture;
+  if (!QPixmapCache::find(key, &picture)) {
+    picture = QPixmap(w->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    draw(p);
+    p.end();
+    QPixmapCache::insert(key, picture);
+  }
+  QPainter(w).drawPixmap(0, 0, picture);
+}
+
+// The places of a widget's shown value fields, for a cache key.
+inline QString FieldPlaces(const QWidget* w) {
+  QString places;
+  for (const CNumEdit* field : w->findChildren<CNumEdit*>(Qt::FindDirectChildrenOnly))
+    if (field->isVisibleTo(w)) {
+      const QRect r = field->geometry();
+      places += QStringLiteral("/%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+  return places;
+}
+
 // The face as the whole background, with the skin's dark well under each
 // shown value field: the fields draw light text, and these faces are light.
 inline void PaintBackgroundWithWells(QWidget* w, unsigned faceId) {
-  QPainter p(w);
-  p.drawPixmap(0, 0, faces::Bitmap(faceId));
-  for (const CNumEdit* field : w->findChildren<CNumEdit*>(Qt::FindDirectChildrenOnly))
-    if (field->isVisibleTo(w)) CSkinPainter::PaintWell(p, field->geometry(), 1);
+  const QPixmap face = faces::Bitmap(faceId);
+  PaintCached(w, QStringLiteral("wells/%1").arg(face.cacheKey()) + FieldPlaces(w), [&](QPainter& p) {
+    p.drawPixmap(0, 0, face);
+    for (const CNumEdit* field : w->findChildren<CNumEdit*>(Qt::FindDirectChildrenOnly))
+      if (field->isVisibleTo(w)) CSkinPainter::PaintWell(p, field->geometry(), 1);
+  });
 }
 
 // The frame of a small dialog of the output pages, `w` x `h` dialog units

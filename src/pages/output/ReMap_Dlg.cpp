@@ -22,8 +22,11 @@ CReMap_Dlg::CReMap_Dlg(QWidget* parent) : QDialog(parent) {
   m_btnCancel = pagebuild::AddRowButton(this, 2, 125, kBase);
   m_stText = new QLabel(this);
   SetDlgCtrlID(m_stText, kIdText);
-  m_stText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  m_stText->setGeometry(dlgunits::ToPixels(1, 30, 180, 16, kBase));
+  // The English text is wider than the dialog: it takes a second line,
+  // centred above the buttons, rather than losing both ends.
+  m_stText->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  m_stText->setWordWrap(true);
+  m_stText->setGeometry(dlgunits::ToPixels(1, 22, 180, 30, kBase));
   connect(m_btnReset, &QPushButton::clicked, this, &CReMap_Dlg::OnOK);
   connect(m_btnDefault, &QPushButton::clicked, this, &CReMap_Dlg::OnDefault);
   connect(m_btnCancel, &QPushButton::clicked, this, &CReMap_Dlg::OnCancel);

@@ -1,7 +1,8 @@
 // The levels-and-delays page as the installer meets it: built from its
 // table and loaded from the model, the keyboard walk, the level fields and
 // buttons, the source notice toward the input page, a linked speaker group
-// stepped from one field, and its pictures in both languages.
+// stepped from one field, the input page's source notice toward the page,
+// and its pictures in both languages.
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -125,6 +126,36 @@ TEST_F(Level_Delay_DlgTest, UnitButtonKeepsCodes) {
   EXPECT_FALSE(page.Button(2683)->GetCheck());
   EXPECT_EQ(page.Field(kPositionField + 2)->GetPos(), 200);
   EXPECT_EQ(Delay(2), 200);
+}
+
+TEST_F(Level_Delay_DlgTest, TheInputPagesSourceNoticeArrivesPostedAndShowsTheSourceAndItsFlag) {
+  g_CurSource = 2;
+  g_SystemBlock5[4] = 1;
+  // The input page still had source 1 and no flag when it wrote.
+  PostLevelDelaySourceChanged(0, 1);
+  EXPECT_FALSE(page.Button(4460 + 2)->GetCheck());
+  QApplication::processEvents();
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(page.Button(4460 + k)->GetCheck(), k == 2) << k;
+  EXPECT_EQ(page.Button(4460 + 2)->CurrentFace(), 4840u + 2);
+  // The same flag and source as the page's change nothing.
+  page.Button(4460 + 2)->SetCheck(false);
+  PostLevelDelaySourceChanged(1, 2);
+  QApplication::processEvents();
+  EXPECT_FALSE(page.Button(4460 + 2)->GetCheck());
+}
+
+TEST(Level_Delay_DlgGone, ANoticeForAPageGoneMeanwhileIsDropped) {
+  g_CurSource = 1;
+  {
+    CLevel_Delay_Dlg page;
+    PostLevelDelaySourceChanged(0, 3);
+  }
+  EXPECT_EQ(g_pLevelDelayDlg, nullptr);
+  QApplication::processEvents();
+  // With no page there is nobody to post to.
+  PostLevelDelaySourceChanged(0, 3);
+  QApplication::processEvents();
+  EXPECT_EQ(g_CurSource, 1);
 }
 
 TEST(Level_Delay_DlgGone, ClearsThePagePointer) {

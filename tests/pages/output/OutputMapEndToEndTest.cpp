@@ -1,6 +1,7 @@
-// The output map's "Default" and the left/right link on the fake device: the
-// map bytes, the crossovers and the linked copies reach the device, and the
-// device's blocks equal the program's image afterwards.
+// The output map's "Default" on the fake device: the map bytes and the
+// crossovers reach the device, and the device's blocks equal the program's
+// image afterwards. The left/right link runs through the main view in
+// tests/app/ViewSpeakerMapTest.cpp.
 #include <QApplication>
 #include <gtest/gtest.h>
 

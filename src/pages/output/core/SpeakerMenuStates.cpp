@@ -7,18 +7,16 @@
 std::array<SpeakerMenuItem, 31> SpeakerMenuStates(int output) {
   std::array<SpeakerMenuItem, 31> items{};
   if (output < 0 || output >= speaker::kOutputs) return items;
-  uint8_t* entry = &SpeakerTypeTable[speaker::kMapOffset + output];
-  const uint8_t own = *entry;
-  // The availability as if the output held no type, then the table back.
-  DeselectSpeakerType(own, output);
-  *entry = 0;
-  SelectSpeakerType(0, 0);
+  const uint8_t own = SpeakerTypeTable[speaker::kMapOffset + output];
+  // The availability as if the output held no type, by the model's own
+  // change order; then the table exactly as it was, since giving a type up
+  // and taking it again need not lead back to the same availability.
+  uint8_t saved[speaker::kTableSize];
+  std::memcpy(saved, SpeakerTypeTable, sizeof saved);
+  ChangeSpeakerType(output, 0);
   uint8_t snapshot[speaker::kTableSize];
   std::memcpy(snapshot, SpeakerTypeTable, sizeof snapshot);
-  DeselectSpeakerType(0, output);
-  *entry = own;
-  SelectSpeakerType(own, 0);
-  snapshot[speaker::kMapOffset + output] = own;
+  std::memcpy(SpeakerTypeTable, saved, sizeof saved);
 
   items[0] = {own == 0, true, true};
   for (int c = 1; c <= speaker::kMaxType; ++c) {

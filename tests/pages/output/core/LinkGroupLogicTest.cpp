@@ -102,6 +102,47 @@ TEST_F(LinkGroupLogicTest, Transitions) {
   EXPECT_EQ(g_LinkGroup[7], 7);
 }
 
+// State x event -> link value, its members, byte 287, limiter group marked
+// and the first group's table entry; each row starts where the last ended.
+TEST_F(LinkGroupLogicTest, TransitionTable) {
+  struct Row {
+    const char* what;
+    int output, event;
+    bool shownLinked;
+    int value;
+    std::vector<int> members;  // every output sharing the value, ascending
+    bool written;              // byte 287 and the limiter group
+    int count0, active0, current;
+  };
+  const Row rows[] = {
+      {"double click starts group 1", 3, L::kDoubleClick, false, 1, {3}, true, 1, 1, 3},
+      {"single click joins the current group", 5, L::kSingleClick, false, 1, {3, 5}, true, 2, 1, 3},
+      {"single click on a member takes it out", 5, L::kSingleClick, true, 0, {5}, true, 1, 1, 3},
+      {"single click again re-joins", 5, L::kSingleClick, false, 1, {3, 5}, true, 2, 1, 3},
+      {"right click leaves", 5, L::kRightClick, true, 0, {5}, true, 1, 1, 3},
+      {"the last member leaves", 3, L::kRightClick, true, 0, {3}, true, 0, 0, 3},
+      {"single click with no group open starts one", 7, L::kSingleClick, false, 1, {7}, true, 1, 1, 3},
+      {"double click on a member starts it anew", 7, L::kDoubleClick, true, 1, {7}, true, 1, 1, 7},
+      {"right click on an unlinked output", 9, L::kRightClick, false, 9, {9}, false, 1, 1, 7},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    for (int o = 0; o < 12; ++o) tree.GetOutData(o)->SetLimiterDirty(0);
+    const int byteBefore = Byte287(r.output);
+    logic.OnLinkButton(r.output, r.event, r.shownLinked);
+    EXPECT_EQ(g_LinkGroup[r.output], r.value);
+    std::vector<int> members;
+    for (int o = 0; o < 12; ++o)
+      if (Linked(o, r.output)) members.push_back(o);
+    EXPECT_EQ(members, r.members);
+    EXPECT_EQ(Byte287(r.output), r.written ? r.value : byteBefore);
+    EXPECT_EQ(tree.GetOutData(r.output)->IsLimiterDirty(), r.written ? 1 : 0);
+    EXPECT_EQ(LinkTables.count[0], r.count0);
+    EXPECT_EQ(LinkTables.active[0], r.active0);
+    EXPECT_EQ(g_CurOutput, r.current);
+  }
+}
+
 TEST_F(LinkGroupLogicTest, EditedOutputJoinsTheCurrentGroupInstead) {
   Click(3, L::kDoubleClick);
   Click(5, L::kSingleClick);

@@ -58,3 +58,24 @@ TEST(SpeakerMenuStates, AnOutputOutsideTheMapTouchesNothing) {
   for (int o : {-1, 12})
     for (const auto& it : SpeakerMenuStates(o)) EXPECT_FALSE(it.touched);
 }
+
+TEST(SpeakerMenuStates, ReadingAnyOutputsPopupLeavesTheTableAsItWas) {
+  // Giving a type up and taking it again need not restore the table. A map
+  // from a device or a file may hold types the rules would not offer
+  // together (RR-Woofer with RR-Full here).
+  const std::initializer_list<int> maps[] = {
+      {6, 12, 15, 18, 0, 0, 0, 0, 0, 0, 22, 23},
+      {17, 0, 18, 0, 0, 5, 0, 0, 21, 6, 0, 0},
+      {25, 0, 30, 0, 1, 0, 0, 0, 7, 0, 19, 0},
+  };
+  for (const auto& m : maps) {
+    for (int o = 0; o < 12; ++o) {
+      Map(m);
+      uint8_t before[43];
+      std::memcpy(before, SpeakerTypeTable, sizeof before);
+      const auto items = SpeakerMenuStates(o);
+      EXPECT_EQ(std::memcmp(before, SpeakerTypeTable, sizeof before), 0) << "output " << o;
+      EXPECT_TRUE(items[SpeakerTypeTable[31 + o]].checked) << "output " << o;
+    }
+  }
+}
