@@ -4,6 +4,7 @@
 #include "app/TarvexView.h"
 #include "pages/input/inputpage/InputPageProcessResets.h"
 #include "pages/input/settings/SettingsProcessResets.h"
+#include "pages/input/system/SystemProcessResets.h"
 #include "platform/ProcessReset.h"
 #include "presets/PresetsProcessResets.h"
 
@@ -15,5 +16,7 @@ void RegisterAppProcessResets() {
   // The preset and lock dialogs' pointers, the monitor's among them.
   RegisterPresetsProcessResets();
   RegisterInputPageProcessResets();
+  // The view calls the open network dialog through its pointer.
+  RegisterInputSystemProcessResets();
   RegisterProcessReset("app: start folder", reset_order::kGui, [] { g_StartDir.clear(); });
 }

@@ -50,19 +50,23 @@
 #include "pages/input/matrix/MixInPutCom.h"
 #include "pages/input/settings/DefSourceDlg.h"
 #include "pages/input/settings/InputNoiseDlg.h"
+#include "pages/input/system/Adv_Seting.h"
+#include "pages/input/system/CurSYSDlg.h"
 #include "pages/output/GainDlg.h"
 #include "pages/output/JoDeSet_Dlg.h"
+#include "pages/output/Level_Delay_Dlg.h"
 #include "pages/output/NewDelayDlg.h"
-#include "pages/output/OutputMap.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/OutputDlg.h"
+#include "pages/output/OutputMap.h"
 #include "platform/HidBackend.h"
+#include "platform/Trace.h"
 #include "presets/about/VersionDlg.h"
 #include "presets/hidden/Encryption.h"
 #include "presets/hidden/LockDataDlg.h"
 #include "presets/machine/ProgramDlg.h"
+#include "presets/password/Add_PW_Dlg.h"
 #include "presets/report/DataViewDlg.h"
-#include "platform/Trace.h"
 #include "res/AppSetup.h"
 #include "res/DialogUnits.h"
 #include "res/Language.h"
@@ -427,7 +431,9 @@ void CTarvexView::OnViewMessage(unsigned message, uintptr_t wParam, intptr_t lPa
     }
     case UM_IMAGE_RECEIVED:
       if (m_encryption) m_encryption->hide();
-      m_form.OnImageReceived(static_cast<int>(wParam));
+      // The network dialog reloads once the image is in and the locks are free.
+      if (m_form.OnImageReceived(static_cast<int>(wParam)) && g_pAdvancedDlg)
+        g_pAdvancedDlg->Refresh();
       return;
     case UM_SYSTEM_DATA: m_form.OnSystemDataReceived(0); return;
     case UM_TRANSFER_DONE: g_TransferBusy = 0; return;
@@ -483,6 +489,7 @@ void CTarvexView::OnCommand(int id) {
     case kCmdFirmwareUpdate: RunDialog(static_cast<int>(ModalDialog::FirmwareUpdate)); break;
     case kCmdAdvanced: RunDialog(static_cast<int>(ModalDialog::AdvancedSettings)); break;
     case kCmdAbout: RunDialog(static_cast<int>(ModalDialog::About)); break;
+    case form::kSystemButton: OnSystemButton(); break;
     case kCmdLanguage: SwitchLanguage(1); break;
     case kCmdHelp: OnHelp(); break;
     default: break;
@@ -490,6 +497,8 @@ void CTarvexView::OnCommand(int id) {
 }
 
 void CTarvexView::RunDialog(int dialog) { m_prompts.RunDialog(static_cast<ModalDialog>(dialog)); }
+
+void CTarvexView::OnSystemButton() { m_prompts.RunDialog(ModalDialog::SystemSettings); }
 
 QDialog* CTarvexView::MakeDialog(ModalDialog dialog) {
   switch (dialog) {
@@ -516,6 +525,8 @@ QDialog* CTarvexView::MakeDialog(ModalDialog dialog) {
       if (m_displayDlg) m_displayDlg->SetModeOneOwners(nullptr, dlg);
       return dlg;
     }
+    case ModalDialog::SystemSettings: return new CCurSYSDlg(&m_doc.Tree(), this);
+    case ModalDialog::FixedPassword: return new CAdd_PW_Dlg(m_prompts, this);
     case ModalDialog::About: return new CVersionDlg(this);
     case ModalDialog::Report: return new CDataViewDlg(&m_doc.Tree(), m_prompts, m_reportPrompts, g_StartDir, this);
     case ModalDialog::AppAbout: return new CAboutDlg(this);
@@ -531,7 +542,10 @@ int CTarvexView::RunModalDialog(ModalDialog dialog) {
   }
   QPointer<QDialog> dlg = MakeDialog(dialog);
   if (!dlg) return prompt::kCancel;
-  const int result = dlg->exec() == QDialog::Accepted ? prompt::kOk : prompt::kCancel;
+  int result = dlg->exec() == QDialog::Accepted ? prompt::kOk : prompt::kCancel;
+  // The login's flag, not the way its loop ended, says whether it was right.
+  if (auto* login = qobject_cast<CAdd_PW_Dlg*>(dlg.data()))
+    result = login->Flag() == 1 ? prompt::kOk : prompt::kCancel;
   // The modal loop may have seen the view close, and the dialog with it.
   delete dlg.data();
   // Whatever way the update dialog ended, the link leaves firmware mode.
@@ -734,7 +748,11 @@ void CTarvexView::HideTransferWindow() {
 }
 
 void CTarvexView::StartFactoryResetProgress() {
-  if (m_displayDlg) m_displayDlg->StartProgress();
+  if (!m_displayDlg) return;
+  // Only the network dialog sends the module's factory default: its form
+  // keeps that dialog disabled, not the view.
+  if (g_pAdvancedDlg) m_displayDlg->SetModeOneOwners(g_pAdvancedDlg, nullptr);
+  m_displayDlg->StartProgress();
 }
 
 void CTarvexView::SetTransferRange(int counter, bool mainBar) {
@@ -752,7 +770,9 @@ void CTarvexView::ClearPresetDisplay() {
   Bit(form::kPresetName)->SetCheck(false);
 }
 
-void CTarvexView::EnableAdvancedLink(bool) {}
+void CTarvexView::EnableAdvancedLink(bool enable) {
+  if (g_pAdvancedDlg) g_pAdvancedDlg->EnableLinkControl(enable);
+}
 CUpgradeDlg* CTarvexView::UpgradeDialog() const { return m_upgradeDlg.data(); }
 
 bool CTarvexView::IsFirmwareUpdateRunning() { return m_upgradeDlg && m_upgradeDlg->IsUpdateRunning(); }
@@ -845,6 +865,36 @@ void CTarvexView::ReloadStripsAndPage() {
 
 void CTarvexView::ReloadAdvancedDialog() {
   if (g_pNoiseDlg) g_pNoiseDlg->ReloadValues();
+}
+
+void CTarvexView::AdvancedShowNetAddress() {
+  if (g_pAdvancedDlg) g_pAdvancedDlg->ShowNetAddress();
+}
+
+bool CTarvexView::AdvancedNetDialogOpen() { return !g_pAdvancedDlg.isNull(); }
+
+// --- IAdvSetingOwner and IPresetPanelOwner ------------------------------------------
+
+bool CTarvexView::IsConnected() { return m_link.IsConnected(); }
+
+void CTarvexView::WriteLineSetting() {
+  m_settings.WriteLineSetting();
+  OutputPageRedrawGraph();
+}
+
+void CTarvexView::ReadPresetFromDevice(int preset, int withProgress) {
+  m_link.ReadPresetFromDevice(preset, withProgress);
+}
+
+bool CTarvexView::ToggleLink() {
+  m_link.OnConnectButton();
+  return m_link.IsConnected();
+}
+
+bool CTarvexView::IsProgressShown() { return m_displayDlg && m_displayDlg->isVisible(); }
+
+int CTarvexView::RunFixedPassword() {
+  return m_prompts.RunDialog(ModalDialog::FixedPassword) == prompt::kOk ? 1 : 0;
 }
 
 // --- IMainForm ----------------------------------------------------------------------
@@ -1112,8 +1162,8 @@ void CTarvexView::ShowSourceSelectors(int source) {
   m_form.FillMixerSourceList();
 }
 
-// The levels-and-delays page is not built into the view: nobody to tell.
-void CTarvexView::NotifyPeer(int, int) {}
+// Queued, so a levels-and-delays page that is gone meanwhile hears nothing.
+void CTarvexView::NotifyPeer(int greyOut, int source) { PostLevelDelaySourceChanged(greyOut, source); }
 
 void CTarvexView::PostInputPageMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
   QPointer<CTarvexView> self(this);

@@ -23,7 +23,12 @@
 // member built with the view and never shown (its messages come by value
 // through PostInputPageMessage); the view is its IInputPageOwner, the
 // speaker map's IOutputMapOwner and the delay page's IDelayPageOwner, and
-// runs the one delay page for button 2823.
+// runs the one delay page for button 2823. It serves the network dialog
+// (IAdvSetingOwner) and the preset panel (IPresetPanelOwner), which nothing
+// in the program opens; while g_pAdvancedDlg is set, the view reloads it
+// after an image, switches its Load Default with the link worker and shows
+// the address again after the module's factory default. Button 8803, never
+// shown, runs the System dialog.
 //
 // Prompts: every modal question goes through the IPrompts the view is given.
 // The dialogs of the Options menu are built here (MakeDialog) over the
@@ -62,6 +67,8 @@
 #include "pages/input/inputpage/core/InputPageOwner.h"
 #include "pages/input/matrix/core/MatrixPageOwner.h"
 #include "pages/input/settings/core/LinkSettingsOwner.h"
+#include "pages/input/system/core/AdvSetingOwner.h"
+#include "pages/input/system/core/PresetPanelOwner.h"
 #include "pages/output/core/DelayPageLogic.h"
 #include "pages/output/core/JointDebugLogic.h"
 #include "pages/output/core/LinkGroupLogic.h"
@@ -105,6 +112,8 @@ class CTarvexView : public QWidget,
                     public ILinkGroupOwner,
                     public IStripLinkOwner,
                     public IJointDebugOwner,
+                    public IAdvSetingOwner,
+                    public IPresetPanelOwner,
                     public ITimerHost,
                     public ModelObserver {
   Q_OBJECT
@@ -205,9 +214,9 @@ class CTarvexView : public QWidget,
   void OutputPageSetOutputOn(int output, int on) override;
   void OutputPageSetDelay(int output, int code) override;
   void OutputPageSetPhase(int output, int phase) override;
-  // The address belongs to the system settings dialog, which the view does
-  // not build yet; the advanced settings dialog shows none.
-  void AdvancedShowNetAddress() override {}
+  // The network dialog, while it is open, shows g_DeviceIp and g_DevicePort.
+  void AdvancedShowNetAddress() override;
+  bool AdvancedNetDialogOpen() override;
 
   // --- IOutputPageOwner -----------------------------------------------------------
   void SendOutputOff(int output) override;
@@ -266,6 +275,15 @@ class CTarvexView : public QWidget,
   int StripMask(int output) const override;
   int AskYesNo(const std::string& text) override;
 
+  // --- IAdvSetingOwner and IPresetPanelOwner (SendCommand and SetBlock5Pending
+  // are the form's too; ApplyLanguage is the view's own) ----------------------------
+  bool IsConnected() override;
+  void WriteLineSetting() override;
+  void ReadPresetFromDevice(int preset, int withProgress) override;
+  bool ToggleLink() override;
+  bool IsProgressShown() override;
+  int RunFixedPassword() override;
+
   // --- The input page's messages ----------------------------------------------------
   // Posts one of the input page's messages (WM_USER+401, +600, +601, +602)
   // to it, by value, from any thread. These are the page's, not the view's:
@@ -307,13 +325,15 @@ class CTarvexView : public QWidget,
   void OnPresetsMenuButton();
   void OnOptionsMenuButton();
   void OnHelp();
+  // Button 8803, which the form never shows: the System dialog, modally.
+  void OnSystemButton();
   void OnDeviceChange(const HidNotice& notice);
   // Enter and Esc take the focus to the view and go on; Tab on the output
   // page is eaten. True when the key is taken.
   bool PreTranslateKey(int key);
 
   void SwitchLanguage(int toggle);
-  void ApplyLanguage();
+  void ApplyLanguage() override;
   void UpdateMainTitle();
 
   // --- Inspection (tests, the shell) ------------------------------------------

@@ -34,6 +34,7 @@ enum : int {
   kPageSwap = 2855,     // Mixer
   kPresetsMenu = 8801,
   kOptionsMenu = 8802,
+  kSystemButton = 8803,  // "System": in the template, never shown
   kMixerSourceNotify = 1310,
 };
 

@@ -115,8 +115,11 @@ void FormLogic::OnSystemDataReceived(int flag) {
     if (flag == 0) {
       typesChanged = TakeSpeakerTypesFromSystemBlocks();
     } else {
-      ResetSpeakerTypes();
-      ApplyAllSpeakerTypes();
+      // The map stays as it is; only the availability is worked out again
+      // (a plain reset would also set every output's type to its own code 3).
+      uint8_t types[speaker::kOutputs];
+      for (int i = 0; i < speaker::kOutputs; ++i) types[i] = SpeakerTypeTable[speaker::kMapOffset + i];
+      LoadSpeakerMap(types, false);
     }
     if (m_tree) {
       for (int i = 0; i < speaker::kOutputs; ++i)

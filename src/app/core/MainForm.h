@@ -87,6 +87,7 @@ class IMainForm : public IFormView {
   virtual void OutputPageSetDelay(int output, int code) = 0;
   virtual void OutputPageSetPhase(int output, int phase) = 0;
 
-  // --- Advanced settings dialog, when open: show the device address ---
+  // --- Network dialog, when open: show the device address ---
   virtual void AdvancedShowNetAddress() = 0;
+  virtual bool AdvancedNetDialogOpen() = 0;
 };

@@ -51,18 +51,19 @@ struct PasswordReply {
 // The modal dialogs a command runs. Each gets what it needs from the object
 // that implements IPrompts (the application gives them the view and the tree).
 enum class ModalDialog {
-  PresetLoad,       // machine presets, load (mode 0)
-  PresetSaveAs,     // machine presets, save as (mode 1)
-  PresetDelete,     // machine presets, delete (mode 2)
-  PresetName,       // name of the working preset
+  PresetLoad,    // machine presets, load (mode 0)
+  PresetSaveAs,  // machine presets, save as (mode 1)
+  PresetDelete,  // machine presets, delete (mode 2)
+  PresetName,    // name of the working preset
   AdvancedSettings,
   PowerUpSource,
   SystemSettings,
-  About,            // the version dialog of menu 731
-  AppAbout,         // the application's own About box (CAboutDlg)
+  About,     // the version dialog of menu 731
+  AppAbout,  // the application's own About box (CAboutDlg)
   FirmwareUpdate,
   DelayPage,
   Report,
+  FixedPassword,  // the fixed-password login; OK when it was right
 };
 
 class IPrompts {

@@ -69,8 +69,12 @@ void SourceSelectors::OnWifiDefaultResult(int result) {
   const int state = g_LinkState;
   if (state == 1) {
     g_TransferBusy = 0;
-    // The advanced dialog that would show the module's new address is never
-    // open here; only the outcome shows.
+    // Over USB the link stays; the module's own address is taken only where
+    // the installer sees it, in the open network dialog.
+    if (result && m_view.Form().AdvancedNetDialogOpen()) {
+      UseFactoryNetAddress();
+      m_view.Form().AdvancedShowNetAddress();
+    }
     m_view.Say(result ? textid::kWifiDefaultSuccess : textid::kWifiDefaultFailure, kPromptCode);
   } else if (state == 2) {
     // The module restarts with its defaults, so this link is gone.

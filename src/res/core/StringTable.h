@@ -323,6 +323,15 @@ enum : int {
   kNetColMap = 6851,
   kNetLink = 6852,
   kNetEdit = 6853,
+  kNetDescription = 6854,
+  // The System dialog's group titles (%1: channel number) and labels.
+  kSysGroupTitle = 6855,
+  kSysLevel = 6856,
+  kSysRatio = 6857,
+  kSysAttack = 6858,
+  kSysRelease = 6859,
+  kSysSource = 6860,
+  kSysNoiseGate = 6861,
   // Presets: fixed password. Its refusal of a wrong password, the login
   // button and the picture's title.
   kFixedPasswordError = 7600,

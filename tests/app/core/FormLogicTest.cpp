@@ -172,6 +172,20 @@ TEST_F(FormLogicTest, SystemDataWithoutDuplicatesSendsNothing) {
   EXPECT_EQ(tree.GetOutData(1)->GetSpeakerType(), 12);
 }
 
+// The device never sends a flag other than 0; if one comes, the outputs keep
+// the map they have instead of all becoming type 3.
+TEST_F(FormLogicTest, SystemDataWithAFlagKeepsTheMap) {
+  ASSERT_TRUE(ChangeSpeakerType(1, 12));
+  const std::vector<uint8_t> map(SpeakerTypeTable + speaker::kMapOffset,
+                                 SpeakerTypeTable + speaker::kMapOffset + speaker::kOutputs);
+  logic.OnSystemDataReceived(1);
+  EXPECT_EQ(std::vector<uint8_t>(SpeakerTypeTable + speaker::kMapOffset,
+                                 SpeakerTypeTable + speaker::kMapOffset + speaker::kOutputs),
+            map);
+  EXPECT_EQ(tree.GetOutData(1)->GetSpeakerType(), 12);
+  EXPECT_TRUE(view.sent.empty());
+}
+
 TEST_F(FormLogicTest, MixerButtonTwiceReturnsToTheOutputPage) {
   logic.OnSwapButton();
   EXPECT_TRUE(view.checks[form::kPageSwap]);

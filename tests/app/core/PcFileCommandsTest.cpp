@@ -3,9 +3,13 @@
 // and that a failed load or save changes nothing.
 #include "app/core/PcFileCommands.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <future>
@@ -48,6 +52,8 @@ bool DeviceLockFreeForAnotherThread() {
 
 class PcFileCommandsTest : public ViewOpsTest {
  protected:
+  void ExpectRefusedLoad(PcFileKind kind, const std::string& path, int chinese, const char* english,
+                         const char* zh);
   PcFileSerializer serializer{&hooks};
 };
 
@@ -162,6 +168,43 @@ struct BadFile {
   const char* chinese;
 };
 
+// Loads of `kind` from `path` through the command, with something in the
+// image, the lock and the modified mark for a load to overwrite: the load
+// must end at once, refused with the kind's message, and change nothing.
+void PcFileCommandsTest::ExpectRefusedLoad(PcFileKind kind, const std::string& path, int chinese,
+                                           const char* english, const char* zh) {
+  g_Chinese = chinese;
+  g_WorkingPreset[1500] ^= 0x5A;
+  g_SystemBlock6[0] = 3;
+  g_OutputLocked = 1;
+  g_PresetModified = 1;
+  const DeviceImageState before = g_DeviceImage;
+  prompts.boxes.clear();
+  prompts.files.push_back(path);
+  // A load that blocked would hold the UI for ever: it runs aside, and a
+  // writer that comes and goes frees a reader stuck on a FIFO.
+  auto load = std::async(std::launch::async, [&] {
+    return kind == PcFileKind::Preset       ? files.LoadPresetFile()
+           : kind == PcFileKind::AllPresets ? files.LoadAllPresetsFile()
+                                            : files.LoadOutputMap();
+  });
+  const bool ended = load.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  if (!ended) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  }
+  ASSERT_TRUE(ended) << "the load blocked";
+  EXPECT_EQ(load.get(), 0);
+  EXPECT_EQ(std::memcmp(&before, &g_DeviceImage, sizeof before), 0);
+  EXPECT_EQ(g_OutputLocked, 1);
+  EXPECT_EQ(g_PresetModified, 1);
+  EXPECT_EQ(QueueCount(), 0);
+  ASSERT_EQ(prompts.boxes.size(), 1u);
+  EXPECT_EQ(prompts.boxes[0].text, chinese ? zh : english);
+  EXPECT_EQ(prompts.boxes[0].code, chinese ? -2 : -3);
+  EXPECT_TRUE(DeviceLockFreeForAnotherThread());
+}
+
 TEST_F(PcFileCommandsTest, WrongSignatureOrTruncatedFileChangesNothing) {
   const BadFile cases[] = {
       {PcFileKind::Preset, false, "Read presets file  error!", "读场景文件错误!"},
@@ -176,7 +219,6 @@ TEST_F(PcFileCommandsTest, WrongSignatureOrTruncatedFileChangesNothing) {
     for (int chinese : {0, 1}) {
       SCOPED_TRACE(std::string(PcFileSerializer::Extension(c.kind)) +
                    (c.truncated ? " truncated" : " signature") + (chinese ? " zh" : " en"));
-      g_Chinese = chinese;
       std::vector<uint8_t> bytes = serializer.Store(c.kind);
       if (c.truncated)
         bytes.resize(bytes.size() - 1);
@@ -184,26 +226,63 @@ TEST_F(PcFileCommandsTest, WrongSignatureOrTruncatedFileChangesNothing) {
         bytes[1] = 'X';
       const std::string path = Path(std::string("bad.") + PcFileSerializer::Extension(c.kind));
       WriteAll(path, bytes);
-      // Something for the load to overwrite.
-      g_WorkingPreset[1500] ^= 0x5A;
-      g_SystemBlock6[0] = 3;
-      g_OutputLocked = 1;
-      g_PresetModified = 1;
-      const DeviceImageState before = g_DeviceImage;
-      prompts.boxes.clear();
-      prompts.files.push_back(path);
-      const int result = c.kind == PcFileKind::Preset       ? files.LoadPresetFile()
-                         : c.kind == PcFileKind::AllPresets ? files.LoadAllPresetsFile()
-                                                            : files.LoadOutputMap();
-      EXPECT_EQ(result, 0);
-      EXPECT_EQ(std::memcmp(&before, &g_DeviceImage, sizeof before), 0);
-      EXPECT_EQ(g_OutputLocked, 1);
-      EXPECT_EQ(g_PresetModified, 1);
-      EXPECT_EQ(QueueCount(), 0);
-      ASSERT_EQ(prompts.boxes.size(), 1u);
-      EXPECT_EQ(prompts.boxes[0].text, chinese ? c.chinese : c.english);
-      EXPECT_EQ(prompts.boxes[0].code, chinese ? -2 : -3);
-      EXPECT_TRUE(DeviceLockFreeForAnotherThread());
+      ExpectRefusedLoad(c.kind, path, chinese, c.english, c.chinese);
+    }
+  }
+  EXPECT_EQ(sink.Count(UM_FILE_LOADED), 0);
+  EXPECT_TRUE(form.calls.empty());
+}
+
+// What a path may hold that is no readable file at all.
+enum class NotAFile { kFifo, kFolder, kEmpty, kNoReadPermission, kReadFails };
+
+const char* Name(NotAFile t) {
+  switch (t) {
+    case NotAFile::kFifo: return "FIFO";
+    case NotAFile::kFolder: return "folder";
+    case NotAFile::kEmpty: return "empty file";
+    case NotAFile::kNoReadPermission: return "file without read permission";
+    case NotAFile::kReadFails: return "file whose read fails";
+  }
+  return "";
+}
+
+// `thing` at a new path; empty when it cannot be had here (a permission
+// does not bind the superuser).
+std::string Make(NotAFile thing, const std::string& path) {
+  switch (thing) {
+    case NotAFile::kFifo: return ::mkfifo(path.c_str(), 0644) == 0 ? path : "";
+    case NotAFile::kFolder: return ::mkdir(path.c_str(), 0755) == 0 ? path : "";
+    case NotAFile::kEmpty: WriteAll(path, {}); return path;
+    case NotAFile::kNoReadPermission:
+      if (::geteuid() == 0) return "";
+      WriteAll(path, {1});
+      return ::chmod(path.c_str(), 0) == 0 ? path : "";
+    // A regular file whose first read fails with an I/O error, for the
+    // superuser too, as a failing stick does: this process's memory at
+    // address 0.
+    case NotAFile::kReadFails: return "/proc/self/mem";
+  }
+  return "";
+}
+
+TEST_F(PcFileCommandsTest, PathsThatHoldNoReadableFileAreRefusedAtOnce) {
+  const BadFile kinds[] = {
+      {PcFileKind::Preset, false, "Read presets file  error!", "读场景文件错误!"},
+      {PcFileKind::AllPresets, false, "Read all presets file error!", "读整机场景文件错误!"},
+      {PcFileKind::OutputMap, false, "Read output map error!", "读输出配置错误!"},
+  };
+  const NotAFile things[] = {NotAFile::kFifo, NotAFile::kFolder, NotAFile::kEmpty,
+                             NotAFile::kNoReadPermission, NotAFile::kReadFails};
+  FakeConnected();
+  int n = 0;
+  for (const BadFile& k : kinds) {
+    for (NotAFile thing : things) {
+      SCOPED_TRACE(std::string(PcFileSerializer::Extension(k.kind)) + ", " + Name(thing));
+      const std::string path =
+          Make(thing, Path("f" + std::to_string(n) + "." + PcFileSerializer::Extension(k.kind)));
+      if (!path.empty()) ExpectRefusedLoad(k.kind, path, n % 2, k.english, k.chinese);
+      ++n;
     }
   }
   EXPECT_EQ(sink.Count(UM_FILE_LOADED), 0);

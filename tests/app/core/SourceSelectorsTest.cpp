@@ -113,6 +113,22 @@ TEST_F(SourceSelectorsTest, WifiDefaultResultOverUsbReportsTheOutcome) {
     EXPECT_EQ(prompts.boxes[0].code, 2000);
   }
   EXPECT_EQ(g_DeviceIp.Get(), "127.0.0.1");
+  EXPECT_FALSE(form.Has("AdvancedShowNetAddress")) << "no network dialog is open";
+}
+
+TEST_F(SourceSelectorsTest, WifiDefaultAcceptedOverUsbShowsTheModulesAddressInTheOpenDialog) {
+  g_LinkState = 1;
+  form.netDialogOpen = true;
+  for (int result : {0, 1}) {
+    g_DeviceIp.Set("127.0.0.5");
+    g_DevicePort = 4000;
+    prompts.boxes.clear();
+    selectors.OnWifiDefaultResult(result);
+    EXPECT_EQ(g_DeviceIp.Get(), result ? "127.0.0.1" : "127.0.0.5");
+    EXPECT_EQ(g_DevicePort, result ? 8899 : 4000);
+    EXPECT_EQ(form.Count("AdvancedShowNetAddress"), result);
+    EXPECT_EQ(prompts.boxes.size(), 1u);
+  }
 }
 
 TEST_F(SourceSelectorsTest, WifiDefaultResultOverTheNetworkDropsTheLinkAndReports) {

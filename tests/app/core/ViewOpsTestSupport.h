@@ -141,6 +141,8 @@ class RecordingForm : public IMainForm {
     Call("OutputPageSetPhase", output, phase);
   }
   void AdvancedShowNetAddress() override { Call("AdvancedShowNetAddress"); }
+  bool AdvancedNetDialogOpen() override { return netDialogOpen; }
+  bool netDialogOpen = false;
 
   int Count(const std::string& call) const {
     int n = 0;

@@ -1,6 +1,8 @@
 #include "pages/input/system/Adv_Seting.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -10,19 +12,21 @@
 #include "controls/fields/NumEdit.h"
 #include "controls/fields/NumSpin.h"
 #include "controls/widgets/BitButton.h"
+#include "controls/widgets/FontStatic.h"
 #include "controls/widgets/ListCtrlCl.h"
 #include "controls/widgets/WinDefs.h"
 #include "link/LinkFlags.h"
 #include "model/GlobalObjects.h"
+#include "model/MixSourceTable.h"
 #include "model/ProcessState.h"
 #include "model/SpeakerTypes.h"
 #include "pages/input/inputpage/MixSourceMenu.h"
 #include "pages/input/settings/SettingsBuild.h"
 #include "pages/input/system/Adv_ComBox.h"
+#include "pages/input/system/ScaledUnits.h"
 #include "pages/input/system/core/AdvSetingOwner.h"
 #include "pages/input/system/core/NetAddress.h"
 #include "res/AppSetup.h"
-#include "pages/input/system/ScaledUnits.h"
 #include "res/SkinPainter.h"
 #include "res/core/StringTable.h"
 
@@ -93,7 +97,48 @@ CAdv_Seting::CAdv_Seting(IAdvSetingOwner& owner, IPrompts& prompts, CKTV_Data* r
   m_graph->setGeometry(Px(292, 16, 128, 96));
   m_mixBox = new CAdv_ComBox(this);
   m_mixBox->setGeometry(Px(467, 187, 68, 12));
-  m_mixBox->hide();  // the popup's anchor; no visible command shows it
+  m_mixBox->hide();  // opens the popup; no visible command shows it
+  // The template's hidden items: level fields 1..3, the time field, the
+  // Mixer-source button that anchors the popup, the description.
+  constexpr int kHiddenUnits[CAdvSetingLogic::kHiddenFields][2] = {
+      {395, 164}, {395, 177}, {395, 191}, {95, 96}};
+  for (int f = 0; f < CAdvSetingLogic::kHiddenFields; ++f) {
+    field(m_hidden[f].edit, m_hidden[f].spin, Px(kHiddenUnits[f][0], kHiddenUnits[f][1], 34, 10));
+    m_hidden[f].edit->hide();
+    m_hidden[f].spin->hide();
+    const auto which = static_cast<CAdvSetingLogic::HiddenField>(f);
+    connect(m_hidden[f].edit, &CNumEdit::command, this,
+            [this, which](int) { OnHiddenChange(which); });
+    connect(m_hidden[f].spin, &CNumSpin::command, this,
+            [this, which](int) { OnHiddenChange(which); });
+  }
+  m_mixButton = button(Px(339, 143, 67, 10));
+  m_mixButton->hide();
+  m_description = new CFontStatic(this);
+  m_description->setGeometry(Px(150, 164, 193, 20));
+  m_description->hide();
+  const std::pair<QWidget*, int> ids[] = {
+      {m_hidden[CAdvSetingLogic::kLevel1].edit, 2731},
+      {m_hidden[CAdvSetingLogic::kLevel2].edit, 2791},
+      {m_hidden[CAdvSetingLogic::kLevel3].edit, 2792},
+      {m_hidden[CAdvSetingLogic::kTime].edit, 2734},
+      {m_noiseEdit, CAdvSetingLogic::kNoiseId},
+      {m_address, CAdvSetingLogic::kAddressId},
+      {m_port, 2741},
+      {m_attackEdit, 2759},
+      {m_releaseEdit, 2760},
+      {m_thresholdEdit, 2758},
+      {m_voltageEdit, 2778},
+      {m_mixButton, 2729},
+      {m_description, 2805},
+      {m_list, 2757},
+      {m_graph, 2764},
+      {m_apply, 2743},
+      {m_loadDefault, 2790},
+      {m_display, 2797},
+      {m_mixBox, 2796},
+  };
+  for (const auto& [w, id] : ids) SetDlgCtrlID(w, id);
 
   connect(m_apply, &QAbstractButton::clicked, this, [this] { OnApply(); });
   connect(m_loadDefault, &QAbstractButton::clicked, this, [this] { OnLoadDefault(); });
@@ -112,6 +157,9 @@ CAdv_Seting::CAdv_Seting(IAdvSetingOwner& owner, IPrompts& prompts, CKTV_Data* r
   connect(m_releaseEdit, &CNumEdit::command, this, [this](int) { OnReleaseChange(); });
   connect(m_releaseSpin, &CNumSpin::command, this, [this](int) { OnReleaseChange(); });
   connect(m_mixBox, &CAdv_ComBox::command, this, [this](int) { ShowMixSourceMenu(); });
+  connect(m_mixButton, &QAbstractButton::clicked, this, [this] { ShowMixSourceMenu(); });
+  for (CBitButton* b : {m_apply, m_loadDefault, m_display, m_quit, m_mixButton})
+    connect(b, &CBitButton::hoverPosition, this, [this](unsigned, int id) { OnHoverFocus(id); });
   connect(m_list, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item, int) { OnListClick(m_list->indexOfTopLevelItem(item)); });
   // The ring of the visible fields; hidden ones never take the focus.
@@ -124,6 +172,10 @@ CAdv_Seting::CAdv_Seting(IAdvSetingOwner& owner, IPrompts& prompts, CKTV_Data* r
   m_list->setFocusPolicy(Qt::NoFocus);
   OnInitDialog();
   settingsbuild::InstallKeyRule(this);
+  // Installed last, so the ring sees Enter and Tab before the key rule.
+  installEventFilter(this);
+  for (int id : CAdvSetingLogic::kFocusOrder)
+    if (QWidget* w = RingField(id)) w->installEventFilter(this);
 }
 
 CAdv_Seting::~CAdv_Seting() {
@@ -164,13 +216,44 @@ void CAdv_Seting::OnInitDialog() {
   m_graph->SetLinkedB(m_voltageSpin, m_voltageEdit);
   m_graph->SetOutputs(m_logic.Data());
   EnableLinkControl(g_DeviceSynced != 0);
+  struct HiddenSetup {
+    int type;
+    const char* unit;
+    double step, offset;
+    int min, max, limit;
+  };
+  constexpr HiddenSetup kHiddenSetup[CAdvSetingLogic::kHiddenFields] = {
+      {26, "", 1.0, 120.0, 0, 120, 8},
+      {26, "dB", 1.0, 120.0, 0, 120, 8},
+      {20, "s", 1.0, 1.0, 2, 30, 6},
+      {14, "s", 0.01, 100.0, 0, 100, 6}};
+  for (int f = 0; f < CAdvSetingLogic::kHiddenFields; ++f) {
+    const HiddenSetup& h = kHiddenSetup[f];
+    m_hidden[f].edit->SetValueType(h.type, QString::fromLatin1(h.unit));
+    m_hidden[f].edit->SetStep(h.step);
+    m_hidden[f].edit->SetOffset(h.offset);
+    m_hidden[f].edit->setMaxLength(h.limit);
+    m_hidden[f].spin->SetRange32(h.min, h.max);
+  }
+  m_description->SetFontHeight(15);
+  m_description->SetAlignLeft(true);
+  m_description->SetMultiLine(true);
+  m_description->SetTextId(strid::kNetDescription);
   ApplySkin();
   FillChannelMap();
-  m_display->SetCheck(g_LineSetting != 0);
-  ShowNetAddress();
-  settingsbuild::LoadThreshold(m_noiseSpin);
   ShowMarks();
   LoadLimiter();
+  InitValues();
+}
+
+void CAdv_Seting::InitValues() {
+  ShowMixSourceButton();
+  for (int f = 0; f < CAdvSetingLogic::kHiddenFields; ++f)
+    m_hidden[f].spin->LoadPos(
+        CAdvSetingLogic::HiddenStored(static_cast<CAdvSetingLogic::HiddenField>(f)));
+  ShowNetAddress();
+  settingsbuild::LoadThreshold(m_noiseSpin);
+  m_display->SetCheck(g_LineSetting != 0);
 }
 
 void CAdv_Seting::ApplySkin() {
@@ -191,6 +274,25 @@ void CAdv_Seting::ApplySkin() {
     m_loadDefault->SetDisabledBitmaps(7213, 7213);
     m_quit->SetBitmaps(790, 792, 791);
   }
+  ShowMixSourceButton();
+}
+
+void CAdv_Seting::ShowMixSourceButton() {
+  int k;
+  {
+    std::lock_guard<std::recursive_mutex> lock(ModelMutex());
+    k = g_MixSourceTable.current;
+  }
+  if (k < 0 || k > MixSourceTable::kOff) k = MixSourceTable::kOff;
+  const unsigned normal = (g_Chinese ? 3200 : 3220) + k;
+  const unsigned lit = (g_Chinese ? 3210 : 3230) + k;
+  m_mixButton->SetBitmaps(normal, lit, lit);
+}
+
+void CAdv_Seting::EnableLevelField() {
+  const bool on = CAdvSetingLogic::LevelFieldEnabled();
+  m_hidden[CAdvSetingLogic::kLevel1].edit->setEnabled(on);
+  m_hidden[CAdvSetingLogic::kLevel1].spin->setEnabled(on);
 }
 
 void CAdv_Seting::FillChannelMap() {
@@ -226,10 +328,16 @@ void CAdv_Seting::LoadLimiter() {
 }
 
 void CAdv_Seting::Refresh() {
+  ShowMixSourceButton();
+  EnableLevelField();
+  for (auto f : {CAdvSetingLogic::kTime, CAdvSetingLogic::kLevel1})
+    m_hidden[f].spin->LoadPos(CAdvSetingLogic::HiddenStored(f));
   m_address->setText(QString::fromStdString(g_DeviceIp.Get()));
   m_portValue = g_DevicePort;
   m_port->setText(QString::number(m_portValue));
   settingsbuild::LoadThreshold(m_noiseSpin);
+  // A new image starts again at the first output.
+  m_logic.SelectRow(0);
   FillChannelMap();
   ShowMarks();
   LoadLimiter();
@@ -338,14 +446,94 @@ QMenu* CAdv_Seting::ShowMixSourceMenu(bool run) {
   const QList<QAction*> actions = menu->actions();
   for (int k = 0; k < actions.size() && k < mixsourcemenu::kItems; ++k)
     connect(actions[k], &QAction::triggered, this, [this, k] { SetMixSource(k); });
-  if (run) menu->popup(m_mixBox->mapToGlobal(QPoint(0, m_mixBox->height() + 2)));
+  // Below the Mixer-source button, at its left edge.
+  if (run) menu->popup(m_mixButton->mapToGlobal(QPoint(0, m_mixButton->height() + 2)));
   return menu;
 }
 
-void CAdv_Seting::SetMixSource(int k) { m_logic.SetMixSource(k); }
+void CAdv_Seting::SetMixSource(int k) {
+  if (m_logic.SetMixSource(k)) ShowMixSourceButton();
+}
+
+void CAdv_Seting::OnHiddenChange(CAdvSetingLogic::HiddenField field) {
+  m_logic.CommitHidden(field, m_hidden[field].spin->GetPos());
+}
+
+QWidget* CAdv_Seting::RingField(int id) const {
+  for (int ring : CAdvSetingLogic::kFocusOrder) {
+    if (ring != id) continue;
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (GetDlgCtrlID(w) == id) return w;
+  }
+  return nullptr;
+}
+
+bool CAdv_Seting::CanFocus(int id) const {
+  const QWidget* w = RingField(id);
+  return w && w->isVisibleTo(this) && w->isEnabled();
+}
+
+void CAdv_Seting::OnFocusMessage(int id, int key) {
+  const int next = CAdvSetingLogic::NextFocus(id, key, [this](int ring) { return CanFocus(ring); });
+  if (QWidget* w = RingField(next)) w->setFocus(Qt::TabFocusReason);
+}
+
+void CAdv_Seting::OnHoverFocus(int id) {
+  const int target = CAdvSetingLogic::HoverFocus(id, [this](int ring) { return CanFocus(ring); });
+  if (QWidget* w = RingField(target)) w->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+// WM_USER+700, posted by the dialog to itself.
+class FocusMoveEvent : public QEvent {
+ public:
+  static QEvent::Type Kind() {
+    static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return kind;
+  }
+  FocusMoveEvent(int id, int key) : QEvent(Kind()), m_id(id), m_key(key) {}
+  int m_id;
+  int m_key;
+};
+
+}  // namespace
+
+void CAdv_Seting::PostFocusMove(int id, int key) {
+  QCoreApplication::postEvent(this, new FocusMoveEvent(id, key));
+}
+
+bool CAdv_Seting::event(QEvent* e) {
+  if (e->type() == FocusMoveEvent::Kind()) {
+    const auto* move = static_cast<FocusMoveEvent*>(e);
+    OnFocusMessage(move->m_id, move->m_key);
+    return true;
+  }
+  return QDialog::event(e);
+}
 
 bool CAdv_Seting::eventFilter(QObject* watched, QEvent* e) {
   if (watched == m_port && e->type() == QEvent::FocusOut) OnPortFocusLost();
+  if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+      const int id = GetDlgCtrlID(static_cast<QWidget*>(watched));
+      if (watched == this || !RingField(id)) {
+        // Enter on the dialog itself only commits (the key rule); Tab
+        // enters the ring at the noise threshold.
+        if (enter) return QDialog::eventFilter(watched, e);
+        OnHoverFocus(CAdvSetingLogic::kNoiseId);
+        return true;
+      }
+      // The typed value commits as its field loses the focus, at once; the
+      // move follows as the posted message.
+      if (enter) setFocus(Qt::OtherFocusReason);
+      PostFocusMove(id,
+                    key == Qt::Key_Backtab ? CAdvSetingLogic::kVkLeft : CAdvSetingLogic::kVkRight);
+      return true;
+    }
+  }
   return QDialog::eventFilter(watched, e);
 }
 

@@ -7,9 +7,11 @@
 // Address and port are checked before Apply takes them (see
 // CAdvSetingLogic); a refused text shows one message and Apply stays
 // enabled. Limiter edits reach the selected output only. Enter and Esc
-// commit a typed value and never close it; Quit does. Tab walks the
-// visible fields: noise threshold, address, port, attack, release,
-// threshold, voltage.
+// commit a typed value and never close it; Quit does. Enter and Tab walk
+// the ring of the visible, enabled fields (WM_USER+700): noise threshold,
+// address, port, attack, release, threshold, voltage; Shift+Tab walks back.
+// The hidden level and time fields, the Mixer-source button and the
+// description exist as the template has them and show only if made to.
 //
 // While it exists g_pAdvancedDlg points to it, so the view can call
 // Refresh, EnableLinkControl and ShowNetAddress.
@@ -28,6 +30,7 @@
 class CAdv_ComBox;
 class CBitButton;
 class CCOM_EXT_LIMStatic;
+class CFontStatic;
 class CKTV_Data;
 class CListCtrlCl;
 class CNumEdit;
@@ -65,6 +68,13 @@ class CAdv_Seting : public QDialog {
   void OnReleaseChange();
   void OnListClick(int row);
   void OnDisplayOption();
+  void OnHiddenChange(CAdvSetingLogic::HiddenField field);
+  // WM_USER+700: the focus moves from field `id` by `key` (VK_LEFT,
+  // VK_RIGHT); PostFocusMove posts it to the dialog.
+  void OnFocusMessage(int id, int key);
+  void PostFocusMove(int id, int key);
+  // WM_USER+602 from a skinned widget: focus field `id`.
+  void OnHoverFocus(int id);
   // The popup, built and shown; Run = false builds it only (tests).
   QMenu* ShowMixSourceMenu(bool run = true);
   void SetMixSource(int k);
@@ -83,13 +93,24 @@ class CAdv_Seting : public QDialog {
   CListCtrlCl* List() const { return m_list; }
   CCOM_EXT_LIMStatic* Graph() const { return m_graph; }
   CAdv_ComBox* MixBox() const { return m_mixBox; }
+  CBitButton* MixButton() const { return m_mixButton; }
+  CNumEdit* HiddenEdit(CAdvSetingLogic::HiddenField field) const { return m_hidden[field].edit; }
+  CFontStatic* DescriptionLabel() const { return m_description; }
+  // The ring's field of a template id (2739 the address), else null.
+  QWidget* RingField(int id) const;
+  // The ring's field of `id` is shown and enabled.
+  bool CanFocus(int id) const;
   const CAdvSetingLogic& Logic() const { return m_logic; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void OnInitDialog();
+  void InitValues();
   void ApplySkin();
+  void ShowMixSourceButton();
+  void EnableLevelField();
   void FillChannelMap();
   void ShowMarks();
   void LoadLimiter();
@@ -129,6 +150,13 @@ class CAdv_Seting : public QDialog {
   CListCtrlCl* m_list = nullptr;
   CCOM_EXT_LIMStatic* m_graph = nullptr;
   CAdv_ComBox* m_mixBox = nullptr;
+  struct HiddenPair {
+    CNumEdit* edit = nullptr;
+    CNumSpin* spin = nullptr;
+  };
+  std::array<HiddenPair, CAdvSetingLogic::kHiddenFields> m_hidden{};
+  CBitButton* m_mixButton = nullptr;
+  CFontStatic* m_description = nullptr;
   int m_portValue = 10;
 };
 

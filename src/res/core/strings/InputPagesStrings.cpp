@@ -86,6 +86,16 @@ constexpr StringEntry kRows[] = {
     {6851, "通道映射", "Channel Map"},
     {6852, "联调", "Link"},
     {6853, "编辑", "Edit"},
+    {6854, "说明:\n        设置输出回显位置是否同时显示EQ响应曲线。",
+     "Description:\n        Set the output echo sites also show whether EQ response curve."},
+    // A doubled ampersand shows one "&" in a group box title.
+    {6855, "CH%1  限幅 && 压缩", "CH%1  Limiter && Compression"},
+    {6856, "电平", "Level"},
+    {6857, "比率", "Ratio"},
+    {6858, "启动", "At.Time"},
+    {6859, "释放", "Re.Time"},
+    {6860, "音源", "Source"},
+    {6861, "噪声门", "NoiseGate"},
 };
 static_assert(strrows::Valid(kRows, strrange::InputPages), "InputPages texts: sorted, in range, both languages");
 

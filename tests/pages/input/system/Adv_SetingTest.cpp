@@ -12,16 +12,20 @@
 #include "controls/fields/COM_EXT_LIMStatic.h"
 #include "controls/fields/NumEdit.h"
 #include "controls/widgets/BitButton.h"
+#include "controls/widgets/FontStatic.h"
 #include "controls/widgets/ListCtrlCl.h"
 #include "link/LinkFlags.h"
+#include "model/DeviceFrame.h"
 #include "model/DeviceImage.h"
 #include "model/GlobalObjects.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/MixSourceTable.h"
 #include "model/ProcessState.h"
+#include "model/SendData.h"
 #include "pages/input/system/Adv_Seting.h"
 #include "pages/input/system/core/RecordingAdvSetingOwner.h"
+#include "res/SkinPainter.h"
 #include "support/Shots.h"
 #include "support/WidgetTestUtil.h"
 #include "support/core/LockProbe.h"
@@ -129,15 +133,30 @@ TEST_F(Adv_SetingTest, NoiseThresholdAndLimiterOfRowTwo) {
     EXPECT_EQ(g_SystemBlock5[7], 20);
   }
   dlg->OnListClick(1);
+  EXPECT_EQ(dlg->ThresholdEdit()->text(), "OFF");
   EXPECT_EQ(dlg->AttackEdit()->text(), "14ms");
   EXPECT_EQ(dlg->ReleaseEdit()->text(), "70ms");
   const int before0 = tree.GetOutData(0)->GetRelease();
+  const int threshold0 = tree.GetOutData(0)->GetThreshold();
   Type(dlg->ReleaseEdit(), "200");
   EXPECT_EQ(tree.GetOutData(1)->GetRelease(), 150);
   EXPECT_EQ(tree.GetOutData(0)->GetRelease(), before0);
+  // The group-35 frame the change poll sends carries the release code.
+  const auto limiter = tree.GetOutData(1)->PutLimiterGroup(1);
+  ASSERT_NE(limiter, nullptr);
+  const auto parsed = frame::Parse(limiter->GetData(), static_cast<size_t>(limiter->GetSize()));
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->header.group, 35);
+  ASSERT_GE(parsed->length, 6u);
+  EXPECT_EQ(parsed->payload[4], 0x96);
+  EXPECT_EQ(parsed->payload[5], 0x00);
   Type(dlg->ThresholdEdit(), "0.0");
   EXPECT_EQ(tree.GetOutData(1)->GetThreshold(), 300);
   EXPECT_EQ(dlg->VoltageEdit()->text(), "2.200Vpp");
+  Type(dlg->VoltageEdit(), "8.758");
+  EXPECT_EQ(tree.GetOutData(1)->GetThreshold(), 420);
+  EXPECT_EQ(dlg->ThresholdEdit()->text(), "OFF");
+  EXPECT_EQ(tree.GetOutData(0)->GetThreshold(), threshold0);
   EXPECT_TRUE(dlg->isVisible());
   QTest::keyClick(dlg.get(), Qt::Key_Escape);
   EXPECT_TRUE(dlg->isVisible());
@@ -205,6 +224,109 @@ TEST_F(Adv_SetingTest, MixSourceDisplayOptionLoadDefaultAndQuit) {
   EXPECT_FALSE(dlg->isVisible());
   dlg.reset();
   EXPECT_EQ(g_pAdvancedDlg, nullptr);
+}
+
+TEST_F(Adv_SetingTest, EnterAndTabWalkTheVisibleFieldsOnly) {
+  Open();
+  QLineEdit* ring[] = {dlg->NoiseEdit(),   dlg->AddressEdit(), dlg->PortEdit(),
+                       dlg->AttackEdit(),  dlg->ReleaseEdit(), dlg->ThresholdEdit(),
+                       dlg->VoltageEdit(), dlg->NoiseEdit()};
+  dlg->NoiseEdit()->setFocus(Qt::MouseFocusReason);
+  for (size_t i = 1; i < std::size(ring); ++i) {
+    // Enter on one field, Tab on the next: both move on once the posted
+    // move arrives.
+    QTest::keyClick(QApplication::focusWidget(), i % 2 ? Qt::Key_Tab : Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), ring[i]) << i;
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), dlg->VoltageEdit());
+  // WM_USER+602: a field by its id, anything else the noise threshold.
+  dlg->OnHoverFocus(2759);
+  EXPECT_EQ(QApplication::focusWidget(), dlg->AttackEdit());
+  dlg->OnHoverFocus(2743);
+  EXPECT_EQ(QApplication::focusWidget(), dlg->NoiseEdit());
+  // A hidden field joins the ring only when shown and enabled.
+  CNumEdit* level1 = dlg->HiddenEdit(CAdvSetingLogic::kLevel1);
+  level1->show();
+  level1->setEnabled(false);
+  dlg->OnFocusMessage(2778, CAdvSetingLogic::kVkRight);
+  EXPECT_EQ(QApplication::focusWidget(), dlg->NoiseEdit());
+  level1->setEnabled(true);
+  dlg->OnFocusMessage(2778, CAdvSetingLogic::kVkRight);
+  EXPECT_EQ(QApplication::focusWidget(), level1);
+  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_TRUE(owner.calls.empty()) << "walking commits nothing that did not change";
+}
+
+TEST_F(Adv_SetingTest, HiddenItemsOfTheTemplate) {
+  {
+    std::lock_guard lock(ModelMutex());
+    g_SystemBlock8[5] = 30;
+    g_SystemBlock8[6] = 40;
+    g_SystemBlock8[7] = 5;
+    g_SystemBlock5[2] = 50;
+    g_SystemBlock5[4] = 0;
+    g_MixSourceTable.current = 1;
+    g_MixSourceTable.allowed[6] = 1;
+  }
+  Open();
+  const int loaded[] = {30, 40, 5, 50};
+  for (int f = 0; f < CAdvSetingLogic::kHiddenFields; ++f) {
+    CNumEdit* e = dlg->HiddenEdit(static_cast<CAdvSetingLogic::HiddenField>(f));
+    EXPECT_FALSE(e->isVisible()) << f;
+    EXPECT_EQ(e->GetPos(), loaded[f]) << f;
+  }
+  // Their edits reach their bytes and marks.
+  dlg->HiddenEdit(CAdvSetingLogic::kTime)->SetPos(60);
+  dlg->OnHiddenChange(CAdvSetingLogic::kTime);
+  dlg->HiddenEdit(CAdvSetingLogic::kLevel3)->SetPos(7);
+  g_PendingSystem8 = 0;
+  dlg->OnHiddenChange(CAdvSetingLogic::kLevel3);
+  {
+    std::lock_guard lock(ModelMutex());
+    EXPECT_EQ(g_SystemBlock5[2], 60);
+    EXPECT_EQ(g_SystemBlock8[7], 7);
+  }
+  EXPECT_EQ(g_PendingSystem8, 1);
+  EXPECT_EQ(owner.calls, (std::vector<std::string>{"block5 1"}));
+  // Level field 1 follows the device's flag in byte 5.4 at a refresh.
+  dlg->Refresh();
+  EXPECT_FALSE(dlg->HiddenEdit(CAdvSetingLogic::kLevel1)->isEnabled());
+  {
+    std::lock_guard lock(ModelMutex());
+    g_SystemBlock5[4] = 1;
+  }
+  dlg->Refresh();
+  EXPECT_TRUE(dlg->HiddenEdit(CAdvSetingLogic::kLevel1)->isEnabled());
+  // The description and the Mixer-source button are there, hidden.
+  EXPECT_FALSE(dlg->DescriptionLabel()->isVisible());
+  EXPECT_TRUE(dlg->DescriptionLabel()->text().startsWith("Description:"));
+  EXPECT_FALSE(dlg->MixButton()->isVisible());
+  EXPECT_EQ(dlg->MixButton()->CurrentFace(), 3221u);
+  dlg->SetMixSource(6);
+  EXPECT_EQ(dlg->MixButton()->CurrentFace(), 3226u);
+}
+
+TEST(Adv_SetingFacesTest, MixSourceButtonFacesFollowTheLanguage) {
+  for (bool zh : {false, true}) {
+    wt::LanguageScope language(zh);
+    {
+      std::lock_guard lock(ModelMutex());
+      g_MixSourceTable.current = 3;
+    }
+    CKTV_Data tree;
+    RecordingAdvSetingOwner owner;
+    ScriptedPrompts prompts;
+    CAdv_Seting dlg(owner, prompts, &tree);
+    EXPECT_EQ(dlg.MixButton()->CurrentFace(), (zh ? 3200u : 3220u) + 3);
+    for (unsigned id : {3200u, 3210u, 3220u, 3230u})
+      for (unsigned k = 0; k < 7; ++k) {
+        const QPixmap face = CSkinPainter::Face(SkinRes::Bitmap, id + k);
+        EXPECT_EQ(face.size(), dlg.MixButton()->size()) << id + k;
+      }
+  }
 }
 
 TEST(Adv_SetingShotsTest, RowTwoWithLinkMarks) {

@@ -109,3 +109,67 @@ int CAdvSetingLogic::ToggleLineSetting() {
   m_owner.WriteLineSetting();
   return g_LineSetting;
 }
+
+namespace {
+
+struct HiddenByte {
+  uint8_t* block;
+  int byte;
+};
+
+HiddenByte HiddenAt(CAdvSetingLogic::HiddenField field) {
+  switch (field) {
+    case CAdvSetingLogic::kLevel1: return {g_SystemBlock8, 5};
+    case CAdvSetingLogic::kLevel2: return {g_SystemBlock8, 6};
+    case CAdvSetingLogic::kLevel3: return {g_SystemBlock8, 7};
+    default: return {g_SystemBlock5, 2};
+  }
+}
+
+}  // namespace
+
+int CAdvSetingLogic::HiddenStored(HiddenField field) {
+  const HiddenByte at = HiddenAt(field);
+  Lock lock(ModelMutex());
+  return at.block[at.byte];
+}
+
+bool CAdvSetingLogic::CommitHidden(HiddenField field, int value) {
+  if (field < kLevel1 || field >= kHiddenFields || value < 0 || value > 255) return false;
+  const HiddenByte at = HiddenAt(field);
+  {
+    Lock lock(ModelMutex());
+    if (at.block[at.byte] == value) return false;
+    at.block[at.byte] = static_cast<uint8_t>(value);
+  }
+  if (field == kTime)
+    m_owner.SetBlock5Pending(1);
+  else
+    g_PendingSystem8 = m_owner.IsConnected() ? 1 : 0;
+  return true;
+}
+
+bool CAdvSetingLogic::LevelFieldEnabled() {
+  Lock lock(ModelMutex());
+  return g_SystemBlock5[4] != 0;
+}
+
+int CAdvSetingLogic::NextFocus(int id, int key, const std::function<bool(int)>& focusable) {
+  if (key != kVkLeft && key != kVkRight) return 0;
+  const int n = static_cast<int>(kFocusOrder.size());
+  int at = 0;  // an id outside the ring counts as the first place
+  for (int i = 0; i < n; ++i)
+    if (kFocusOrder[i] == id) at = i;
+  const int step = key == kVkRight ? 1 : n - 1;
+  for (int k = 1; k <= n; ++k) {
+    const int candidate = kFocusOrder[(at + step * k) % n];
+    if (focusable(candidate)) return candidate;
+  }
+  return 0;
+}
+
+int CAdvSetingLogic::HoverFocus(int id, const std::function<bool(int)>& focusable) {
+  for (int ring : kFocusOrder)
+    if (ring == id && focusable(id)) return id;
+  return focusable(kNoiseId) ? kNoiseId : 0;
+}

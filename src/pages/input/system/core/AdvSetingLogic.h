@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,32 @@ class CAdvSetingLogic {
 
   // --- Display option: the new g_LineSetting after a click.
   int ToggleLineSetting();
+
+  // --- The hidden fields: levels 1..3 edit block 8 bytes 5..7 (the change
+  // poll sends block 8 while connected), the time block 5 byte 2.
+  enum HiddenField { kLevel1, kLevel2, kLevel3, kTime, kHiddenFields };
+  static int HiddenStored(HiddenField field);
+  // True when the byte changed; a value outside 0..255 stores nothing.
+  bool CommitHidden(HiddenField field, int value);
+  // Level 1 takes input only while the device flags block 5 byte 4.
+  static bool LevelFieldEnabled();
+
+  // --- Keyboard ring of the visible, enabled fields. `focusable` tells
+  // whether the field of an id can take the focus now.
+  static constexpr int kVkLeft = 0x25;
+  static constexpr int kVkRight = 0x27;
+  static constexpr int kAddressId = 2739;
+  static constexpr int kNoiseId = 2765;
+  static constexpr std::array<int, 11> kFocusOrder = {2731, 2791, 2792, 2734, kNoiseId, kAddressId,
+                                                      2741, 2759, 2760, 2758, 2778};
+  // The field WM_USER+700 moves to from `id` (VK_LEFT back, VK_RIGHT on),
+  // 0 for another key or when no field can take the focus. An id outside
+  // the ring counts as the first place, so VK_RIGHT reaches the first
+  // visible field.
+  static int NextFocus(int id, int key, const std::function<bool(int)>& focusable);
+  // The field WM_USER+602 focuses: the id's own when it can take the
+  // focus, else the noise threshold.
+  static int HoverFocus(int id, const std::function<bool(int)>& focusable);
 
  private:
   IAdvSetingOwner& m_owner;

@@ -134,3 +134,105 @@ TEST_F(AdvSetingLogicTest, MixSourceAndDisplayOption) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ring with the hidden fields hidden and `alsoOff` switched off too.
+std::function<bool(int)> Visible(std::vector<int> alsoOff = {}) {
+  return [alsoOff](int id) {
+    for (int hidden : {2731, 2791, 2792, 2734})
+      if (id == hidden) return false;
+    for (int off : alsoOff)
+      if (id == off) return false;
+    return true;
+  };
+}
+
+TEST(AdvSetingLogicRingTest, EnterAndTabWalkTheVisibleFields) {
+  constexpr int L = CAdvSetingLogic::kVkLeft;
+  constexpr int R = CAdvSetingLogic::kVkRight;
+  struct Case {
+    int from, key, to;
+  } cases[] = {
+      {2765, R, 2739},
+      {2739, R, 2741},
+      {2741, R, 2759},
+      {2759, R, 2760},
+      {2760, R, 2758},
+      {2758, R, 2778},
+      {2778, R, 2765},
+      {2765, L, 2778},
+      {2739, L, 2765},
+      // An id outside the ring counts as the first place: right reaches the
+      // first visible field, left the last.
+      {2757, R, 2765},
+      {0, L, 2778},
+      // Another key moves nothing.
+      {2765, 0x0D, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CAdvSetingLogic::NextFocus(c.from, c.key, Visible()), c.to) << c.from;
+  // A disabled field is stepped over; a shown hidden field joins the ring.
+  EXPECT_EQ(CAdvSetingLogic::NextFocus(2741, R, Visible({2759, 2760})), 2758);
+  EXPECT_EQ(CAdvSetingLogic::NextFocus(
+                2778, R, [](int id) { return id != 2791 && id != 2792 && id != 2734; }),
+            2731);
+  EXPECT_EQ(CAdvSetingLogic::NextFocus(2765, R, [](int) { return false; }), 0);
+}
+
+TEST(AdvSetingLogicRingTest, HoverFocusTakesTheFieldOrTheNoiseThreshold) {
+  EXPECT_EQ(CAdvSetingLogic::HoverFocus(2759, Visible()), 2759);
+  EXPECT_EQ(CAdvSetingLogic::HoverFocus(2743, Visible()), 2765) << "a button is no field";
+  EXPECT_EQ(CAdvSetingLogic::HoverFocus(2731, Visible()), 2765) << "a hidden field takes no focus";
+}
+
+TEST_F(AdvSetingLogicTest, HiddenFieldsEditTheirBytes) {
+  struct Case {
+    CAdvSetingLogic::HiddenField field;
+    uint8_t* block;
+    int byte;
+  } cases[] = {{CAdvSetingLogic::kLevel1, g_SystemBlock8, 5},
+               {CAdvSetingLogic::kLevel2, g_SystemBlock8, 6},
+               {CAdvSetingLogic::kLevel3, g_SystemBlock8, 7},
+               {CAdvSetingLogic::kTime, g_SystemBlock5, 2}};
+  for (const Case& c : cases) {
+    for (bool connected : {false, true}) {
+      owner.connected = connected;
+      owner.calls.clear();
+      g_PendingSystem8 = 0;
+      const int value = connected ? 12 : 9;
+      EXPECT_TRUE(logic.CommitHidden(c.field, value));
+      {
+        std::lock_guard lock(ModelMutex());
+        EXPECT_EQ(c.block[c.byte], value);
+      }
+      EXPECT_EQ(CAdvSetingLogic::HiddenStored(c.field), value);
+      if (c.field == CAdvSetingLogic::kTime) {
+        EXPECT_EQ(owner.calls, (std::vector<std::string>{"block5 1"}));
+      } else {
+        EXPECT_TRUE(owner.calls.empty());
+        EXPECT_EQ(g_PendingSystem8, connected ? 1 : 0);
+      }
+      // The same value again stores and marks nothing.
+      owner.calls.clear();
+      g_PendingSystem8 = 0;
+      EXPECT_FALSE(logic.CommitHidden(c.field, value));
+      EXPECT_TRUE(owner.calls.empty());
+      EXPECT_EQ(g_PendingSystem8, 0);
+    }
+    EXPECT_FALSE(logic.CommitHidden(c.field, 256));
+    EXPECT_FALSE(logic.CommitHidden(c.field, -1));
+  }
+  {
+    std::lock_guard lock(ModelMutex());
+    g_SystemBlock5[4] = 0;
+  }
+  EXPECT_FALSE(CAdvSetingLogic::LevelFieldEnabled());
+  {
+    std::lock_guard lock(ModelMutex());
+    g_SystemBlock5[4] = 3;
+  }
+  EXPECT_TRUE(CAdvSetingLogic::LevelFieldEnabled());
+}
+
+}  // namespace
