@@ -172,6 +172,7 @@ void CLinkController::PauseMs(int ms) {
 
 void CLinkController::Queue(std::unique_ptr<CSendData> record) {
   m_channel.Enqueue(std::move(record));
+  if (m_queueWatch) m_queueWatch();
 }
 
 void CLinkController::QueueCounted(std::unique_ptr<CSendData> record, int flags) {
@@ -431,9 +432,15 @@ void CLinkController::SendPreset(int preset, int fromTree) {
     QueueCounted(BuildCommandPacket(device::kCmdPresetName, 0));
     QueueCounted(BuildCommandPacket(device::kCmdCurrentPreset, 0));
   }
-  QueueBlockWrites(preset, true, kEnd | kNoRaise);
+  {
+    // Building a working-preset frame marks the preset modified. Queued and
+    // cleared under the lock the change poll takes, the mark is never seen
+    // by a poll, which would rename the preset being sent to the custom name.
+    std::lock_guard<std::recursive_mutex> model(ModelMutex());
+    QueueBlockWrites(preset, true, kEnd | kNoRaise);
+    g_PresetModified = 0;
+  }
   if (!fromTree) MuteForTransfer(1);
-  g_PresetModified = 0;
   m_view.SetTransferRange(m_counter, true);
   g_TransferBusy = 1;
   m_view.ShowTransferWindow(1);
@@ -450,18 +457,20 @@ void CLinkController::SendAllPresets() {
   MuteForTransfer(0);
   Queue(BuildCommandPacket(device::kCmdSpeakerTypes1, 0));
   Queue(BuildCommandPacket(device::kCmdSpeakerTypes2, 0));
-  QueueBlockWrites(0, true, 0);
-  for (int p = 1; p <= image::kStoredPresetCount; ++p) {
-    QueueCounted(BuildCommandPacket(device::kCmdPresetName, p));
-    QueueBlockWrites(p, false, p == image::kStoredPresetCount ? kEnd : 0);
-  }
   {
+    // From the first working-preset frame, which marks the preset modified,
+    // to the mark's clearing, the change poll waits (see SendPreset).
     std::lock_guard<std::recursive_mutex> model(ModelMutex());
+    QueueBlockWrites(0, true, 0);
+    for (int p = 1; p <= image::kStoredPresetCount; ++p) {
+      QueueCounted(BuildCommandPacket(device::kCmdPresetName, p));
+      QueueBlockWrites(p, false, p == image::kStoredPresetCount ? kEnd : 0);
+    }
     g_SystemBlock5[6] = master;
+    Queue(BuildCommandPacket(device::kCmdSourceLevels, 0));
+    Queue(BuildCommandPacket(device::kCmdMaster, 0));
+    g_PresetModified = 0;
   }
-  Queue(BuildCommandPacket(device::kCmdSourceLevels, 0));
-  Queue(BuildCommandPacket(device::kCmdMaster, 0));
-  g_PresetModified = 0;
   m_view.SetTransferRange(m_counter, true);
   g_TransferBusy = 1;
   m_view.ShowTransferWindow(1);

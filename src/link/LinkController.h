@@ -68,6 +68,9 @@ class CLinkController {
   CLinkController& operator=(const CLinkController&) = delete;
 
   void SetModelHooks(LinkModelHooks hooks);
+  // Runs on the UI thread right after each record this controller queues:
+  // a test plays the link worker's part at exactly that point.
+  void SetQueueWatch(std::function<void()> watch) { m_queueWatch = std::move(watch); }
   // The hooks of a whole parameter tree (the document's CKTV_Data).
   static LinkModelHooks TreeHooks(CKTV_Data& tree);
   CKTVCommand& Channel() { return m_channel; }
@@ -234,6 +237,7 @@ class CLinkController {
   CFirmwareExchange m_fwExchange{m_channel, m_firmware, m_worker};
   CLinkWorker m_worker;
   LinkModelHooks m_hooks;
+  std::function<void()> m_queueWatch;
   int m_counter = 0;
   uint8_t m_savedMaster = 1;
   bool m_awaitingImage = false;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <future>
+#include <thread>
 
 #include "FakeHidBackend.h"
 #include "LinkTestSupport.h"
@@ -20,6 +21,7 @@
 #include "model/KTV_OutData.h"
 #include "model/Music_InData.h"
 #include "model/SpeakerTypes.h"
+#include "model/TextFields.h"
 #include "res/core/StringTable.h"
 
 using namespace linktest;
@@ -151,6 +153,51 @@ TEST_F(LinkControllerTest, SendPresetFromImageAndFromTree) {
   EXPECT_EQ(q[3].preset, 2);
   EXPECT_EQ(q[3].type, 3);
   EXPECT_EQ(g_SelectedPreset, 2);
+}
+
+// The link worker's change poll may run between any two records the UI
+// thread queues. Played here after every record: on a thread of its own it
+// runs at once when the model is free, else it waits, which is the same as
+// running when the transfer has been queued. Either way the working preset
+// keeps the name it is being sent under.
+TEST_F(LinkControllerTest, APollDuringAPresetSendNeverRenamesTheWorkingPreset) {
+  FakeConnected();
+  struct Case {
+    const char* what;
+    std::function<void()> send;
+  };
+  const Case cases[] = {{"stored preset from the tree", [&] { controller.SendPreset(2, 1); }},
+                        {"stored preset from the image", [&] { controller.SendPreset(2, 0); }},
+                        {"working preset", [&] { controller.SendPreset(0, 0); }},
+                        {"all presets", [&] { controller.SendAllPresets(); }}};
+  for (const Case& c : cases) {
+    tree.ClearDirty(0);
+    g_PresetModified = 0;
+    ASSERT_TRUE(StringToField(g_WorkingPreset + image::kNameOffset, image::kNameSize, "Studio A"));
+    int ran = 0, waited = 0;
+    const auto poll = [&] { controller.Channel().Enqueue(tree.PollChanges()); };
+    controller.SetQueueWatch([&] {
+      std::thread worker([&] {
+        if (!ModelMutex().try_lock()) {
+          ++waited;
+          return;
+        }
+        poll();
+        ++ran;
+        ModelMutex().unlock();
+      });
+      worker.join();
+    });
+    c.send();
+    controller.SetQueueWatch(nullptr);
+    // The polls that waited run now.
+    if (waited) poll();
+    EXPECT_GT(ran, 0) << c.what;
+    EXPECT_GT(waited, 0) << c.what << ": the poll never had to wait";
+    EXPECT_EQ(FieldToString(g_WorkingPreset + image::kNameOffset, image::kNameSize), "Studio A") << c.what;
+    EXPECT_EQ(g_PresetModified, 0) << c.what;
+    Take();
+  }
 }
 
 TEST_F(LinkControllerTest, ReadPresetIntoWorkingImage) {

@@ -279,6 +279,32 @@ TEST(ComBoxBtn, ListCallsBeforeCreateDropListAreSafeNoOps) {
   EXPECT_FALSE(b.IsDropListOpen());
 }
 
+// A name's lowest ink (the underscore of "Butter_W", "Link_Ril") lies at the
+// bottom of its row, on the outline the next row shares: the next row's face
+// must not paint it over.
+TEST_F(ComBoxBtnTest, EachRowOfTheListShowsItsUnderscore) {
+  ShowHost();
+  for (int i = 0; i < 3; ++i) b->AddString(QStringLiteral("_"));
+  wt::Press(b, {5, 5});
+  ASSERT_TRUE(b->IsDropListOpen());
+  CDropListBox* list = List();
+  const QImage picture = list->grab().toImage();
+  const QColor face = picture.pixelColor(2, 7);
+  const int rowHeight = list->ItemRect(1).top() - list->ItemRect(0).top();
+  ASSERT_GT(rowHeight, 0);
+  for (int row = 0; row < 3; ++row) {
+    int ink = 0;
+    // The row and the outline below it.
+    for (int y = row * rowHeight; y <= (row + 1) * rowHeight && y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        if (std::abs(c.lightness() - face.lightness()) > 60) ++ink;
+      }
+    EXPECT_GT(ink, 2) << "row " << row << " lost its underscore";
+  }
+  QTest::keyClick(list, Qt::Key_Escape);
+}
+
 TEST_F(ComBoxBtnTest, AddItemAndDeleteStringResults) {
   EXPECT_EQ(b->AddItem("G1", 1, 0, 0), 0);
   EXPECT_EQ(b->AddItem("a", 1, 0, 0), 1);

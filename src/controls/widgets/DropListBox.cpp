@@ -98,35 +98,44 @@ void CDropListBox::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), m_face);
   const int first = Top();
   const int rows = height() / std::max(1, m_itemHeight) + 1;
-  for (int i = first; i < std::min(m_model->Count(), first + rows); ++i) DrawItem(p, i);
+  const int last = std::min(m_model->Count(), first + rows);
+  // Every face before any text: a name's lowest ink (an underscore) lies on
+  // the outline the next row shares, where that row's face would cover it.
+  for (int i = first; i < last; ++i) DrawItem(p, i, false);
+  for (int i = first; i < last; ++i) DrawItem(p, i, true);
 }
 
-void CDropListBox::DrawItem(QPainter& p, int index) {
+void CDropListBox::DrawItem(QPainter& p, int index, bool text) {
   const DropListModel::Item* item = m_model->At(index);
   if (!item) return;
   // One pixel larger all round: neighbouring outlines merge into single lines.
   const QRect r = ItemRect(index).adjusted(-1, -1, 1, 1);
   const bool lit = index == m_highlight && !item->header;
-  p.setPen(m_frame);
-  p.setBrush(lit ? m_highlightFace : m_face);
-  p.drawRect(r.adjusted(0, 0, -1, -1));
+  if (!text) {
+    p.setPen(m_frame);
+    p.setBrush(lit ? m_highlightFace : m_face);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    return;
+  }
   const QColor ink = ToQColor(lit ? item->highlightColour : item->textColour);
-  QRect tr = r;
+  // A line of the font is a pixel taller than a row: raised by one, a
+  // name's underscore stays inside its own row.
+  QRect tr = r.translated(0, -1);
   tr.setLeft(4);
   tr.setRight(r.right() - 5);
-  const QString text = QString::fromStdString(item->text);
+  const QString name = QString::fromStdString(item->text);
   p.setPen(ink);
   if (item->header) {
     p.setFont(m_boldFont);
-    const int w = QFontMetrics(m_boldFont).horizontalAdvance(text);
+    const int w = QFontMetrics(m_boldFont).horizontalAdvance(name);
     const QRect measured(tr.left(), tr.top(), w, tr.height());
-    wintext::DrawText(p, measured, text, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    wintext::DrawText(p, measured, name, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     const int y = measured.top() + measured.height() / 2;
     const int right = (HasScrollBar() ? m_scroll->x() : width()) - 2;
     p.drawLine(measured.right() + 2, y, right, y);
   } else {
     p.setFont(m_font);
-    wintext::DrawText(p, tr, text, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
+    wintext::DrawText(p, tr, name, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
   }
 }
 

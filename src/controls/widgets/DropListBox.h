@@ -47,7 +47,8 @@ class CDropListBox : public QWidget {
   void wheelEvent(QWheelEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
-  void DrawItem(QPainter& p, int index);
+  // The row's face and outline, or (text) its name over them.
+  void DrawItem(QPainter& p, int index, bool text);
 
  private:
   void EnsureVisible(int index);

@@ -83,12 +83,17 @@ void CProgramDlg::OnInitDialog() {
   g.EnsureVisible(1, 0);
   g.SetGridColor(kGridLines);
   g.OnSetFont(GridLogFont{"Arial", 16, 400, false});
-  // All six presets in view, no scroll bars: the rows share the window's
-  // height and column 0 takes what column 1 leaves.
-  const QRect view = g.viewport()->rect();
+  // All six presets in view, no scroll bars: the rows share the grid
+  // window's height and column 0 takes what column 1 leaves. The window is
+  // measured whole, bars or not, and the bars' ranges follow the new sizes
+  // at once: the ranges of the font's default rows (seven of them are
+  // taller than the window) would otherwise show both bars as soon as the
+  // dialog's events run, and the bars would then keep themselves there.
+  const QRect view = g.contentsRect();
   for (int r = 0; r < kRows; ++r) g.SetRowHeight(r, view.height() / kRows);
   g.SetColumnWidth(1, kNameWidth);
   g.SetColumnWidth(0, std::max(1, view.width() - kNameWidth));
+  g.UpdateScrollRanges();
   m_flows.FillRows();
   g.SetFocusCell(1, 1);
   ApplyModeTexts();
