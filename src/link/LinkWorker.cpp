@@ -114,6 +114,8 @@ int CLinkWorker::LinkWorkerLoop() {
       continue;
     }
     if (SyncOverdue()) Post(UM_TRANSFER_ERROR, 0, kSyncOverdue);
+    // A cycle that found the queue empty only queued the idle poll.
+    const bool idle = m_channel.GetQueueCount() == 0;
     const int state = g_LinkState;
     if (state == 1) {
       UsbExchange();
@@ -124,9 +126,10 @@ int CLinkWorker::LinkWorkerLoop() {
     } else {
       Sleep(g_LinkTiming.notConnectedSleepMs);
     }
-    // The pause paces the idle polls; frames waiting in the queue (a bulk
-    // transfer) go out back to back.
-    if (m_channel.GetQueueCount() == 0) Sleep(g_LinkTiming.cyclePauseMs);
+    // The pause paces the idle polls, both the cycle that queues one and the
+    // cycle that sends it; frames waiting in the queue (a bulk transfer) go
+    // out back to back.
+    if (idle || m_channel.GetQueueCount() == 0) Sleep(g_LinkTiming.cyclePauseMs);
   }
   m_alive = false;
   return kExitCode;

@@ -168,6 +168,23 @@ TEST_F(LinkWorkerTest, NeedsFirmwarePausesDataExchanges) {
   EXPECT_TRUE(worker.IsAlive());
 }
 
+// Idle, every cycle pauses: the one that queues the poll and the one that
+// sends it. Only an upper bound is asserted, which a slow machine only helps.
+TEST_F(LinkWorkerTest, IdlePollsArePacedByOnePausePerCycle) {
+  g_LinkTiming.cyclePauseMs = 20;
+  worker.StartLinkWorker();
+  ASSERT_TRUE(sink.WaitFor(UM_STATUS_POLL, 1));
+  const size_t before = sink.Count(UM_STATUS_POLL);
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const size_t polls = sink.Count(UM_STATUS_POLL) - before;
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+  // Two pauses of 20 ms per poll; one more for the cycle under way.
+  EXPECT_LE(polls, static_cast<size_t>(elapsed / 40 + 1)) << "in " << elapsed << " ms";
+}
+
 TEST_F(LinkWorkerTest, StopDuringLongWaitIsImmediate) {
   ResetLinkTiming();  // the real 5 s wait
   worker.CreateLinkWorker();
