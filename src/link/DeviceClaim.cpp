@@ -163,14 +163,16 @@ int DeviceClaim::IsDeviceFree(const std::string& path) {
   return FreeFor(values, path) ? 1 : 0;
 }
 
-int DeviceClaim::ClaimDevice(const std::string& path) {
+int DeviceClaim::ClaimDevice(const std::string& path, bool* written) {
+  if (written) *written = false;
   if (path.empty()) return 0;
   const std::string own = ClaimText(::getpid());
   bool claimed = false;
+  bool held = false;  // this process's claim was there already
   bool ok = Store().Update(kClaimKey, [&](SettingsStore::Values& values, bool) {
     auto it = values.find(path);
     if (it != values.end() && IsOwnClaim(it->second)) {
-      claimed = true;
+      claimed = held = true;
       return false;
     }
     if (!FreeFor(values, path)) {
@@ -181,6 +183,7 @@ int DeviceClaim::ClaimDevice(const std::string& path) {
     claimed = true;
     return true;
   });
+  if (written) *written = ok && claimed && !held;
   return ok && claimed ? 1 : 0;
 }
 

@@ -43,7 +43,9 @@ class DeviceClaim {
   // Claims path for this process when it is free, in one locked step:
   // 1 when this process holds the claim afterwards (also when it already
   // did), 0 when another running copy holds it or the store failed.
-  static int ClaimDevice(const std::string& path);
+  // `written`, when given, tells whether this call made the claim, so that
+  // a caller whose open then fails drops only a claim it made itself.
+  static int ClaimDevice(const std::string& path, bool* written = nullptr);
   // Deletes the claim of path when this process holds it, or when its
   // holder no longer runs; a live copy's claim is left alone. Returns 1.
   static int ReleaseDevice(const std::string& path);

@@ -63,10 +63,14 @@ int CUsbLink::Open(const std::string& path) {
   Close();
   // Claim first, in one locked step, so that two copies racing for the
   // same device cannot both get past this point.
-  if (!DeviceClaim::ClaimDevice(path)) return 0;
+  bool claimedHere = false;
+  if (!DeviceClaim::ClaimDevice(path, &claimedHere)) return 0;
   std::shared_ptr<HidHandle> handle(BackendPtr()->Open(path));
   if (!handle) {
-    DeviceClaim::ReleaseDevice(path);
+    // A claim this process already held stays: the handle that holds the
+    // device (another link of this process, or this link before a reopen)
+    // is still in use, and its close steps release it.
+    if (claimedHere) DeviceClaim::ReleaseDevice(path);
     return 0;
   }
   handle->Purge();

@@ -52,7 +52,8 @@ class CUsbLink {
   int CollectFreeDevices();
 
   // Claims path for this copy, opens it exclusively and drops any input
-  // waiting in it: 1 on success. On failure nothing is left claimed or open.
+  // waiting in it: 1 on success. On failure nothing is left open and no
+  // claim is made; a claim this copy held before the call is kept.
   // Sets neither g_HidPath nor g_LinkUp: the connection code does.
   int Open(const std::string& path);
   // Closes the handle (a blocked read returns first); the claim stays until
