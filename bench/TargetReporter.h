@@ -1,7 +1,9 @@
 // The console table every benchmark program prints, followed by one line per
 // benchmark that has a speed target: its time against the target, met or
 // MISSED. Single runs and the mean of repetitions are judged; the other
-// aggregates are not.
+// aggregates are not. A benchmark that measures something other than time
+// (memory, a share of the processor) reports it as a user counter, judged by
+// a counter target that names the counter and its unit.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -18,6 +20,15 @@ namespace benchtarget {
 struct Target {
   std::vector<std::string> prefixes;
   double limit = 0;
+};
+
+// A benchmark whose name starts with one of the prefixes has this target for
+// the user counter `counter` of its runs, in `unit`.
+struct CounterTarget {
+  std::vector<std::string> prefixes;
+  std::string counter;
+  double limit = 0;
+  std::string unit;
 };
 
 // How a judged run is printed: name, time and target in the run's unit.
@@ -37,10 +48,18 @@ inline std::string MillisecondLine(const std::string& name, double ms, double li
   return line;
 }
 
+// "name rss: 85.25 MB, target < 120 MB: met"
+inline std::string CounterLine(const std::string& name, const CounterTarget& t, double value) {
+  char line[256];
+  std::snprintf(line, sizeof line, "%s %s: %.2f %s, target < %g %s: %s", name.c_str(), t.counter.c_str(), value,
+                t.unit.c_str(), t.limit, t.unit.c_str(), value < t.limit ? "met" : "MISSED");
+  return line;
+}
+
 class TargetReporter : public benchmark::ConsoleReporter {
  public:
-  TargetReporter(std::vector<Target> targets, LineFormat format)
-      : m_targets(std::move(targets)), m_format(format) {}
+  TargetReporter(std::vector<Target> targets, LineFormat format, std::vector<CounterTarget> counters = {})
+      : m_targets(std::move(targets)), m_counters(std::move(counters)), m_format(format) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -50,7 +69,14 @@ class TargetReporter : public benchmark::ConsoleReporter {
       const double limit = LimitFor(name);
       const bool single = r.run_type == Run::RT_Iteration;
       const bool mean = r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean";
-      if (limit > 0 && (single || mean)) m_lines.push_back(m_format(name, time, limit));
+      if (!single && !mean) continue;
+      if (limit > 0) m_lines.push_back(m_format(name, time, limit));
+      // A run that failed measured nothing: its counters are not judged.
+      if (r.error_occurred) continue;
+      for (const CounterTarget& t : m_counters) {
+        const auto c = r.counters.find(t.counter);
+        if (Matches(t.prefixes, name) && c != r.counters.end()) m_lines.push_back(CounterLine(name, t, c->second));
+      }
     }
   }
 
@@ -60,16 +86,22 @@ class TargetReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  static bool Matches(const std::vector<std::string>& prefixes, const std::string& name) {
+    for (const std::string& prefix : prefixes)
+      if (name.find(prefix) == 0) return true;
+    return false;
+  }
+
   // The last target that matches wins; none matching means no target.
   double LimitFor(const std::string& name) const {
     double limit = 0;
     for (const Target& t : m_targets)
-      for (const std::string& prefix : t.prefixes)
-        if (name.find(prefix) == 0) limit = t.limit;
+      if (Matches(t.prefixes, name)) limit = t.limit;
     return limit;
   }
 
   std::vector<Target> m_targets;
+  std::vector<CounterTarget> m_counters;
   LineFormat m_format;
   std::vector<std::string> m_lines;
 };

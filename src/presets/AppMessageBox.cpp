@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
+#include <string>
 
+#include "platform/Trace.h"
 #include "presets/MessageBoxDlg.h"
 #include "presets/core/MessageBoxRules.h"
 
@@ -22,6 +24,10 @@ int RunMessageBox(const QString& text, int type, int code, QWidget* owner, const
   // takes the box with it, and a box on this stack would be deleted twice.
   QPointer<CMessageBoxDlg> box = new CMessageBoxDlg(owner);
   box->SetMessage(text, boxType, caption, code);
+  // What the installer is told, for whoever traces the view: a report of a
+  // fault in a car names the box's words, not its pixels.
+  if (Trace::On(Trace::kView))
+    Trace::Write(Trace::kView, "message box " + std::to_string(code) + ": " + text.toStdString());
   box->exec();
   if (!box) return msgboxrules::AnswerFor(boxType, msgboxrules::Ending::Cancel);
   const int answer = box->Answer();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/KnownTuning.h"
 #include "engine/DeviceMemory.h"
 #include "support/core/ChildProcess.h"
 
@@ -106,29 +107,6 @@ StartupReads FindStartupReads(const std::vector<Exchange>& log) {
   return r;
 }
 
-// A tuning unlike the factory's in every part the start-up reads: name,
-// input source, mixer source, the amplifier flag, an output's gain, and a
-// speaker map without duplicates, which the program would otherwise mend
-// and send back.
-fakedev::DeviceMemory KnownTuning() {
-  fakedev::DeviceMemory m = fakedev::DeviceMemory::Defaults();
-  // NUL-padded, as the program writes names: it sends the name back after
-  // every read, and keeps only 13 characters of one that arrives.
-  std::memset(m.working.data(), 0, fakedev::kNameSize);
-  std::memcpy(m.working.data(), "E2E", 3);
-  m.system2[0] = 3;
-  m.system8[4] = 255;
-  m.system7[7] = 1;
-  uint8_t* gain = m.Block(0, 4, 5) + 250;
-  gain[0] = 480 & 0xFF;
-  gain[1] = 480 >> 8;
-  for (int i = 8; i < fakedev::kOutputCount; ++i) {
-    m.Block(0, 4, i)[255] = 0;
-    m.system7[i - 8] = 0;
-  }
-  return m;
-}
-
 // The offset of the first byte that differs, -1 when none does.
 template <size_t N>
 int FirstDifference(const std::array<uint8_t, N>& a, const std::array<uint8_t, N>& b) {
@@ -169,7 +147,7 @@ TEST_F(BinaryRunTest, ProgramReadsTheDeviceAtStartAndEndsCleanlyOnSigterm) {
   const fs::path state = m_dir / "device.state";
   const fs::path deviceLog = m_dir / "device.log";
   const fs::path appLog = m_dir / "program.log";
-  const fakedev::DeviceMemory tuning = KnownTuning();
+  const fakedev::DeviceMemory tuning = e2e::KnownTuning();
   ASSERT_TRUE(tuning.Save(state.string()));
 
   ChildProcess device;

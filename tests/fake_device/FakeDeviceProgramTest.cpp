@@ -104,6 +104,8 @@ class Program {
     return -1;
   }
 
+  int Signal(int sig) { return pid_ > 0 ? kill(pid_, sig) : -1; }
+
   int Wait() {
     int status = 0;
     if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
@@ -323,6 +325,39 @@ TEST(FakeDeviceProgram, StateFileIsLoadedAndSavedOnSigterm) {
     close(fd);
   }
   std::remove(path.c_str());
+}
+
+TEST(FakeDeviceProgram, Sigusr1WritesTheMemoryAsItStandsAndServingGoesOn) {
+  const std::string path = TempPath("dump");
+  std::remove(path.c_str());
+  Program p;
+  ASSERT_TRUE(p.Start({"--tcp", "0", "--state", path}));
+  const int fd = Connect(Port(p));
+  ASSERT_GE(fd, 0);
+  for (uint8_t preset : {6, 3}) {
+    ASSERT_EQ(Exchange(fd, Write(0, 9, 52, 0, {preset}))->kind, kKindAck);
+    ASSERT_EQ(p.Signal(SIGUSR1), 0);
+    ASSERT_EQ(p.Find("state saved to "), path);
+    DeviceMemory dumped;
+    ASSERT_TRUE(dumped.Load(path));
+    EXPECT_EQ(dumped.currentPreset, preset);
+    // The same connection is still served.
+    EXPECT_EQ(Exchange(fd, ReadSystem(52))->payload, std::vector<uint8_t>{preset});
+  }
+  close(fd);
+  EXPECT_EQ(p.Stop(SIGTERM), 0);
+  std::remove(path.c_str());
+}
+
+TEST(FakeDeviceProgram, Sigusr1WithoutAStateFileChangesNothing) {
+  Program p;
+  ASSERT_TRUE(p.Start({"--tcp", "0"}));
+  const int fd = Connect(Port(p));
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(p.Signal(SIGUSR1), 0);
+  EXPECT_EQ(Exchange(fd, ReadSystem(52))->kind, kKindData);
+  close(fd);
+  EXPECT_EQ(p.Stop(SIGTERM), 0);
 }
 
 TEST(FakeDeviceProgram, BadOptionsAndBadStateFilesStopIt) {

@@ -6,8 +6,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/core/Prompts.h"
+#include "platform/Trace.h"
 #include "presets/AppMessageBox.h"
 #include "presets/core/MessageBoxRules.h"
 #include "support/ModalDriver.h"
@@ -185,6 +188,25 @@ TEST(AppMessageBox, ABoxWithACodeClosesItselfInItsModalRun) {
   EXPECT_EQ(RunMessageBox(kText, prompt::kTypeYesNo, 50), prompt::kNo);
   EXPECT_EQ(watch.Done(), 1);
   EXPECT_EQ(watch.Stray(), 0);
+}
+
+// With the view traced, every box shown leaves one line with its code and
+// its words, Chinese as UTF-8 too: what the real-display tests read, and
+// what an installer's report of a fault can quote.
+TEST(AppMessageBox, ATracedViewNamesEachBoxsCodeAndWords) {
+  std::vector<std::string> lines;
+  Trace::SetSink([&](const std::string& line) { lines.push_back(line); });
+  Trace::SetAreas("view");
+  for (const QString& text : {kText, QStringLiteral("设备异常 请更新固件!")}) {
+    ModalDriver watch({[](QWidget*) {}});
+    RunMessageBox(text, 0, 50);
+  }
+  Trace::SetAreas("");
+  RunMessageBox(kText, 0, 50);  // not traced
+  Trace::ResetAreas();
+  Trace::SetSink(nullptr);
+  EXPECT_EQ(lines, (std::vector<std::string>{"view: message box 50: Connection failure!",
+                                             "view: message box 50: 设备异常 请更新固件!"}));
 }
 
 TEST(AppMessageBox, AnOwnerThatGoesTakesTheBoxWithItSafely) {

@@ -25,6 +25,7 @@ HEADERS = [
     "src/pages/output/OutPage.h", "src/pages/output/core/OutLogic.h",
     "src/pages/input/InPage.h", "src/pages/input/matrix/Matrix.h",
     "src/app/MainView.h", "tests/support/Shots.h", "tests/support/core/RecordingSink.h",
+    "tests/e2e/display/DisplaySession.h",
     "tools/fake_device/engine/FrameCodec.h", "tools/skin_dump/Dump.h",
 ]
 
@@ -78,6 +79,8 @@ CASES = [
     ("src/link/A.cpp", '"engine/FrameCodec.h"', False),
     ("bench/a.cpp", '"support/Shots.h"', False),
     ("bench/a.cpp", '"support/core/RecordingSink.h"', True),
+    ("bench/a.cpp", '"e2e/display/DisplaySession.h"', True),
+    ("src/app/A.cpp", '"e2e/display/DisplaySession.h"', False),
     ("src/link/A.cpp", '"support/core/RecordingSink.h"', False),
     ("tools/fake_device/A.h", '"support/core/RecordingSink.h"', False),
     ("tools/skin_dump/main.cpp", '"../../tests/support/Shots.h"', False),

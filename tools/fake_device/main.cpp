@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "  --no-tcp                no TCP listener\n"
     "  --pty                   open a pseudo-terminal serial port\n"
     "  --state FILE            load memory from FILE if it exists, save it there on exit\n"
+    "                          and on SIGUSR1 (then print \"state saved to FILE\")\n"
     "  --version TEXT          version text (default MPZW-BV3.00)\n"
     "  --latency-ms N          answer every request N ms late\n"
     "  --log                   one line per request, idle polls summed up\n"
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGUSR1);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
@@ -196,8 +198,25 @@ int main(int argc, char** argv) {
     });
   }
 
+  // SIGUSR1 asks for the memory as it stands, while serving goes on. It is
+  // taken by sigwait rather than a handler, so the file is written here in
+  // plain code under the device's own lock, never inside a signal. The log
+  // is flushed first so that a reader who sees the line has every exchange
+  // before it.
   int received = 0;
-  sigwait(&signals, &received);
+  for (;;) {
+    sigwait(&signals, &received);
+    if (received != SIGUSR1) break;
+    device.FlushLog();
+    if (stateFile.empty()) {
+      std::fprintf(stderr, "fake_device: SIGUSR1 without --state: nothing to write\n");
+    } else if (device.SaveState(stateFile, &error)) {
+      std::printf("state saved to %s\n", stateFile.c_str());
+    } else {
+      std::fprintf(stderr, "fake_device: %s\n", error.c_str());
+    }
+    std::fflush(stdout);
+  }
   running = false;
   if (firmwareWriter.joinable()) firmwareWriter.join();
   server.Stop();

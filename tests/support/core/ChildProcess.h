@@ -108,6 +108,9 @@ class ChildProcess {
     return true;
   }
 
+  // The leader's pid (0 before Start), for signals a test sends on purpose.
+  pid_t Pid() const { return m_reaped ? 0 : m_pid; }
+
   // True once the program has ended; it stays unreaped until Stop or the end.
   bool Exited() const {
     siginfo_t info{};
