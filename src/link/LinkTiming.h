@@ -7,7 +7,7 @@
 struct LinkTiming {
   // Link worker cycle.
   int workerWaitMs = 5000;       // wait on the four events
-  int cyclePauseMs = 5;          // pause after a data cycle that left the queue empty
+  int cyclePauseMs = 5;          // pause after a data cycle that found or left the queue empty
   int notConnectedSleepMs = 50;  // a cycle with no usable transport
 
   // USB exchange.

@@ -114,7 +114,8 @@ int CLinkWorker::LinkWorkerLoop() {
       continue;
     }
     if (SyncOverdue()) Post(UM_TRANSFER_ERROR, 0, kSyncOverdue);
-    // A cycle that found the queue empty only queued the idle poll.
+    // A cycle that finds the queue empty only queues what the change poll
+    // gives: an edit's frame or the idle poll.
     const bool idle = m_channel.GetQueueCount() == 0;
     const int state = g_LinkState;
     if (state == 1) {
@@ -126,9 +127,9 @@ int CLinkWorker::LinkWorkerLoop() {
     } else {
       Sleep(g_LinkTiming.notConnectedSleepMs);
     }
-    // The pause paces the idle polls, both the cycle that queues one and the
-    // cycle that sends it; frames waiting in the queue (a bulk transfer) go
-    // out back to back.
+    // The pause paces the polled frames, both the cycle that queues one and
+    // the cycle that sends it; frames waiting in the queue (a bulk transfer)
+    // go out back to back.
     if (idle || m_channel.GetQueueCount() == 0) Sleep(g_LinkTiming.cyclePauseMs);
   }
   m_alive = false;

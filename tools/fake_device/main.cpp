@@ -199,10 +199,11 @@ int main(int argc, char** argv) {
   }
 
   // SIGUSR1 asks for the memory as it stands, while serving goes on. It is
-  // taken by sigwait rather than a handler, so the file is written here in
-  // plain code under the device's own lock, never inside a signal. The log
-  // is flushed first so that a reader who sees the line has every exchange
-  // before it.
+  // taken by sigwait rather than a handler, so the memory is copied under
+  // the device's own lock and written here in plain code, never inside a
+  // signal. Requests that arrive during a dump merge into one more dump,
+  // taken after all of them. The log is flushed first so that a reader who
+  // sees the line has every exchange before it.
   int received = 0;
   for (;;) {
     sigwait(&signals, &received);

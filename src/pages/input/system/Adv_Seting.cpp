@@ -274,7 +274,6 @@ void CAdv_Seting::ApplySkin() {
     m_loadDefault->SetDisabledBitmaps(7213, 7213);
     m_quit->SetBitmaps(790, 792, 791);
   }
-  ShowMixSourceButton();
 }
 
 void CAdv_Seting::ShowMixSourceButton() {

@@ -12,6 +12,7 @@
 #include "pages/input/settings/SettingsBuild.h"
 #include "res/AppSetup.h"
 #include "res/DialogUnits.h"
+#include "res/Language.h"
 #include "res/SkinPainter.h"
 #include "res/core/StringTable.h"
 
@@ -31,9 +32,6 @@ QPoint Origin(int n) {
 // The up-down control sits right-aligned in its edit's place, as a buddy
 // does, so the edit gives up the spin's width.
 constexpr int kSpinUnits = 8;
-
-// A text of the dialog in the current language.
-QString SysText(const TextRef& text) { return QString::fromStdString(CStringTable::Text(text)); }
 
 QLabel* Label(QWidget* parent, const QString& text, const QRect& r, Qt::Alignment align) {
   auto* l = new QLabel(text, parent);
@@ -55,7 +53,7 @@ CCurSYSDlg::CCurSYSDlg(CKTV_Data* root, QWidget* parent) : QDialog(parent), m_lo
     box->setGeometry(Px(o.x(), o.y(), n % 4 == 3 ? 168 : 166, 108));
     box->setAlignment(Qt::AlignHCenter);
     // A doubled ampersand shows one "&" rather than a mnemonic.
-    box->setTitle(SysText(TextRef{strid::kSysGroupTitle, {std::to_string(n + 1)}}));
+    box->setTitle(language::Text(TextRef{strid::kSysGroupTitle, {std::to_string(n + 1)}}));
     box->lower();
     m_boxes[n] = box;
     const int lx = o.x() + 3, cx = o.x() + 119;
@@ -71,13 +69,13 @@ CCurSYSDlg::CCurSYSDlg(CKTV_Data* root, QWidget* parent) : QDialog(parent), m_lo
   }
   const Qt::Alignment left = Qt::AlignLeft;
   for (int row = 0; row < 2; ++row) {
-    Label(this, SysText({strid::kSysLevel, {}}), Px(8, row ? 167 : 47, 30, 10), left);
-    Label(this, SysText({strid::kSysRatio, {}}), Px(8, row ? 191 : 74, 30, 10), left);
-    Label(this, SysText({strid::kSysAttack, {}}), Px(8, row ? 217 : 100, 30, 10), left);
-    Label(this, SysText({strid::kSysRelease, {}}), Px(8, row ? 244 : 126, 30, 10), left);
+    Label(this, language::Text(strid::kSysLevel), Px(8, row ? 167 : 47, 30, 10), left);
+    Label(this, language::Text(strid::kSysRatio), Px(8, row ? 191 : 74, 30, 10), left);
+    Label(this, language::Text(strid::kSysAttack), Px(8, row ? 217 : 100, 30, 10), left);
+    Label(this, language::Text(strid::kSysRelease), Px(8, row ? 244 : 126, 30, 10), left);
   }
-  Label(this, SysText({strid::kSysSource, {}}), Px(42, 7, 44, 10), Qt::AlignHCenter);
-  Label(this, SysText({strid::kSysNoiseGate, {}}), Px(130, 2, 44, 10), Qt::AlignHCenter);
+  Label(this, language::Text(strid::kSysSource), Px(42, 7, 44, 10), Qt::AlignHCenter);
+  Label(this, language::Text(strid::kSysNoiseGate), Px(130, 2, 44, 10), Qt::AlignHCenter);
   m_listSource = new QComboBox(this);
   m_listSource->setGeometry(Px(39, 18, 48, 12));
   m_gate = MakeField(2059, 2060, {127, 13}, 48);
