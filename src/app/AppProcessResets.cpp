@@ -1,5 +1,6 @@
 #include "app/AppProcessResets.h"
 
+#include "app/QtTranslations.h"
 #include "app/SplashWnd.h"
 #include "app/TarvexView.h"
 #include "pages/input/inputpage/InputPageProcessResets.h"
@@ -18,5 +19,6 @@ void RegisterAppProcessResets() {
   RegisterInputPageProcessResets();
   // The view calls the open network dialog through its pointer.
   RegisterInputSystemProcessResets();
+  RegisterProcessReset("app: Qt's own texts", reset_order::kGui, &QtTranslations::ResetProcessState);
   RegisterProcessReset("app: start folder", reset_order::kGui, [] { g_StartDir.clear(); });
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/AboutDlg.h"
+#include "app/core/RegistrySettings.h"
 #include "presets/AppMessageBox.h"
 #include "res/Language.h"
 #include "res/core/StringTable.h"
@@ -38,8 +39,8 @@ int CAppPrompts::MessageBox(const std::string& text, int type, int code,
 std::string CAppPrompts::ChooseFile(const FileRequest& request) {
   // Over a modal dialog that asks, else over the owner.
   QWidget* over = QApplication::activeModalWidget();
-  QFileDialog dlg(over ? over : m_owner.data(), Q(request.title), Q(request.folder),
-                  Q(request.filter));
+  QFileDialog dlg(over ? over : m_owner.data(), Q(request.title),
+                  Q(RegistrySettings::NearestExistingFolder(request.folder)), Q(request.filter));
   // Qt's own dialog, the same on every desktop and under the offscreen
   // platform; the replace question is our message box, in our language.
   dlg.setOption(QFileDialog::DontUseNativeDialog);

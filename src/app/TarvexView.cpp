@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -14,6 +15,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/DisplayDlg.h"
+#include "app/QtTranslations.h"
 #include "app/UpgradeDlg.h"
 #include "app/ViewEvent.h"
 #include "app/core/AppRules.h"
@@ -77,6 +79,10 @@ namespace {
 constexpr COLORREF kProgressBackground = RGB(128, 128, 128);
 constexpr COLORREF kPresetNameColour = RGB(14, 14, 139);
 constexpr int kPresetNameIndent = 50;
+// The name's room ends inside the face's right border; a name too wide for
+// it is drawn smaller, down to this size, before it is cut ("Custom" is).
+constexpr int kPresetNameBorder = 2;
+constexpr int kPresetNameSmallestPixels = 10;
 constexpr int kPageContainerLook = 31;
 constexpr int kPageContainerDrawType = 2;
 // The page area's place on the form, below the button rows.
@@ -189,7 +195,8 @@ void CTarvexView::SetupForm() {
   name->SetDisabledTextColor(kPresetNameColour);
   name->SetDisabledTextFormat(0);
   name->SetDisabledTextIndent(kPresetNameIndent);
-  name->SetDisabledFont(&g_DialogFont16);
+  m_presetNameFont = g_DialogFont16;
+  name->SetDisabledFont(&m_presetNameFont);
   name->setText(QString());
 
   m_inputSource->SetBitmap(701, 702);
@@ -653,6 +660,8 @@ void CTarvexView::SwitchLanguage(int toggle) {
 
 void CTarvexView::ApplyLanguage() {
   const bool chinese = g_Chinese != 0;
+  // Qt's own dialogs in the same language, before the widgets redraw.
+  QtTranslations::Apply(chinese);
   // Every widget re-picks its own faces and texts first; the form then sets
   // the faces the switch names, so a switch there and back restores them.
   language::Apply(chinese);
@@ -830,7 +839,13 @@ void CTarvexView::ShowPresetName(const std::string& name, bool custom) {
   m_presetCustom = custom;
   CBitButton* button = Bit(form::kPresetName);
   button->SetCheck(!name.empty());
-  button->setText(custom ? Text(textid::kCustomName) : QString::fromUtf8(name.c_str()));
+  const QString text = custom ? Text(textid::kCustomName) : QString::fromUtf8(name.c_str());
+  m_presetNameFont = g_DialogFont16;
+  const int room = button->width() - kPresetNameIndent - kPresetNameBorder;
+  for (int pixels = m_presetNameFont.pixelSize();
+       pixels > kPresetNameSmallestPixels && QFontMetrics(m_presetNameFont).horizontalAdvance(text) > room;)
+    m_presetNameFont.setPixelSize(--pixels);
+  button->setText(text);
   button->update();
 }
 

@@ -40,6 +40,7 @@
 // destructor stops every link thread before any member goes.
 #pragma once
 
+#include <QFont>
 #include <QMenu>
 #include <QPoint>
 #include <QPointer>
@@ -376,6 +377,8 @@ class CTarvexView : public QWidget,
   bool StripsShown() const { return m_stripsShown; }
   const std::string& PresetNameEditText() const { return m_presetEdit; }
   std::string PresetNameText() const;
+  // The font the preset-name button draws its name in now.
+  const QFont& PresetNameFont() const { return m_presetNameFont; }
   // Qt timer id behind a documented timer id, 0 when it is not running.
   int TimerRunning(int id) const;
 
@@ -458,6 +461,7 @@ class CTarvexView : public QWidget,
   std::string m_presetName;
   std::string m_presetEdit;
   bool m_presetCustom = false;
+  QFont m_presetNameFont;
   bool m_stripsShown = true;
   bool m_closing = false;
   bool m_linkDown = false;

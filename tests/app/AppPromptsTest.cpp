@@ -155,6 +155,24 @@ TEST_F(CAppPromptsChooseFile, SaveOverAFileAsksFirst) {
   EXPECT_EQ(installer.Stray(), 0);
 }
 
+TEST_F(CAppPromptsChooseFile, AMissingFolderOpensItsParentWithNoNameProposed) {
+  // A fresh HOME: the remembered Documents folder was never made.
+  request.save = true;
+  request.folder = dir.filePath("Documents").toStdString();
+  QString folder;
+  QStringList names;
+  ModalDriver installer({[&](QWidget* modal) {
+    QFileDialog* d = Dialog(modal);
+    ASSERT_NE(d, nullptr);
+    folder = d->directory().absolutePath();
+    names = d->selectedFiles();
+    d->reject();
+  }});
+  EXPECT_EQ(CAppPrompts().ChooseFile(request), "");
+  EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+  for (const QString& name : names) EXPECT_FALSE(name.endsWith("Documents")) << name.toStdString();
+}
+
 class UrlRecorder : public QObject {
   Q_OBJECT
  public:

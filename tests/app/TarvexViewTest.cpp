@@ -339,12 +339,21 @@ TEST_F(TarvexViewTest, TheCustomNameFollowsTheLanguageWhileNoStoredPresetIsSelec
   std::memcpy(g_WorkingPreset, "Custom\0", 7);
   g_SelectedPreset = 0;
   g_DeviceSynced = 1;
+  // Shown whole between the face's label and its right border.
+  const auto fits = [&] {
+    const int room = view()->Bit(form::kPresetName)->width() - 50 - 2;
+    return QFontMetrics(view()->PresetNameFont()).horizontalAdvance(QString::fromStdString(view()->PresetNameText())) <=
+           room;
+  };
   view()->Form().ShowReceivedPresetName();
   EXPECT_EQ(view()->PresetNameText(), "Custom");
+  EXPECT_TRUE(fits());
   view()->SwitchLanguage(1);
   EXPECT_EQ(view()->PresetNameText(), "自定义");
+  EXPECT_TRUE(fits());
   view()->SwitchLanguage(1);
   EXPECT_EQ(view()->PresetNameText(), "Custom");
+  EXPECT_TRUE(fits());
   EXPECT_TRUE(view()->Bit(form::kPresetName)->GetCheck());
 }
 

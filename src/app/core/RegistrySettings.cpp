@@ -172,6 +172,19 @@ int RegistrySettings::IsMissingFolder(const std::string& path) {
   return path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ? 1 : 0;
 }
 
+std::string RegistrySettings::NearestExistingFolder(const std::string& path) {
+  std::string folder = path;
+  while (!folder.empty() && folder[0] == '/' && IsMissingFolder(folder)) {
+    const size_t slash = folder.find_last_of('/');
+    folder = slash == 0 ? "/" : folder.substr(0, slash);
+    if (folder == "/") break;
+  }
+  if (!folder.empty() && folder[0] == '/' && !IsMissingFolder(folder)) return folder;
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/' && !IsMissingFolder(home)) return home;
+  return "/";
+}
+
 std::string RegistrySettings::DocumentsFolder() {
   const char* homeEnv = std::getenv("HOME");
   const std::string home = homeEnv && homeEnv[0] == '/' ? homeEnv : "";

@@ -49,6 +49,11 @@ class RegistrySettings {
   // The user's documents folder (XDG_DOCUMENTS_DIR, else ~/Documents), not
   // created.
   static std::string DocumentsFolder();
+  // Where a file dialog asked for `path` can open: the path itself when it is
+  // a folder, else its nearest existing parent, else HOME, else "/". A
+  // dialog given a folder that does not exist takes its last part for the
+  // file name (a fresh HOME has no Documents).
+  static std::string NearestExistingFolder(const std::string& path);
 
   SettingsStore& Store() { return store_; }
 

@@ -171,4 +171,24 @@ TEST_F(RegistrySettingsTest, DocumentsFolderFollowsUserDirs) {
   EXPECT_EQ(RegistrySettings::IsMissingFolder(""), 1);
 }
 
+TEST_F(RegistrySettingsTest, NearestExistingFolderNeverHandsADialogAMissingFolder) {
+  const std::string home = dir_ + "/home";
+  const struct {
+    std::string asked, opens;
+  } cases[] = {
+      {docs_, docs_},
+      {home + "/Dokumente", home},                  // a fresh HOME: no such folder
+      {home + "/Dokumente/a/b", home},              // several levels missing
+      {dir_ + "/presets/", dir_ + "/presets/"},     // a folder as written
+      {"", home},                                   // nothing remembered
+      {"relative/dir", home},                       // not a path at all
+  };
+  for (const auto& c : cases) EXPECT_EQ(RegistrySettings::NearestExistingFolder(c.asked), c.opens) << c.asked;
+  std::filesystem::remove_all(home);
+  EXPECT_EQ(RegistrySettings::NearestExistingFolder(home + "/Documents"), dir_);
+  unsetenv("HOME");
+  EXPECT_EQ(RegistrySettings::NearestExistingFolder("/no/such/folder/at/all"), "/");
+  EXPECT_EQ(RegistrySettings::NearestExistingFolder(""), "/");
+}
+
 }  // namespace

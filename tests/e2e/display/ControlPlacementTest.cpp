@@ -10,17 +10,26 @@
 // table puts it. This proves what a click of
 // the real-display tests lands on (the same window, the view at the frame's
 // top-left pixel: DisplaySessionTest checks the window's size on the X
-// server); it does not prove what the control then does.
+// server); it does not prove what the control then does. The machine-preset
+// and firmware dialogs, opened as the view opens them, have their buttons
+// where the tuning job clicks them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "../../app/AppTestSupport.h"
+#include "app/UpgradeDlg.h"
+#include "app/core/FormLanguage.h"
 #include "app/core/FormLayout.h"
 #include "controls/widgets/WinDefs.h"
 #include "e2e/display/DisplayLayout.h"
+#include "presets/grid/ComboGridCtrl.h"
+#include "presets/machine/ProgramDlg.h"
+#include "support/ModalDriver.h"
 #include "support/WidgetTestUtil.h"
 
 namespace {
@@ -79,6 +88,24 @@ class ControlPlacementTest : public apptest::AppFixture {
     }
     EXPECT_GT(checked, 0);
   }
+
+  // Opens the dialog of a menu command as the view runs it; `look` sees it,
+  // and its Quit button then closes it.
+  template <class Dialog>
+  void LookAtDialog(int command, const std::function<void(Dialog&)>& look) {
+    prompts.dialogHook = [this](ModalDialog d) { return view()->RunModalDialog(d); };
+    bool seen = false;
+    ModalDriver installer({[&](QWidget* modal) {
+      auto* dlg = qobject_cast<Dialog*>(modal);
+      ASSERT_NE(dlg, nullptr);
+      seen = true;
+      look(*dlg);
+      dlg->QuitButton()->click();
+    }});
+    view()->OnCommand(command);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(installer.Stray(), 0);
+  }
 };
 
 TEST_F(ControlPlacementTest, EveryControlOfTheMainFormIsWhereItsTableSays) {
@@ -102,6 +129,38 @@ TEST_F(ControlPlacementTest, EveryControlOfTheMainFormIsWhereItsTableSays) {
 
 TEST_F(ControlPlacementTest, EveryControlOfTheOutputPageIsWhereItsTableSays) {
   ExpectEachReached(e2e::layout::OutputPageControls());
+}
+
+std::string Place(const QWidget* w) {
+  const QRect r = w->geometry();
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
+std::string Place(const e2e::Rect& r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height);
+}
+
+TEST_F(ControlPlacementTest, TheMachinePresetDialogsButtonsAndFocusAreWhereTheJobReachesThem) {
+  LookAtDialog<CProgramDlg>(formlang::kCmdSaveMachinePreset, [](CProgramDlg& dlg) {
+    EXPECT_EQ(dlg.size(), QSize(e2e::layout::kPresetDialogSize.x, e2e::layout::kPresetDialogSize.y));
+    EXPECT_EQ(Place(dlg.ActionButton()), Place(e2e::layout::kPresetDialogAction));
+    EXPECT_EQ(Place(dlg.QuitButton()), Place(e2e::layout::kPresetDialogQuit));
+    // Keys reach the grid first, on preset 1.
+    EXPECT_TRUE(wt::WaitUntil([&] { return dlg.focusWidget() == dlg.Grid(); }));
+    EXPECT_EQ(dlg.Grid()->GetFocusCell().row, 1);
+  });
+}
+
+TEST_F(ControlPlacementTest, TheFirmwareDialogsButtonsAreWhereTheJobReachesThem) {
+  LookAtDialog<CUpgradeDlg>(formlang::kCmdFirmwareUpdate, [](CUpgradeDlg& dlg) {
+    EXPECT_EQ(dlg.size(), QSize(e2e::layout::kUpgradeDialogSize.x, e2e::layout::kUpgradeDialogSize.y));
+    EXPECT_EQ(Place(dlg.PathField()), Place(e2e::layout::kUpgradePath));
+    EXPECT_EQ(Place(dlg.BrowseButton()), Place(e2e::layout::kUpgradeBrowse));
+    EXPECT_EQ(Place(dlg.UpdateButton()), Place(e2e::layout::kUpgradeUpdate));
+    EXPECT_EQ(Place(dlg.QuitButton()), Place(e2e::layout::kUpgradeQuit));
+  });
 }
 
 }  // namespace

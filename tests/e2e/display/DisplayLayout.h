@@ -25,6 +25,21 @@ inline constexpr Point kMasterPanelOrigin{6, 516};
 inline constexpr Point kSidePanelOrigin{5, 333};  // on the page
 inline constexpr Point kOverlayOrigin{1223, 20};  // on the page
 
+// The machine-preset dialog's buttons, in its own window's pixels. Its
+// rows are reached by the keyboard: the grid has the focus as it opens, on
+// preset 1, and Down moves to the next preset.
+inline constexpr Point kPresetDialogSize{368, 210};
+inline constexpr Rect kPresetDialogAction{78, 177, 75, 25};
+inline constexpr Rect kPresetDialogQuit{212, 177, 75, 25};
+
+// The firmware-update dialog's path field and buttons, in its own window's
+// pixels.
+inline constexpr Point kUpgradeDialogSize{391, 129};
+inline constexpr Rect kUpgradePath{20, 24, 266, 22};
+inline constexpr Rect kUpgradeBrowse{294, 23, 78, 24};
+inline constexpr Rect kUpgradeUpdate{201, 101, 84, 24};
+inline constexpr Rect kUpgradeQuit{293, 101, 84, 24};
+
 enum class Part { kForm, kPage, kStrip, kMasterPanel, kSidePanel, kOverlay };
 
 struct Placed {

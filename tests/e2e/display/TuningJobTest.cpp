@@ -6,7 +6,9 @@
 // each language, chosen as the system locale chooses it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "app/core/FormLanguage.h"
@@ -42,12 +44,33 @@ constexpr int kUnitCentimetres = 2820;  // the side panel's ms / cm / inch
 // title and the link button), so no hover face is up.
 constexpr Point kRestingPlace{1000, 30};
 constexpr int kBandGainField = 5000;  // + band
+constexpr const char* kStoredName = "Club2";
+constexpr const char* kLockPassword = "abc123";
 
 const uint8_t* OutBlock(const fakedev::DeviceMemory& m, int output) {
   return m.working.data() + fakedev::kOutputOffset + fakedev::kOutputSize * output;
 }
 
 int U16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+
+// The first byte at which two presets' bodies (all but the preset's name)
+// differ; -1 when none does. The inputs' names are left out too: the
+// program names its inputs "Music 1" .. "Music 4" itself and writes those
+// names with every whole preset, whatever the device held before.
+int BodyDifference(const uint8_t* a, const uint8_t* b) {
+  for (int i = image::kInputOffset; i < static_cast<int>(fakedev::kPresetSize); ++i) {
+    const int inInput = (i - image::kInputOffset) % image::kInputSize;
+    if (i < image::kOutputOffset && inInput >= image::kInName) continue;
+    if (a[i] != b[i]) return i;
+  }
+  return -1;
+}
+
+// A preset's name field up to its first zero byte.
+std::string NameOf(const uint8_t* preset) {
+  const char* p = reinterpret_cast<const char*>(preset);
+  return std::string(p, strnlen(p, fakedev::kNameSize));
+}
 
 struct Language {
   const char* name;    // the shots' folder
@@ -63,13 +86,32 @@ class TuningJobTest : public ::testing::TestWithParam<Language> {
     e2e::SessionOptions options;
     options.tuning = KnownTuning();
     options.appEnv = {{"LANG", GetParam().locale}, {"LC_ALL", GetParam().locale}};
+    // What the device receives in a firmware update, written out there.
+    char pattern[] = "/tmp/tarvex-e2e-fw-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    firmwareDir = pattern;
+    options.deviceArgs = {"--firmware-out", (firmwareDir / "out").string()};
     session = std::make_unique<DisplaySession>(options);
+  }
+
+  void TearDown() override {
+    session.reset();
+    if (!firmwareDir.empty()) {
+      std::error_code ignored;
+      fs::remove_all(firmwareDir, ignored);
+    }
   }
 
   // The step's grab, kept for people to look at.
   void Shot(const std::string& name) {
     const fs::path path = fs::path(TARVEX_SHOTS_DIR) / "e2e" / GetParam().name / (name + ".png");
     EXPECT_TRUE(session->Grab(path)) << path;
+  }
+
+  // A dialog's own grab (on Xvfb the screen's grab can show it black).
+  void Shot(const e2e::WindowInfo& dialog, const std::string& name) {
+    const fs::path path = fs::path(TARVEX_SHOTS_DIR) / "e2e" / GetParam().name / (name + ".png");
+    EXPECT_TRUE(session->GrabWindow(dialog).SavePng(path)) << path;
   }
 
   // The device's memory once the program has sent all it had to: an idle
@@ -108,15 +150,13 @@ class TuningJobTest : public ::testing::TestWithParam<Language> {
   }
 
   // Types a full path into the file dialog that is about to open.
-  bool PickFile(const fs::path& path, const std::string& shot = "") {
-    const auto dialog = session->WaitForOtherWindow();
+  // `others`: windows of the program already up besides the main one.
+  bool PickFile(const fs::path& path, const std::string& shot = "", const std::vector<unsigned long>& others = {}) {
     // Keys typed before its first paint can go astray: it takes its focus
     // as it shows.
-    if (!dialog || !session->WaitForPainted(*dialog)) return false;
-    if (!shot.empty()) {
-      const fs::path png = fs::path(TARVEX_SHOTS_DIR) / "e2e" / GetParam().name / (shot + ".png");
-      EXPECT_TRUE(session->GrabWindow(*dialog).SavePng(png)) << png;
-    }
+    const auto dialog = NewWindow(others, "file dialog");
+    if (!dialog) return false;
+    if (!shot.empty()) Shot(*dialog, shot);
     // The pointer over the dialog, its "File name" field by its mnemonic
     // (the list may hold the focus), the path over the proposed name.
     if (!session->MoveToIn(*dialog, {dialog->rect.width / 2, 10}) || !session->Key("alt+n") ||
@@ -137,7 +177,84 @@ class TuningJobTest : public ::testing::TestWithParam<Language> {
     return false;
   }
 
+  // A window of the program that is neither the main one nor any of
+  // `others`, drawn: the dialog that a click or a key has just opened.
+  std::optional<e2e::WindowInfo> NewWindow(const std::vector<unsigned long>& others, const std::string& what) {
+    const auto w = session->WaitForWindow(
+        [&](const e2e::WindowInfo& w) {
+          if (w.id == session->MainWindow().id) return false;
+          for (unsigned long id : others)
+            if (w.id == id) return false;
+          return true;
+        },
+        e2e::kWaitBound, what);
+    if (!w || !session->WaitForPainted(*w)) return std::nullopt;
+    return w;
+  }
+
+  // Until the window is gone.
+  bool WaitForClosed(const e2e::WindowInfo& gone) {
+    return childproc::WaitFor(e2e::kWaitBound, [&] {
+      for (const e2e::WindowInfo& w : session->AppWindows())
+        if (w.id == gone.id) return false;
+      return true;
+    });
+  }
+
+  // The machine-preset dialog from the Memory menu, its focus moved from
+  // preset 1 to `preset` and its action button pressed; the dialog.
+  std::optional<e2e::WindowInfo> ActOnMachinePreset(int command, int preset) {
+    if (!ChooseMenuItem(form::kPresetsMenu, formlang::kMenuPresets, command)) return std::nullopt;
+    // The menu's own window may still be up as the dialog comes: the
+    // dialog is the one of the dialog's size.
+    const auto dialog = session->WaitForWindow(
+        [](const e2e::WindowInfo& w) {
+          return w.rect.width == layout::kPresetDialogSize.x && w.rect.height == layout::kPresetDialogSize.y;
+        },
+        e2e::kWaitBound, "machine-preset dialog");
+    if (!dialog || !session->WaitForPainted(*dialog)) return std::nullopt;
+    // Keys go where the pointer is.
+    if (!session->MoveToIn(*dialog, {dialog->rect.width / 2, 10})) return std::nullopt;
+    for (int row = 1; row < preset; ++row)
+      if (!session->Key("Down")) return std::nullopt;
+    if (!session->ClickIn(*dialog, layout::kPresetDialogAction.Center())) return std::nullopt;
+    return dialog;
+  }
+
+  // Quit of the machine-preset dialog, once the transfer it started is
+  // over (the transfer window takes the clicks while it is up).
+  bool QuitMachinePresets(const e2e::WindowInfo& dialog) {
+    const bool alone = childproc::WaitFor(e2e::kWaitBound, [&] {
+      for (const e2e::WindowInfo& w : session->AppWindows())
+        if (w.id != dialog.id && w.id != session->MainWindow().id) return false;
+      return true;
+    });
+    if (!alone) ADD_FAILURE() << "a window stays over the machine-preset dialog";
+    return alone && session->ClickIn(dialog, layout::kPresetDialogQuit.Center()) && WaitForClosed(dialog) &&
+           session->WaitForOnlyMainWindow();
+  }
+
+  // A stored preset recalled through the dialog, read in whole, the dialog
+  // closed; the device's memory then, which works on that preset.
+  std::optional<fakedev::DeviceMemory> RecallMachinePreset(int preset) {
+    const size_t mark = session->DeviceLogMark();
+    const auto dialog = ActOnMachinePreset(formlang::kCmdLoadMachinePreset, preset);
+    if (!dialog) return std::nullopt;
+    const std::string last = "^A2 4/11 p" + std::to_string(preset) + " ";
+    if (session->WaitForDeviceLog(last, mark).empty()) {
+      ADD_FAILURE() << "preset " << preset << " was not read";
+      return std::nullopt;
+    }
+    if (!QuitMachinePresets(*dialog)) return std::nullopt;
+    auto memory = SettledMemory();
+    if (memory) {
+      EXPECT_EQ(memory->currentPreset, preset);
+    }
+    return memory;
+  }
+
   std::unique_ptr<DisplaySession> session;
+  fs::path firmwareDir;
 };
 
 TEST_P(TuningJobTest, AnInstallersTuningJob) {
@@ -287,6 +404,57 @@ TEST_P(TuningJobTest, AnInstallersTuningJob) {
                                   e2e::kWaitBound, "output page again")
                      .Empty());
   }
+  {
+    e2e::Step step(s, "04-machine-presets");
+    // Stored into preset 2 under a name typed into the name entry.
+    ASSERT_TRUE(s.MoveTo(kRestingPlace));
+    const Rect nameField = layout::FormControl(form::kPresetName);
+    const Image custom = s.Grab();
+    const auto tuned = SettledMemory();
+    ASSERT_TRUE(tuned);
+    size_t mark = s.DeviceLogMark();
+    auto dialog = ActOnMachinePreset(formlang::kCmdSaveMachinePreset, 2);
+    ASSERT_TRUE(dialog);
+    const auto entry = NewWindow({dialog->id}, "preset-name entry");
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(s.MoveToIn(*entry, {entry->rect.width / 2, 10}));
+    ASSERT_TRUE(s.Key("ctrl+a") && s.Type(kStoredName));
+    Shot(*entry, "04-preset-name-entry");
+    ASSERT_TRUE(s.Key("Return"));
+    ASSERT_TRUE(WaitForClosed(*entry));
+    ASSERT_FALSE(s.WaitForDeviceLog(R"(^A1 4/11 p2 )", mark).empty()) << "the tuning did not go to preset 2";
+    Shot(*dialog, "04-stored-as-preset-2");
+    ASSERT_TRUE(QuitMachinePresets(*dialog));
+    auto memory = SettledMemory();
+    ASSERT_TRUE(memory);
+    const fakedev::Preset stored2 = memory->stored[1];
+    EXPECT_EQ(NameOf(stored2.data()), kStoredName);
+    EXPECT_EQ(BodyDifference(stored2.data(), tuned->working.data()), -1) << "preset 2 does not hold the tuning";
+    EXPECT_EQ(NameOf(memory->working.data()), kStoredName);
+    const Image named = s.WaitForPixelChange(custom, nameField);
+    EXPECT_FALSE(named.Empty()) << "the name field still shows the custom name";
+
+    // Preset 1 recalled: the device works on it, the window shows it.
+    memory = RecallMachinePreset(1);
+    ASSERT_TRUE(memory);
+    EXPECT_EQ(BodyDifference(memory->working.data(), memory->PresetBytes(1)), -1)
+        << "the device does not work on preset 1";
+    ASSERT_TRUE(s.MoveTo(kRestingPlace));
+    EXPECT_FALSE(s.WaitForPixelChange(named, nameField).Empty()) << "the name field still shows preset 2";
+    Shot("04-recalled-preset-1");
+
+    // Preset 2 again: the tuning as it was stored, under its name.
+    memory = RecallMachinePreset(2);
+    ASSERT_TRUE(memory);
+    EXPECT_EQ(BodyDifference(memory->working.data(), tuned->working.data()), -1)
+        << "the device does not work on the stored tuning";
+    EXPECT_EQ(memory->stored[1], stored2) << "recalling preset 2 changed it";
+    ASSERT_TRUE(s.MoveTo(kRestingPlace));
+    EXPECT_FALSE(s.WaitForPicture([&](const Image& now) { return now.Differences(named, nameField) == 0; },
+                                  e2e::kWaitBound, "preset 2's name shown again")
+                     .Empty());
+    Shot("04-recalled-preset-2");
+  }
   const fs::path pcFolder = s.Dir() / "pc files";
   {
     e2e::Step step(s, "05-pc-file");
@@ -353,6 +521,107 @@ TEST_P(TuningJobTest, AnInstallersTuningJob) {
       const Rect d = last.DifferenceBounds(first, buttonRow);
       ADD_FAILURE() << "the button row differs in " << d.x << "," << d.y << " " << d.width << "x" << d.height;
     }
+  }
+  {
+    e2e::Step step(s, "06-lock-and-unlock");
+    const Rect pageArea = layout::FormControl(form::kPageContainer);
+    const Rect graph = layout::PageControl(kGraph);
+    ASSERT_TRUE(s.MoveTo(kRestingPlace));
+    const Image open = s.Grab();
+    // Locked under a password: every output carries the lock, output 1 the
+    // password, and the window hides the outputs.
+    size_t mark = s.DeviceLogMark();
+    ASSERT_TRUE(s.Click(layout::FormControl(form::kLock).Center()));
+    auto entry = NewWindow({}, "password dialog");
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(s.MoveToIn(*entry, {entry->rect.width / 2, 10}));
+    ASSERT_TRUE(s.Type(kLockPassword));
+    Shot(*entry, "06-lock-password");
+    ASSERT_TRUE(s.Key("Return"));
+    ASSERT_TRUE(WaitForClosed(*entry));
+    ASSERT_FALSE(s.WaitForDeviceLog(R"(^A1 4/11 p0 g36 )", mark).empty()) << "the lock did not reach output 12";
+    auto memory = SettledMemory();
+    ASSERT_TRUE(memory);
+    for (int o = 0; o < fakedev::kOutputCount; ++o)
+      EXPECT_EQ(OutBlock(*memory, o)[image::kOutLockFlag], '!') << "output " << o + 1 << " is not locked";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(OutBlock(*memory, 0) + image::kOutPassword), 6),
+              kLockPassword);
+    ASSERT_TRUE(s.MoveTo(kRestingPlace));
+    EXPECT_FALSE(s.WaitForPixelChange(open, pageArea).Empty()) << "the outputs are still shown";
+    Shot("06-locked");
+    // Opened with the same password: the outputs as they were.
+    mark = s.DeviceLogMark();
+    ASSERT_TRUE(s.Click(layout::FormControl(form::kLock).Center()));
+    entry = NewWindow({}, "password dialog");
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(s.MoveToIn(*entry, {entry->rect.width / 2, 10}));
+    ASSERT_TRUE(s.Type(kLockPassword) && s.Key("Return"));
+    ASSERT_TRUE(WaitForClosed(*entry));
+    ASSERT_FALSE(s.WaitForDeviceLog(R"(^A1 4/11 p0 g36 )", mark).empty()) << "the unlock did not reach output 12";
+    memory = SettledMemory();
+    ASSERT_TRUE(memory);
+    for (int o = 0; o < fakedev::kOutputCount; ++o)
+      EXPECT_NE(OutBlock(*memory, o)[image::kOutLockFlag], '!') << "output " << o + 1 << " is still locked";
+    ASSERT_TRUE(s.MoveTo(kRestingPlace));
+    EXPECT_FALSE(s.WaitForPicture([&](const Image& now) { return now.Differences(open, graph) == 0; },
+                                  e2e::kWaitBound, "the output page again")
+                     .Empty());
+    Shot("06-unlocked");
+  }
+  {
+    e2e::Step step(s, "07-firmware");
+    // A small MCU-only file: "WMCU" and its image.
+    std::vector<uint8_t> file{'W', 'M', 'C', 'U'};
+    for (int i = 0; i < 1000; ++i) file.push_back(static_cast<uint8_t>(i * 7 + 3));
+    const fs::path firmware = firmwareDir / "update.bin";
+    std::ofstream(firmware, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    ASSERT_TRUE(s.MoveTo(kRestingPlace));
+    ASSERT_TRUE(ChooseMenuItem(form::kOptionsMenu, formlang::kMenuOptions, formlang::kCmdFirmwareUpdate));
+    const auto dialog = s.WaitForWindow(
+        [](const e2e::WindowInfo& w) {
+          return w.rect.width == layout::kUpgradeDialogSize.x && w.rect.height == layout::kUpgradeDialogSize.y;
+        },
+        e2e::kWaitBound, "firmware dialog");
+    ASSERT_TRUE(dialog && s.WaitForPainted(*dialog));
+    const Image empty = s.GrabWindow(*dialog);
+    ASSERT_TRUE(s.ClickIn(*dialog, layout::kUpgradeBrowse.Center()));
+    ASSERT_TRUE(PickFile(firmware, "", {dialog->id}));
+    // The path shows once the file dialog has fully ended; a click before
+    // that goes to a window still blocked by it and is lost.
+    Image chosen;
+    ASSERT_TRUE(childproc::WaitFor(e2e::kWaitBound, [&] {
+      chosen = s.GrabWindow(*dialog);
+      return chosen.Differences(empty, layout::kUpgradePath) > 0;
+    })) << "the dialog does not show the chosen file";
+    ASSERT_TRUE(s.ClickIn(*dialog, layout::kUpgradeUpdate.Center()));
+    // The end: the device writes what it received, the program says so.
+    const fs::path out = firmwareDir / "out";
+    ASSERT_TRUE(childproc::WaitFor(std::chrono::seconds(60), [&] { return fs::exists(out / "checksum.txt"); }))
+        << "the device never finished the update";
+    const auto box = NewWindow({dialog->id}, "the update's closing message");
+    ASSERT_TRUE(box);
+    Shot(*box, "07-firmware-done");
+    ASSERT_TRUE(s.MoveToIn(*box, {box->rect.width / 2, 10}) && s.Key("Return"));
+    ASSERT_TRUE(WaitForClosed(*box));
+    ASSERT_TRUE(s.WaitForPainted(*dialog));
+    Shot(*dialog, "07-firmware-dialog");
+    EXPECT_FALSE(s.GrabWindow(*dialog).Differences(chosen) == 0) << "the dialog shows nothing of the update";
+    ASSERT_TRUE(s.ClickIn(*dialog, layout::kUpgradeQuit.Center()));
+    ASSERT_TRUE(WaitForClosed(*dialog));
+    // Exactly the file's image: its header, its data in 48-byte pieces
+    // (0xFF after the end) and the checksum over the data.
+    const std::string mcu = childproc::ReadText(out / "mcu.bin");
+    std::vector<uint8_t> expected(file.begin() + 4, file.begin() + 8);
+    std::vector<uint8_t> data(file.begin() + 8, file.end());
+    data.resize((data.size() + 47) / 48 * 48, 0xFF);
+    expected.insert(expected.end(), data.begin(), data.end());
+    EXPECT_TRUE(std::vector<uint8_t>(mcu.begin(), mcu.end()) == expected) << "mcu.bin differs from the file";
+    uint8_t checksum = 0x12;
+    for (size_t i = 8; i < file.size(); ++i) checksum ^= file[i];
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X\n", checksum);
+    EXPECT_EQ(childproc::ReadText(out / "checksum.txt"), text);
   }
   {
     e2e::Step step(s, "08-close");
