@@ -1,5 +1,6 @@
 #include "e2e/display/DisplayLayout.h"
 
+#include "app/core/FormLanguage.h"
 #include "app/core/FormLayout.h"
 #include "pages/output/core/ControlTable.h"
 #include "res/DialogUnits.h"
@@ -40,6 +41,15 @@ void AddRows(std::vector<Placed>* out, Part part, int strip, Point origin, std::
 }
 
 }  // namespace
+
+int MenuDowns(int menu, int command) {
+  int downs = 0;
+  for (const formlang::MenuItem& item : formlang::MenuItems(menu)) {
+    if (formlang::MenuItemEnabled(item, true)) ++downs;
+    if (item.id == command) return downs;
+  }
+  return 0;
+}
 
 Point PageOrigin() {
   const Rect container = FormControl(form::kPageContainer);

@@ -51,6 +51,11 @@ struct Placed {
   std::string name;     // "form 1413", "strip 3 id 2847", ...
 };
 
+// How many Down keys reach `command` in the popup of a form menu button,
+// counted from the popup as it opens, with no item active: the keys stop on
+// every item a connected form enables. 0 when the menu has no such item.
+int MenuDowns(int menu, int command);
+
 // The page container's place on the form: the output page's origin.
 Point PageOrigin();
 

@@ -515,6 +515,17 @@ bool DisplaySession::Wheel(Point p, int clicks) {
               "--repeat", std::to_string(std::abs(clicks)), clicks > 0 ? "4" : "5"});
 }
 
+bool DisplaySession::ChooseFromMenu(Point button, int downs) {
+  // A window still up over the form (the transfer window of a read that
+  // has just ended) would take the click for itself.
+  if (!WaitForOnlyMainWindow() || !Click(button)) return false;
+  const auto popup = WaitForOtherWindow();
+  if (!popup || !WaitForPainted(*popup)) return false;
+  for (int i = 0; i < downs; ++i)
+    if (!Key("Down")) return false;
+  return Key("Return");
+}
+
 Image DisplaySession::GrabScreen() {
   const fs::path ppm = m_dir / "screen.ppm";
   std::string errors;

@@ -174,6 +174,12 @@ class DisplaySession {
   // A click into a field, its text selected, `text` typed and Return.
   bool TypeInto(Point field, const std::string& text);
   bool Wheel(Point p, int clicks);     // > 0 up, < 0 down
+  // Clicks the control at `button` that drops a popup menu and chooses the
+  // item `downs` Down keys from its top with Return. The click waits until
+  // the main window is the only one shown, the keys until the popup is up
+  // and drawn: sent before, they reach the window below and nothing is
+  // chosen.
+  bool ChooseFromMenu(Point button, int downs);
 
   // --- looking
   Image GrabScreen();

@@ -148,6 +148,14 @@ class FaultScenariosTest : public ::testing::Test {
       return false;
     });
   }
+  // Until the self-closing box the program has just traced is gone. The
+  // trace comes before the box is shown: a look at once can find only the
+  // main window, and a click then reaches the box's modal loop, which drops
+  // it. So the box is first seen up (unless its 2 s ran out before a look).
+  static bool AwaitBoxClosed(DisplaySession& s) {
+    childproc::WaitFor(3s, [&] { return s.AppWindows().size() > 1; });
+    return s.WaitForOnlyMainWindow();
+  }
   // Every box of a log was the network failure, self-closing (code 2000).
   static void ExpectOnlyNetworkFailures(const std::string& log) {
     for (const auto& [code, words] : Boxes(log)) {
@@ -202,7 +210,7 @@ TEST_F(FaultScenariosTest, DeviceThatHangsMidEditIsReadAgainOnTheConnectButton) 
     s.StopDevice(SIGKILL, 5s);
     ASSERT_TRUE(s.StartDevice());
     // The failure box closes by itself after 2 s.
-    ASSERT_TRUE(s.WaitForOnlyMainWindow());
+    ASSERT_TRUE(AwaitBoxClosed(s));
     const size_t mark = s.DeviceLogMark();
     ASSERT_TRUE(s.Click(e2e::layout::FormControl(kConnectButton).Center()));
     ASSERT_FALSE(s.WaitForDeviceLog(kLastBlockRead, mark, kReadBound).empty());
@@ -249,7 +257,7 @@ TEST_F(FaultScenariosTest, RepliesLaterThanTheTimeOutEndTheLinkUntilTheConnectBu
   }
   {
     Step step(s, "connect button");
-    ASSERT_TRUE(s.WaitForOnlyMainWindow());
+    ASSERT_TRUE(AwaitBoxClosed(s));
     const size_t mark = s.DeviceLogMark();
     ASSERT_TRUE(s.Click(e2e::layout::FormControl(kConnectButton).Center()));
     ASSERT_FALSE(s.WaitForDeviceLog(kLastBlockRead, mark, kReadBound).empty());
@@ -342,27 +350,19 @@ TEST_F(FaultScenariosTest, PresetFilesThatCannotBeLoadedThroughTheFileDialogChan
   ASSERT_GT(bytes.size(), 100u);
   bytes.resize(bytes.size() / 2);
   ASSERT_TRUE(AtomicFile::Write(cut.string(), bytes));
-  // The menu item's place among the items a connected form enables.
-  int downs = 0;
-  for (const formlang::MenuItem& item : formlang::MenuItems(formlang::kMenuPresets)) {
-    if (formlang::MenuItemEnabled(item, true)) ++downs;
-    if (item.id == formlang::kCmdLoadPcFile) break;
-  }
+  const int downs = e2e::layout::MenuDowns(formlang::kMenuPresets, formlang::kCmdLoadPcFile);
+  ASSERT_GT(downs, 0);
   size_t boxes = 0;
   for (const e2e::fs::path& path : {fifo, cut}) {
     Step step(s, "load " + path.filename().string());
     const size_t mark = s.DeviceLogMark();
-    // The menu drops below its button (a popup, which no window list shows).
-    const e2e::Rect button = e2e::layout::FormControl(kPresetsMenuButton);
-    const e2e::Rect below{button.x, button.y + button.height + 4, 100, 60};
-    const e2e::Image before = s.Grab();
-    ASSERT_TRUE(s.Click(button.Center()));
-    ASSERT_FALSE(s.WaitForPixelChange(before, below).Empty());
-    for (int i = 0; i < downs; ++i) ASSERT_TRUE(s.Key("Down"));
-    ASSERT_TRUE(s.Key("Return"));
+    ASSERT_TRUE(s.ChooseFromMenu(e2e::layout::FormControl(kPresetsMenuButton).Center(), downs));
     const auto dialog = s.WaitForWindow([&](const e2e::WindowInfo& w) { return s.WindowName(w.id) == "Open"; },
                                         e2e::kWaitBound, "the file dialog");
     ASSERT_TRUE(dialog);
+    // It takes the keyboard as it first draws itself, the pointer over it.
+    ASSERT_TRUE(s.WaitForPainted(*dialog));
+    ASSERT_TRUE(s.MoveToIn(*dialog, {dialog->rect.width / 2, 10}));
     ASSERT_TRUE(s.Key("ctrl+a"));
     ASSERT_TRUE(s.Type(path.string()));
     ASSERT_TRUE(s.Key("Return"));
@@ -377,6 +377,8 @@ TEST_F(FaultScenariosTest, PresetFilesThatCannotBeLoadedThroughTheFileDialogChan
     const auto box = s.WaitForWindow([&](const e2e::WindowInfo& w) { return s.WindowName(w.id) == "Prompting"; },
                                      e2e::kWaitBound, "the message box");
     ASSERT_TRUE(box);
+    ASSERT_TRUE(s.WaitForPainted(*box));
+    ASSERT_TRUE(s.MoveToIn(*box, {box->rect.width / 2, 10}));
     ASSERT_TRUE(s.Key("Return"));
     ASSERT_TRUE(s.WaitForOnlyMainWindow());
     EXPECT_EQ(s.DeviceLog().find("\nA1 ", mark), std::string::npos) << "a refused load sent something";

@@ -134,19 +134,9 @@ class TuningJobTest : public ::testing::TestWithParam<Language> {
   // Opens the menu of a form button and chooses an item by the keyboard:
   // the menu's own table says how many items lie before it.
   bool ChooseMenuItem(int button, int menu, int command) {
-    int downs = 0;
-    for (const formlang::MenuItem& item : formlang::MenuItems(menu)) {
-      if (item.id == 0) continue;
-      ++downs;
-      if (item.id == command) break;
-    }
-    if (!session->Click(layout::FormControl(button).Center())) return false;
-    // Up and drawn: it has the keyboard from then on.
-    const auto popup = session->WaitForOtherWindow();
-    if (!popup || !session->WaitForPainted(*popup)) return false;
-    for (int i = 0; i < downs; ++i)
-      if (!session->Key("Down")) return false;
-    return session->Key("Return");
+    const int downs = layout::MenuDowns(menu, command);
+    if (downs == 0) ADD_FAILURE() << "menu " << menu << " has no item " << command;
+    return downs > 0 && session->ChooseFromMenu(layout::FormControl(button).Center(), downs);
   }
 
   // Types a full path into the file dialog that is about to open.
