@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "presets/grid/ComboGridCtrl.h"
 #include "presets/machine/ProgramDlg.h"
 #include "presets/machine/core/PresetDevice.h"

@@ -19,7 +19,7 @@
 #include "app/MainFrame.h"
 #include "app/TarvexApp.h"
 #include "app/TarvexView.h"
-#include "app/core/FormLayout.h"
+#include "logic/FormLayout.h"
 #include "controls/widgets/BitButton.h"
 #include "link/DeviceClaim.h"
 #include "link/WindowMessages.h"

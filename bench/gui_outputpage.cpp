@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "controls/fields/FStatic.h"
 #include "model/Filter.h"
 #include "model/KTV_Data.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "model/DeviceImage.h"
 #include "model/GlobalObjects.h"
 #include "model/KTV_Data.h"

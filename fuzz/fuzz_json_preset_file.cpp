@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FuzzImage.h"
-#include "app/core/JsonPresetFile.h"
+#include "logic/JsonPresetFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto before = FuzzSnapshot();

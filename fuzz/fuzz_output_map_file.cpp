@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "FuzzImage.h"
-#include "app/core/PcFileSerializer.h"
+#include "logic/PcFileSerializer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto before = FuzzSnapshot();

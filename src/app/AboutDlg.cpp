@@ -4,7 +4,7 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "app/core/ViewTextIds.h"
+#include "logic/ViewTextIds.h"
 #include "controls/widgets/WinDefs.h"
 #include "res/AppSetup.h"
 #include "res/Language.h"

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "app/AboutDlg.h"
-#include "app/core/RegistrySettings.h"
+#include "logic/RegistrySettings.h"
 #include "presets/AppMessageBox.h"
 #include "res/Language.h"
 #include "res/core/StringTable.h"

@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 
 class CAppPrompts : public IPrompts {
  public:

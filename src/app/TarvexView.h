@@ -1,6 +1,6 @@
 // The main form: every control of the form, the device link and the hub of
 // the program's window messages. It lays its controls out from the form's
-// table (app/core/FormLayout.h), forwards events to the documented handlers,
+// table (logic/FormLayout.h), forwards events to the documented handlers,
 // leaves the decisions to FormLogic and CLinkController, and shows.
 //
 // Messages: ViewEvent carries each message; PostViewMessage posts it from
@@ -51,16 +51,16 @@
 #include <string>
 #include <vector>
 
-#include "app/core/ChannelCopy.h"
-#include "app/core/FormLogic.h"
-#include "app/core/MainForm.h"
-#include "app/core/OutputLock.h"
-#include "app/core/PcFileCommands.h"
-#include "app/core/RegistrySettings.h"
-#include "app/core/SourceSelectors.h"
-#include "app/core/StripRelays.h"
-#include "app/core/ViewContext.h"
-#include "app/core/ViewMessages.h"
+#include "logic/ChannelCopy.h"
+#include "logic/FormLogic.h"
+#include "logic/MainForm.h"
+#include "logic/OutputLock.h"
+#include "logic/PcFileCommands.h"
+#include "logic/RegistrySettings.h"
+#include "logic/SourceSelectors.h"
+#include "logic/StripRelays.h"
+#include "logic/ViewContext.h"
+#include "logic/ViewMessages.h"
 #include "link/LinkController.h"
 #include "link/LinkSink.h"
 #include "link/Net_Socket.h"

@@ -10,8 +10,8 @@
 #include <QTimerEvent>
 #include <filesystem>
 
-#include "app/core/Prompts.h"
-#include "app/core/RegistrySettings.h"
+#include "logic/Prompts.h"
+#include "logic/RegistrySettings.h"
 #include "controls/widgets/GradientProgressCtrl.h"
 #include "controls/widgets/SxGroupBox.h"
 #include "controls/widgets/TransparentStatic.h"

@@ -20,7 +20,7 @@
 // Within a layer, the smaller place runs first; equal places run by name.
 namespace reset_order {
 inline constexpr int kGui = 100;
-inline constexpr int kAppCore = 200;
+inline constexpr int kLogic = 200;
 inline constexpr int kLink = 300;
 inline constexpr int kModel = 400;
 }  // namespace reset_order

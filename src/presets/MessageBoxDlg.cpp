@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTimerEvent>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "presets/core/MessageBoxRules.h"
 #include "res/Language.h"
 #include "res/WinFont.h"

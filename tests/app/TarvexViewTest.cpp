@@ -17,9 +17,9 @@
 
 #include "AppTestSupport.h"
 #include "app/ViewEvent.h"
-#include "app/core/FormLanguage.h"
-#include "app/core/FormLayout.h"
-#include "app/core/TarvexDoc.h"
+#include "logic/FormLanguage.h"
+#include "logic/FormLayout.h"
+#include "logic/TarvexDoc.h"
 #include "controls/widgets/BitButton.h"
 #include "controls/widgets/ComBoxBtn.h"
 #include "controls/widgets/EnTabCtrl.h"

@@ -14,7 +14,7 @@
 #include "AppTestSupport.h"
 #include "app/DisplayDlg.h"
 #include "app/UpgradeDlg.h"
-#include "app/core/FormLanguage.h"
+#include "logic/FormLanguage.h"
 #include "controls/widgets/GradientProgressCtrl.h"
 #include "link/LinkFlags.h"
 #include "link/LinkTextIds.h"

@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "AppTestSupport.h"
-#include "app/core/FormLanguage.h"
-#include "app/core/FormLayout.h"
+#include "logic/FormLanguage.h"
+#include "logic/FormLayout.h"
 #include "controls/widgets/ComBoxBtn.h"
 #include "link/WindowMessages.h"
 #include "model/DeviceImage.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "AppTestSupport.h"
-#include "app/core/FormLayout.h"
+#include "logic/FormLayout.h"
 #include "model/LinkTables.h"
 #include "pages/output/JoDeSet_Dlg.h"
 #include "pages/output/NewDelayDlg.h"

@@ -8,8 +8,8 @@
 #include <mutex>
 
 #include "AppTestSupport.h"
-#include "app/core/FormLayout.h"
-#include "app/core/TarvexDoc.h"
+#include "logic/FormLayout.h"
+#include "logic/TarvexDoc.h"
 #include "controls/fields/NumEdit.h"
 #include "controls/widgets/BitButton.h"
 #include "controls/widgets/BitmapSlider.h"

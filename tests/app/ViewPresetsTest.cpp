@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "AppTestSupport.h"
-#include "app/core/FormLanguage.h"
+#include "logic/FormLanguage.h"
 #include "app/DisplayDlg.h"
 #include "controls/widgets/EnTabCtrl.h"
 #include "controls/widgets/TransparentStatic.h"

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "AppTestSupport.h"
-#include "app/core/FormLanguage.h"
+#include "logic/FormLanguage.h"
 #include "controls/fields/NumEdit.h"
 #include "controls/widgets/BitButton.h"
 #include "controls/widgets/ComBoxBtn.h"

@@ -11,8 +11,8 @@
 #include <mutex>
 
 #include "AppTestSupport.h"
-#include "app/core/FormLayout.h"
-#include "app/core/TarvexDoc.h"
+#include "logic/FormLayout.h"
+#include "logic/TarvexDoc.h"
 #include "controls/fields/NumSpin.h"
 #include "controls/widgets/BitButton.h"
 #include "engine/FakeDevice.h"

@@ -10,8 +10,8 @@
 
 #include "AppTestSupport.h"
 #include "app/DisplayDlg.h"
-#include "app/core/FormLayout.h"
-#include "app/core/TarvexDoc.h"
+#include "logic/FormLayout.h"
+#include "logic/TarvexDoc.h"
 #include "controls/fields/NumEdit.h"
 #include "controls/widgets/BitButton.h"
 #include "engine/DeviceServer.h"

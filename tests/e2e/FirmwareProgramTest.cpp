@@ -16,7 +16,7 @@
 #include "app/DisplayDlg.h"
 #include "app/UpgradeDlg.h"
 #include "app/ViewEvent.h"
-#include "app/core/FormLanguage.h"
+#include "logic/FormLanguage.h"
 #include "controls/widgets/GradientProgressCtrl.h"
 #include "link/WindowMessages.h"
 #include "res/core/StringTable.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "platform/Trace.h"
 #include "presets/AppMessageBox.h"
 #include "presets/core/MessageBoxRules.h"

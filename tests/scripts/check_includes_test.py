@@ -18,7 +18,7 @@ CHECK = os.path.join(ROOT, "scripts", "check_includes")
 # Headers every planted tree holds, so that quoted includes resolve.
 HEADERS = [
     "src/platform/EventGroup.h", "src/model/Filter.h", "src/link/LinkSink.h",
-    "src/app/core/Prompts.h", "src/res/StringTable.h", "src/res/core/Strings.h",
+    "src/logic/Prompts.h", "src/res/StringTable.h", "src/res/core/Strings.h",
     "src/controls/widgets/BitButton.h", "src/controls/widgets/core/SliderModes.h",
     "src/controls/fields/NumEdit.h", "src/controls/fields/core/FieldMath.h",
     "src/presets/PresetDlg.h", "src/presets/grid/core/GridModel.h",
@@ -34,17 +34,17 @@ CASES = [
     # The layers without Qt, each over the ones below it.
     ("src/model/A.cpp", '"platform/EventGroup.h"', True),
     ("src/link/A.cpp", '"model/Filter.h"', True),
-    ("src/app/core/A.cpp", '"link/LinkSink.h"', True),
+    ("src/logic/A.cpp", '"link/LinkSink.h"', True),
     ("src/platform/A.cpp", '"model/Filter.h"', False),
     ("src/model/A.cpp", '"link/LinkSink.h"', False),
-    ("src/link/A.cpp", '"app/core/Prompts.h"', False),
-    ("src/app/core/A.cpp", '"res/StringTable.h"', False),
+    ("src/link/A.cpp", '"logic/Prompts.h"', False),
+    ("src/logic/A.cpp", '"res/StringTable.h"', False),
     ("src/model/A.cpp", "<QString>", False),
     ("src/link/A.cpp", "<QtCore/QObject>", False),
     ("src/platform/A.cpp", "<qglobal.h>", False),
     ("src/model/A.cpp", "<queue>", True),
     # Core folders below GUI layers.
-    ("src/controls/fields/core/A.cpp", '"app/core/Prompts.h"', True),
+    ("src/controls/fields/core/A.cpp", '"logic/Prompts.h"', True),
     ("src/controls/fields/core/A.cpp", '"controls/fields/core/FieldMath.h"', True),
     ("src/controls/fields/core/A.cpp", '"FieldMath.h"', True),
     ("src/presets/grid/core/deep/A.cpp", '"presets/grid/core/GridModel.h"', True),

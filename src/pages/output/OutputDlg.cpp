@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <mutex>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "controls/fields/FStatic.h"
 #include "controls/fields/NumEdit.h"
 #include "controls/fields/NumSpin.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "controls/widgets/TransparentStatic.h"
 #include "res/AppSetup.h"
 #include "res/DialogUnits.h"

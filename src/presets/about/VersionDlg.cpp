@@ -6,7 +6,7 @@
 #include <QShowEvent>
 #include <mutex>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "controls/widgets/HyLink.h"
 #include "controls/widgets/TransparentStatic.h"
 #include "model/DeviceImage.h"

@@ -1,6 +1,6 @@
 #include "presets/core/MessageBoxRules.h"
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 
 namespace msgboxrules {
 

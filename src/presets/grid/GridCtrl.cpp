@@ -14,7 +14,7 @@
 
 #include "controls/widgets/WinDefs.h"
 #include "controls/widgets/WinDrawText.h"
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "presets/grid/InPlaceEdit.h"
 #include "presets/grid/core/GridTextFile.h"
 #include "res/Language.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "presets/AppMessageBox.h"
 
 CMsgBox::CMsgBox() { hide(); }

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "app/core/ViewOpsTextIds.h"
+#include "logic/ViewOpsTextIds.h"
 #include "controls/widgets/TransparentStatic.h"
 #include "model/GlobalObjects.h"
 #include "model/ProcessState.h"

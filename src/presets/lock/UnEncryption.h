@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 
 class QLineEdit;
 class QPushButton;

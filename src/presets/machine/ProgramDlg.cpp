@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "presets/grid/ComboGridCtrl.h"
 #include "presets/grid/core/GridRecords.h"
 #include "presets/machine/SaveDlg.h"

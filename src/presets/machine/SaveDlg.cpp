@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "controls/fields/ChEnEdit.h"
 #include "presets/machine/core/MachinePresetFlows.h"
 #include "res/DialogUnits.h"

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "controls/widgets/BitButton.h"
 #include "model/ProcessState.h"
 #include "presets/password/PassWordEdit.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 
 class IReportPrompts;
 

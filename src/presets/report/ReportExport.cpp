@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "presets/report/core/FilePath.h"
 #include "presets/report/core/PrintTable.h"
 #include "res/core/StringTable.h"

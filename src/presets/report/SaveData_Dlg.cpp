@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "res/DialogUnits.h"
 #include "res/Language.h"
 #include "res/WinFont.h"

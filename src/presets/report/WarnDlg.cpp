@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "controls/widgets/TransparentStatic.h"
 #include "res/DialogUnits.h"
 #include "res/Language.h"

@@ -8,7 +8,7 @@
 //   1. claim a range in TARVEX_STRING_TABLES below (one line: name, first, last);
 //   2. name its ids inside the range: in namespace strid below for a GUI
 //      subsystem, in a header of its own layer for a layer without Qt
-//      (model/TextIds.h, link/LinkTextIds.h, app/core/AppTextIds.h);
+//      (model/TextIds.h, link/LinkTextIds.h, logic/AppTextIds.h);
 //   3. write <Name>Strings.cpp as CommonStrings.cpp is written: rows sorted by
 //      id, checked by `static_assert(strrows::Valid(kRows, strrange::<Name>))`,
 //      and `std::span<const StringEntry> stringtable::<Name>()`.

@@ -23,8 +23,8 @@
 
 #include "../../app/AppTestSupport.h"
 #include "app/UpgradeDlg.h"
-#include "app/core/FormLanguage.h"
-#include "app/core/FormLayout.h"
+#include "logic/FormLanguage.h"
+#include "logic/FormLayout.h"
 #include "controls/widgets/WinDefs.h"
 #include "e2e/display/DisplayLayout.h"
 #include "presets/grid/ComboGridCtrl.h"

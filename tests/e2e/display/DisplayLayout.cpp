@@ -1,7 +1,7 @@
 #include "e2e/display/DisplayLayout.h"
 
-#include "app/core/FormLanguage.h"
-#include "app/core/FormLayout.h"
+#include "logic/FormLanguage.h"
+#include "logic/FormLayout.h"
 #include "pages/output/core/ControlTable.h"
 #include "res/DialogUnits.h"
 

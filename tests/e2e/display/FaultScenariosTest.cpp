@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/FormLanguage.h"
-#include "app/core/PcFileSerializer.h"
+#include "logic/FormLanguage.h"
+#include "logic/PcFileSerializer.h"
 #include "e2e/KnownTuning.h"
 #include "e2e/display/DisplayLayout.h"
 #include "e2e/display/DisplaySession.h"

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/core/FormLanguage.h"
-#include "app/core/FormLayout.h"
+#include "logic/FormLanguage.h"
+#include "logic/FormLayout.h"
 #include "controls/fields/core/GraphLayout.h"
 #include "e2e/KnownTuning.h"
 #include "e2e/display/DisplayLayout.h"

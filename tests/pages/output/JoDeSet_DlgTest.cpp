@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "link/WindowMessages.h"
 #include "pages/output/core/RecordingJointDebugOwner.h"
 #include "res/Language.h"

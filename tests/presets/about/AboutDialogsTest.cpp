@@ -4,7 +4,7 @@
 #include <QTest>
 #include <cstring>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "controls/widgets/TransparentStatic.h"
 #include "model/DeviceImage.h"
 #include "model/ProcessState.h"

@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "model/ProcessState.h"
 #include "presets/hidden/Encryption.h"
 #include "presets/hidden/LockDataDlg.h"

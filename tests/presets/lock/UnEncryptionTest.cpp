@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "controls/widgets/TransparentStatic.h"
 #include "model/GlobalObjects.h"
 #include "model/ProcessState.h"

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <cstring>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "controls/fields/ChEnEdit.h"
 #include "model/DeviceImage.h"
 #include "model/GlobalObjects.h"

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "app/core/JsonPresetFile.h"
+#include "logic/JsonPresetFile.h"
 #include "link/LinkTextIds.h"
 #include "res/core/StringTable.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 
 class ScriptedPrompts : public IPrompts {
  public:

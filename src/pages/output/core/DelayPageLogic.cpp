@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "link/WindowMessages.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "link/WindowMessages.h"
 #include "res/core/StringTable.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "link/WindowMessages.h"
 #include "model/DeviceImage.h"
 #include "model/KTV_Data.h"

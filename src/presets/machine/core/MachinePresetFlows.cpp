@@ -4,7 +4,7 @@
 #include <mutex>
 #include <optional>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "link/LinkTextIds.h"
 #include "model/DeviceImage.h"
 #include "model/ProcessState.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 
 // A print job as the print dialog settled it. Exactly one of printerName and
 // pdfPath is used: a non-empty pdfPath prints to that file. Pages 0 and 0

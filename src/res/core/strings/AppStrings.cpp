@@ -1,9 +1,9 @@
 // Texts of the application frame, its dialogs and messages.
 #include "res/core/StringTable.h"
 
-#include "app/core/AppTextIds.h"
+#include "logic/AppTextIds.h"
 #include "link/FirmwareDialogTextIds.h"
-#include "app/core/ViewTextIds.h"
+#include "logic/ViewTextIds.h"
 
 namespace {
 

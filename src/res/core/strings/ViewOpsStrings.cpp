@@ -2,7 +2,7 @@
 // selectors, strip relays and channel copy.
 #include "res/core/StringTable.h"
 
-#include "app/core/ViewOpsTextIds.h"
+#include "logic/ViewOpsTextIds.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "pages/output/core/JointDebugLogic.h"
 
 struct RecordingJointDebugOwner : IJointDebugOwner {

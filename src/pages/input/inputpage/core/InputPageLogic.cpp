@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "model/DeviceCommands.h"
 #include "model/DeviceImage.h"
 #include "model/Filter.h"

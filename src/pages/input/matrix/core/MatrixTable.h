@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "app/core/MatrixCell.h"  // PackLevelCell, the +8031 cell
+#include "logic/MatrixCell.h"  // PackLevelCell, the +8031 cell
 
 namespace matrixtable {
 

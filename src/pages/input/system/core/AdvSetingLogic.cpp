@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "link/LinkFlags.h"
 #include "model/DeviceCommands.h"
 #include "model/DeviceImage.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/core/Prompts.h"
+#include "logic/Prompts.h"
 #include "model/ProcessState.h"
 #include "pages/input/system/core/PresetPanelOwner.h"
 #include "res/core/StringTable.h"
