@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cstdio>
 
 #include "link/KTVCommand.h"
 #include "link/LinkFlags.h"
@@ -11,6 +10,7 @@
 #include "link/WindowMessages.h"
 #include "model/DeviceFrame.h"
 #include "model/SendData.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -40,26 +40,18 @@ void CFirmwareUpdate::Reset() {
 }
 
 int CFirmwareUpdate::LoadFirmwareFile(const std::string& path) {
-  std::vector<uint8_t> file;
-  bool ok = false;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    uint8_t buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) file.insert(file.end(), buffer, buffer + n);
-    // A read error (a folder, a failing disk) must not pass for a short file.
-    ok = std::ferror(f) == 0;
-    std::fclose(f);
-  }
-  if (!ok) {
+  const auto file = AtomicFile::Read(path, kMaxFileSize);
+  if (!file) {
     Reset();
     return 0;
   }
-  return LoadFirmwareBytes(file);
+  return LoadFirmwareBytes(*file);
 }
 
 int CFirmwareUpdate::LoadFirmwareBytes(const std::vector<uint8_t>& file) {
   Reset();
   const size_t length = file.size();
+  if (length > kMaxFileSize) return 0;
   if (MarkerAt(file, 0, kDspMarker)) {
     if (length < kLongFormSize) return 0;
     m_dsp.assign(file.begin() + 4, file.begin() + 4 + kDspImageSize);

@@ -8,6 +8,11 @@
 //   "WMCU": the MCU image from byte 4 on, at any length of at least 4 bytes.
 // Anything else is refused before a single frame is queued.
 //
+// The file is read through AtomicFile::Read, as every file of the program:
+// only a regular file, opened without blocking and checked before the first
+// read, and none larger than kMaxFileSize, so a FIFO, a device or a huge file
+// is refused at once instead of holding up or exhausting the UI thread.
+//
 // The link worker asks for more frames whenever the send queue is empty
 // (NextFirmwareStep); at most three records are ever queued. The command
 // channel runs the progress routine on every acknowledgement that names the
@@ -47,6 +52,15 @@ class CFirmwareUpdate {
   static constexpr size_t kLongFormSize = 0x40004;
   static constexpr size_t kMcuLongOffset = 0x40008;
   static constexpr size_t kMcuHeaderSize = 4;
+  // The largest update the format describes. A file that holds an MCU image
+  // alone is below kLongFormSize, so an MCU image is at most
+  // kLongFormSize - 1 - 4 = 0x3FFFF bytes, as large as the DSP image; the
+  // largest update is then the long form carrying both at their largest:
+  // 0x40008 + 0x3FFFF = 0x80007 bytes (512 KiB + 7). Anything larger is not
+  // one of ours.
+  static constexpr size_t kMaxMcuImageSize = kLongFormSize - 1 - kMcuHeaderSize;
+  static constexpr size_t kMaxFileSize = kMcuLongOffset + kMaxMcuImageSize;
+  static_assert(kMaxFileSize == 0x80007);
   static constexpr int kDspPiece = 44;
   static constexpr int kMcuPiece = 48;
   static constexpr uint8_t kChecksumSeed = 0x12;
@@ -57,8 +71,9 @@ class CFirmwareUpdate {
   CFirmwareUpdate& operator=(const CFirmwareUpdate&) = delete;
 
   // Loads the file: 1 when it holds an image, 0 when it is refused (the
-  // caller shows the file error). Every load starts from scratch, a refused
-  // one included, so nothing of an earlier file is ever sent.
+  // caller shows the file error): unreadable, not a regular file, larger
+  // than kMaxFileSize or of no known form. Every load starts from scratch, a
+  // refused one included, so nothing of an earlier file is ever sent.
   int LoadFirmwareFile(const std::string& path);
   int LoadFirmwareBytes(const std::vector<uint8_t>& file);
 

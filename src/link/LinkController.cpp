@@ -632,11 +632,11 @@ int CLinkController::DisconnectNetwork() {
 int CLinkController::ConnectSerial(const std::string& /*unused*/) {
   const std::string port = g_SerialPortName;
   if (!m_serial.OpenPort(&m_view, port, 57600, 'N', 8, 1)) {
-    // A port that is not there says nothing, as the other links do at
-    // start-up; one that refused its settings or is held by another
-    // program says which call refused it.
-    if (m_serial.LastPortError().call != "open()")
-      m_view.PostViewMessage(UM_SERIAL_PORT_ERROR, 0, 0);
+    // Only a chosen port is ever opened, so every refusal is news to the
+    // installer: a missing port, a file or FIFO that is no terminal, one
+    // held by another program or refusing its settings, each says which
+    // call refused it and why.
+    m_view.PostViewMessage(UM_SERIAL_PORT_ERROR, 0, 0);
     return 0;
   }
   if (!m_serial.StartThread()) {

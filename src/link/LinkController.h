@@ -132,8 +132,8 @@ class CLinkController {
   int DisconnectNetwork();
   int ReopenNetwork();
   // Opens the port named by g_SerialPortName at 57,600 8N1 and starts its
-  // thread; 1 and connected when it opened, else 0 with nothing changed (a
-  // port that is there but refused a system call posts UM_SERIAL_PORT_ERROR).
+  // thread; 1 and connected when it opened, else 0 with nothing changed but
+  // UM_SERIAL_PORT_ERROR posted, whatever refused the open.
   // Starts no worker and queues nothing.
   int ConnectSerial(const std::string& unused = {});
   int DisconnectSerial();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -24,6 +25,35 @@ std::string FolderOf(const std::string& path) {
 }
 
 }  // namespace
+
+unsigned AtomicFile::ModeForNewFile(unsigned requested) {
+  // umask() can only be read by setting it, which would race with every
+  // thread creating a file meanwhile; the kernel reports it here.
+  mode_t mask = 022;
+  bool found = false;
+  if (FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned value = 0;
+    while (std::fgets(line, sizeof line, status)) {
+      if (std::sscanf(line, "Umask: %o", &value) == 1) {
+        mask = static_cast<mode_t>(value);
+        found = true;
+        break;
+      }
+    }
+    std::fclose(status);
+  }
+  if (!found) {
+    // Kernels before 4.7: read it the old way, once.
+    static const mode_t once = [] {
+      const mode_t m = ::umask(022);
+      ::umask(m);
+      return m;
+    }();
+    mask = once;
+  }
+  return requested & ~static_cast<unsigned>(mask) & 07777u;
+}
 
 std::optional<std::vector<uint8_t>> AtomicFile::Read(const std::string& path, size_t maxBytes,
                                                      ReadStatus* status) {
@@ -84,10 +114,10 @@ bool AtomicFile::Write(const std::string& path, const uint8_t* data, size_t size
     }
   }
   // mkostemp creates the file 0600: keep the mode of the file it replaces,
-  // or give a new file the one asked for.
+  // or give a new file the one asked for, less the umask.
   if (ok) {
     struct stat st {};
-    const mode_t m = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : newFileMode;
+    const mode_t m = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : ModeForNewFile(newFileMode);
     ::fchmod(f.fd, m);
   }
   if (ok && ::fsync(f.fd) != 0) ok = false;

@@ -31,15 +31,22 @@ class AtomicFile {
   // Writes the bytes to a temporary file in the same folder, flushes it to
   // disk and renames it over the target. On any failure the temporary file is
   // removed, the target keeps its old contents and false is returned. A file
-  // that did not exist gets newFileMode; a replaced one keeps its mode.
+  // that did not exist gets newFileMode less the process's umask, as any
+  // program's new file does; a replaced one keeps its mode.
   static bool Write(const std::string& path, const uint8_t* data, size_t size,
-                    unsigned newFileMode = 0644);
+                    unsigned newFileMode = 0666);
   static bool Write(const std::string& path, const std::vector<uint8_t>& bytes,
-                    unsigned newFileMode = 0644) {
+                    unsigned newFileMode = 0666) {
     return Write(path, bytes.data(), bytes.size(), newFileMode);
   }
   static bool Write(const std::string& path, const std::string& text,
-                    unsigned newFileMode = 0644) {
+                    unsigned newFileMode = 0666) {
     return Write(path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), newFileMode);
   }
+
+  // The mode a new file created with `requested` gets: requested less the
+  // umask. Read without changing the umask, so other threads creating files
+  // meanwhile are not affected. For writers that make their file under a
+  // private temporary name first.
+  static unsigned ModeForNewFile(unsigned requested = 0666);
 };

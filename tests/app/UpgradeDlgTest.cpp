@@ -4,7 +4,14 @@
 // box's question and the handshake driven tick by tick.
 #include "app/UpgradeDlg.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -119,6 +126,42 @@ TEST_F(UpgradeDlgTest, ABadFileLeavesAWorkingConnectionAlone) {
   EXPECT_TRUE(controller.IsConnected());
   EXPECT_EQ(g_LinkState, 1);
   EXPECT_EQ(g_FirmwareMode, 0);
+}
+
+// A FIFO picked as the update file must not hold the window until someone
+// writes to it: the box comes at once. (Should the load ever wait, the
+// writer below ends the wait after 10 s, so the test fails instead of
+// hanging.)
+TEST_F(UpgradeDlgTest, AFifoAsTheUpdateFileSaysUpdateFileErrorAtOnce) {
+  g_HidPath = Plug();
+  g_LinkState = 1;
+  ASSERT_TRUE(controller.OpenUsbDevice());
+  controller.StartLinkWorker();
+  char dir[] = "/tmp/tarvex-fwfifo-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string fifo = std::string(dir) + "/update.bin";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread rescue([&] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (done) return;
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  });
+  g_FirmwareFile = fifo;
+  dlg.show();
+  const auto start = std::chrono::steady_clock::now();
+  QTest::mouseClick(dlg.UpdateButton(), Qt::LeftButton);
+  const auto took = std::chrono::steady_clock::now() - start;
+  done = true;
+  rescue.join();
+  EXPECT_LT(took, std::chrono::seconds(5));
+  EXPECT_EQ(BoxesOf(textid::kUpdateFileError), 1);
+  EXPECT_TRUE(controller.IsConnected());
+  EXPECT_EQ(g_FirmwareMode, 0);
+  ::unlink(fifo.c_str());
+  ::rmdir(dir);
 }
 
 TEST_F(UpgradeDlgTest, EnterAndEscapeDoNothing) {

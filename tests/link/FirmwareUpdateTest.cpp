@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "FirmwareTestSupport.h"
 #include "link/KTVCommand.h"
@@ -129,6 +134,51 @@ TEST_F(FirmwareUpdateTest, UnreadableFileIsRefused) {
   EXPECT_EQ(channel.GetQueueCount(), 0) << "nothing of the earlier file goes out";
   TempFile file(McuFile(100));
   EXPECT_EQ(update.LoadFirmwareFile(file.Path()), 1);
+}
+
+// What a file dialog may hand over besides an update: a FIFO with no writer,
+// a device that never ends, a file larger than any update. Each is refused at
+// once, without being read, and leaves nothing to send; the largest update
+// the format describes still loads.
+TEST_F(FirmwareUpdateTest, FilesThatCannotBeAnUpdateAreRefusedAtOnce) {
+  char dir[] = "/tmp/tarvex-fwkinds-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string fifo = std::string(dir) + "/fifo.bin";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = std::string(dir) + "/huge.bin";
+  {
+    // Sparse: 8 GiB that take no room, behind a valid long-form start.
+    std::ofstream(huge, std::ios::binary).write("WDSP", 4);
+    ASSERT_EQ(truncate(huge.c_str(), 8ll << 30), 0);
+  }
+  TempFile largest(DspFile(static_cast<int>(CFirmwareUpdate::kMaxMcuImageSize)));
+  TempFile oneMore(DspFile(static_cast<int>(CFirmwareUpdate::kMaxMcuImageSize) + 1));
+  struct Case {
+    const char* name;
+    std::string path;
+    int loaded;
+  };
+  const Case cases[] = {
+      {"a FIFO nobody writes to", fifo, 0},
+      {"a device without end", "/dev/zero", 0},
+      {"8 GiB", huge, 0},
+      {"one byte over the largest update", oneMore.Path(), 0},
+      {"the largest update", largest.Path(), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(update.LoadFirmwareBytes(McuFile(100)), 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(update.LoadFirmwareFile(c.path), c.loaded);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    if (!c.loaded) {
+      update.NextFirmwareStep(channel);
+      EXPECT_EQ(channel.GetQueueCount(), 0) << "nothing of the earlier file goes out";
+    }
+    channel.ClearQueue();
+  }
+  EXPECT_EQ(update.LoadFirmwareBytes(DspFile(static_cast<int>(CFirmwareUpdate::kMaxMcuImageSize) + 1)), 0);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(FirmwareUpdateTest, DspOnlyOrderAddressesAndEnd) {

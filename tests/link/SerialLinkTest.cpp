@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 
 #include "FakeDeviceSupport.h"
 #include "LinkTestSupport.h"
+#include "link/LinkTextIds.h"
 #include "link/Net_Socket.h"
 #include "link/SerialPort.h"
 #include "link/UsbLink.h"
@@ -414,6 +416,54 @@ TEST_F(SerialLinkTest, PortIsExclusiveWhileOpen) {
   EXPECT_EQ(controller.DisconnectSerial(), 1);
   EXPECT_FALSE(server->PtyExclusive());
   EXPECT_EQ(second.OpenPort(nullptr, g_SerialPortName, 57600, 'N', 8, 1), 1);
+}
+
+// Whatever refuses the open, the installer hears of it: one port-error box
+// naming the port, the call and the reason.
+TEST_F(SerialLinkTest, EveryRefusedOpenShowsThePortError) {
+  char file[] = "/tmp/tarvex-serial-refused-XXXXXX";
+  const int fd = mkstemp(file);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  char dir[] = "/tmp/tarvex-serial-fifo-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string fifo = std::string(dir) + "/ttyFIFO";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // The fake device's own pty, held by this copy already.
+  CKTVCommand other;
+  CSerialPort holder(other);
+  ASSERT_EQ(holder.OpenPort(nullptr, g_SerialPortName, 57600, 'N', 8, 1), 1);
+  const std::string held = g_SerialPortName;
+  struct Case {
+    std::string port;
+    const char* call;
+  };
+  const Case cases[] = {
+      {"NULL", "open()"},          {"/nonexistent/ttyUSB7", "open()"}, {file, "open()"},
+      {fifo, "open()"},            {"/dev/null", nullptr},             {held, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    g_SerialPortName = c.port;
+    sink.Clear();
+    EXPECT_EQ(controller.ConnectSerial(), 0);
+    EXPECT_FALSE(controller.IsConnected());
+    ASSERT_EQ(sink.Count(UM_SERIAL_PORT_ERROR), 1);
+    EXPECT_TRUE(controller.HandleMessage(UM_SERIAL_PORT_ERROR, 0, 0));
+    const auto boxes = sink.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].ref.id, textid::kSerialPortError);
+    ASSERT_EQ(boxes[0].ref.values.size(), 3u);
+    if (c.call) {
+      EXPECT_EQ(boxes[0].ref.values[0], c.call);
+    }
+    EXPECT_FALSE(boxes[0].ref.values[1].empty()) << "the reason";
+    EXPECT_EQ(boxes[0].ref.values[2], c.port);
+  }
+  holder.ClosePort();
+  std::remove(file);
+  std::remove(fifo.c_str());
+  rmdir(dir);
 }
 
 TEST_F(SerialLinkTest, RefusedOpensChangeNothing) {

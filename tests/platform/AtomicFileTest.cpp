@@ -85,6 +85,39 @@ TEST_F(AtomicFileTest, ReplacedFileKeepsItsMode) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// A new file is made as any program makes one: the mode asked for, less the
+// umask. A replaced file keeps its own mode whatever the umask.
+TEST_F(AtomicFileTest, NewFileFollowsTheUmask) {
+  struct Case {
+    mode_t umask;
+    unsigned requested;
+    unsigned expected;
+  };
+  const Case cases[] = {
+      {022, 0666, 0644}, {077, 0666, 0600}, {027, 0666, 0640},
+      {002, 0666, 0664}, {0, 0666, 0666},   {077, 0600, 0600},
+  };
+  const mode_t old = ::umask(022);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "umask " << std::oct << c.umask << ", asked " << c.requested);
+    ::umask(c.umask);
+    EXPECT_EQ(AtomicFile::ModeForNewFile(c.requested), c.expected);
+    const std::string path = dir_ + "/new" + std::to_string(n++);
+    ASSERT_TRUE(c.requested == 0666 ? AtomicFile::Write(path, std::string("x"))
+                                    : AtomicFile::Write(path, std::string("x"), c.requested));
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.expected);
+    // Replaced under the strictest umask, it keeps what it had.
+    ::umask(077);
+    ASSERT_TRUE(AtomicFile::Write(path, std::string("y")));
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.expected);
+  }
+  ::umask(old);
+}
+
 TEST_F(AtomicFileTest, ReadSaysWhyAndNeverWaitsOnAFifo) {
   ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0644), 0);  // no writer: an open for reading would wait
   ASSERT_TRUE(AtomicFile::Write(dir_ + "/ok", std::string("12345")));

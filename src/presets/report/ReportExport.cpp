@@ -1,5 +1,6 @@
 #include "presets/report/ReportExport.h"
 
+#include <sys/stat.h>
 #include <xlsxwriter.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <QTemporaryFile>
 
 #include "logic/Prompts.h"
+#include "platform/AtomicFile.h"
 #include "presets/report/core/FilePath.h"
 #include "presets/report/core/PrintTable.h"
 #include "res/core/StringTable.h"
@@ -91,9 +93,12 @@ Result Export(const IPrintTable& table, IPrompts& prompts, const std::string& st
       temp.close();
       ok = WriteWorkbook(table, tempPath, &error);
       if (ok) {
-        // The temporary name is private; the report is an ordinary file.
-        QFile::setPermissions(temp.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                   QFile::ReadOther);
+        // The temporary name is private; the report is an ordinary file: a
+        // replaced one keeps its mode, a new one follows the umask.
+        struct stat st {};
+        const unsigned mode =
+            ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : AtomicFile::ModeForNewFile();
+        ::chmod(tempPath.c_str(), mode);
         ok = std::rename(tempPath.c_str(), path.c_str()) == 0;
         if (ok)
           temp.setAutoRemove(false);

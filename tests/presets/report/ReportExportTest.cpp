@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -142,6 +143,25 @@ TEST_F(ReportExportTest, AnExistingFileIsReplaced) {
   ASSERT_EQ(Export(TextTable()), reportexport::Result::kWritten);
   EXPECT_EQ(ReadBack(path).keys(), QStringList{QStringLiteral("Kelbo")});
   EXPECT_EQ(QDir(QString::fromStdString(Folder())).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A new report is an ordinary new file (0666 less the umask); a replaced one
+// keeps the mode its owner gave it.
+TEST_F(ReportExportTest, ANewReportFollowsTheUmaskAndAReplacedOneKeepsItsMode) {
+  const mode_t old = ::umask(077);
+  prompts.files.push_back(Folder() + "/strict.xlsx");
+  EXPECT_EQ(Export(TextTable()), reportexport::Result::kWritten);
+  ::umask(022);
+  const QString kept = Existing("kept.xlsx", "old");
+  ASSERT_EQ(::chmod(kept.toLocal8Bit().constData(), 0640), 0);
+  prompts.files.push_back(kept.toStdString());
+  EXPECT_EQ(Export(TextTable()), reportexport::Result::kWritten);
+  ::umask(old);
+  struct stat st {};
+  ASSERT_EQ(::stat((Folder() + "/strict.xlsx").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ASSERT_EQ(::stat(kept.toLocal8Bit().constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST_F(ReportExportTest, AnAddedExtensionThatNamesAnExistingFileAsksFirst) {
