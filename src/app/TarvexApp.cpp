@@ -11,6 +11,7 @@
 #include "logic/AppRules.h"
 #include "logic/TarvexDoc.h"
 #include "link/LinkFlags.h"
+#include "link/UsbLink.h"
 #include "model/ImageDefaults.h"
 #include "model/LinkTables.h"
 #include "model/ProcessState.h"
@@ -47,6 +48,9 @@ int CTarvexApp::InitInstance() {
   ResetLinkTables();
   InitParameterImage();
   ResetLinkFlags();
+  // Before the view lists or watches anything: the demo never looks for a
+  // USB processor, so a real one plugged in is never opened.
+  UsbLink().SetEnabled(!AppRules::IsDemoRun(m_options.arguments));
   g_Chinese = IsChineseChina(m_options.locale.value_or(QLocale::system())) ? 1 : 0;
 
   m_doc = std::make_unique<CTarvexDoc>();

@@ -5,8 +5,35 @@
 #include "link/DeviceClaim.h"
 #include "link/LinkFlags.h"
 #include "platform/HidApiBackend.h"
+#include "platform/Trace.h"
+
+namespace {
+
+// What an enabled link would see on a machine without HID devices.
+class NoHidBackend : public HidBackend {
+ public:
+  std::vector<HidDeviceInfo> Enumerate() override { return {}; }
+  std::unique_ptr<HidHandle> Open(const std::string&) override { return nullptr; }
+  std::unique_ptr<HidWatch> Watch(NoticeFn) override { return std::make_unique<HidWatch>(); }
+};
+
+}  // namespace
 
 CUsbLink::~CUsbLink() { Close(); }
+
+void CUsbLink::SetEnabled(bool enabled) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_enabled = enabled;
+  }
+  if (!enabled && Trace::On(Trace::kLink))
+    Trace::Write(Trace::kLink, "usb: off, no HID device is listed, opened or watched");
+}
+
+bool CUsbLink::IsEnabled() const {
+  std::lock_guard lock(m_mutex);
+  return m_enabled;
+}
 
 void CUsbLink::SetBackend(std::shared_ptr<HidBackend> backend) {
   std::lock_guard lock(m_mutex);
@@ -15,7 +42,14 @@ void CUsbLink::SetBackend(std::shared_ptr<HidBackend> backend) {
 
 std::shared_ptr<HidBackend> CUsbLink::BackendPtr() {
   std::lock_guard lock(m_mutex);
-  if (!m_backend) m_backend = std::make_shared<HidApiBackend>();
+  if (!m_enabled) {
+    static const auto none = std::make_shared<NoHidBackend>();
+    return none;
+  }
+  if (!m_backend) {
+    m_backend = std::make_shared<HidApiBackend>();
+    if (Trace::On(Trace::kLink)) Trace::Write(Trace::kLink, "usb: HID devices through hidapi");
+  }
   return m_backend;
 }
 
@@ -30,10 +64,12 @@ int CUsbLink::EnumerateHidDevices() {
   for (auto& info : BackendPtr()->Enumerate())
     if (Matches(info) && !info.path.empty()) g_HidPaths.push_back(info.path);
   if (!g_HidPaths.empty()) return 1;
+  g_LinkUp = 0;
+  // Off, the claims of the copies that tune real processors are theirs.
+  if (!IsEnabled()) return 0;
   // Claims left by copies that ended without releasing them go once no
   // device is attached; live copies keep theirs.
   DeviceClaim::DropStaleClaims();
-  g_LinkUp = 0;
   return 0;
 }
 
@@ -140,4 +176,5 @@ CUsbLink& UsbLink() {
 void ResetUsbLink() {
   UsbLink().Close();
   UsbLink().SetBackend(nullptr);
+  UsbLink().SetEnabled(true);
 }

@@ -36,6 +36,13 @@ class CUsbLink {
   void SetBackend(std::shared_ptr<HidBackend> backend);
   HidBackend& Backend();
 
+  // Off (the demo, which must never reach a real processor): no HID device
+  // is listed, opened or watched; every call answers as on a machine with
+  // none attached, and no backend, hidapi or other, is ever asked. Set
+  // before anything lists or watches; a reset turns it on again.
+  void SetEnabled(bool enabled);
+  bool IsEnabled() const;
+
   static bool Matches(const HidDeviceInfo& info);
 
   // Fills g_HidPaths with the matching devices in the system's order: 1
@@ -86,6 +93,7 @@ class CUsbLink {
   std::shared_ptr<HidBackend> BackendPtr();
 
   mutable std::mutex m_mutex;
+  bool m_enabled = true;
   std::shared_ptr<HidBackend> m_backend;
   std::shared_ptr<HidHandle> m_handle;
   std::string m_openPath;

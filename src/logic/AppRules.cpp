@@ -38,6 +38,12 @@ AppRules::ServerSwitch AppRules::FindServerSwitch(const std::string& commandLine
   return found;
 }
 
+bool AppRules::IsDemoRun(const std::vector<std::string>& arguments) {
+  for (const std::string& a : arguments)
+    if (a == "--demo") return true;
+  return false;
+}
+
 AppRules::LanguageChoice AppRules::ChooseLanguage(const std::string& setting, bool systemChinese) {
   LanguageChoice choice;
   if (setting.empty()) {

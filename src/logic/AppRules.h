@@ -1,9 +1,11 @@
 // The application's small decisions that need no window: the server
-// switches of the command line, the language of the first start, and the
-// free link group the output strips ask for. UI thread only.
+// switches and the demo switch of the command line, the language of the
+// first start, and the free link group the output strips ask for. UI thread
+// only.
 #pragma once
 
 #include <string>
+#include <vector>
 
 class AppRules {
  public:
@@ -15,6 +17,9 @@ class AppRules {
   // Every "-" or "/" starts a candidate that runs to the end of the text, so
   // a switch counts only as the last argument; letter case does not matter.
   static ServerSwitch FindServerSwitch(const std::string& commandLine);
+  // "--demo" among the arguments: the run is the demo (scripts/run passes
+  // it), which talks only to its demo device and never to a USB processor.
+  static bool IsDemoRun(const std::vector<std::string>& arguments);
 
   struct LanguageChoice {
     bool chinese = false;

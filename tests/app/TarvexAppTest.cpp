@@ -3,7 +3,12 @@
 // start values and the locale rule.
 #include <QTest>
 
+#include <QMenu>
+
 #include "AppTestSupport.h"
+#include "link/UsbLink.h"
+#include "logic/FormLayout.h"
+#include "support/WidgetTestUtil.h"
 #include "model/GlobalObjects.h"
 #include "model/LinkTables.h"
 #include "model/ProcessState.h"
@@ -47,6 +52,35 @@ TEST_F(TarvexAppTest, ADevicePortFromTheEnvironmentIsTheStartPort) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(g_DevicePort, 8899);
   unsetenv("TARVEX_DEVICE_PORT");
+}
+
+// The demo talks to its demo device only: with a processor plugged in, the
+// start, a processor arriving and the connect button list, open and watch
+// no USB device at all. The same start without the switch finds and opens
+// it, so the counts see what the demo must not do.
+TEST_F(TarvexAppTest, TheDemoNeverListsOpensOrWatchesAUsbDevice) {
+  const std::string path = backend->Plug(std::make_shared<fakedev::FakeDevice>());
+  ASSERT_TRUE(Start({"--demo"}));
+  EXPECT_FALSE(UsbLink().IsEnabled());
+  ASSERT_TRUE(wt::WaitUntil([&] { return probes.load() > 0; }));
+  const std::string later = backend->Plug(std::make_shared<fakedev::FakeDevice>());
+  QTest::mouseClick(view()->Control(form::kConnect), Qt::LeftButton);
+  if (QMenu* menu = view()->OpenMenu()) menu->hide();
+  const int seen = probes.load();
+  ASSERT_TRUE(wt::WaitUntil([&] { return probes.load() > seen; }));
+  EXPECT_EQ(backend->EnumerateCount(), 0);
+  EXPECT_EQ(backend->OpenCount(), 0);
+  EXPECT_EQ(backend->WatchCount(), 0);
+  EXPECT_FALSE(backend->IsOpen(path));
+  EXPECT_FALSE(backend->IsOpen(later));
+  EXPECT_NE(g_LinkState, 1);
+
+  app.reset();
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(UsbLink().IsEnabled());
+  EXPECT_TRUE(wt::WaitUntil([&] { return backend->IsOpen(path) || backend->IsOpen(later); }));
+  EXPECT_GT(backend->EnumerateCount(), 0);
+  EXPECT_GT(backend->WatchCount(), 0);
 }
 
 TEST_F(TarvexAppTest, FindFreeLinkGroupAnswersFromTheActiveTable) {

@@ -153,7 +153,14 @@ class FakeHidBackend : public HidBackend {
   long long ReportsOut() const { return m_reportsOut.load(); }
   long long ReportsIn() const { return m_reportsIn.load(); }
 
+  // Calls of the backend so far, whatever they answered: a program that must
+  // leave USB alone makes none.
+  int EnumerateCount() const { return m_enumerates.load(); }
+  int OpenCount() const { return m_opens.load(); }
+  int WatchCount() const { return m_watches.load(); }
+
   std::vector<HidDeviceInfo> Enumerate() override {
+    m_enumerates.fetch_add(1);
     std::lock_guard lock(m_mutex);
     std::vector<HidDeviceInfo> out;
     for (auto& p : m_ports) out.push_back(p->info);
@@ -161,6 +168,7 @@ class FakeHidBackend : public HidBackend {
   }
 
   std::unique_ptr<HidHandle> Open(const std::string& path) override {
+    m_opens.fetch_add(1);
     std::lock_guard lock(m_mutex);
     for (auto& p : m_ports) {
       if (p->info.path != path) continue;
@@ -177,6 +185,7 @@ class FakeHidBackend : public HidBackend {
   }
 
   std::unique_ptr<HidWatch> Watch(NoticeFn fn) override {
+    m_watches.fetch_add(1);
     std::lock_guard lock(m_noticeMutex);
     int id = ++m_nextWatch;
     m_watchers[id] = std::move(fn);
@@ -406,6 +415,9 @@ class FakeHidBackend : public HidBackend {
   std::atomic<bool> m_reportIdPrefix{false};
   std::atomic<long long> m_reportsOut{0};
   std::atomic<long long> m_reportsIn{0};
+  std::atomic<int> m_enumerates{0};
+  std::atomic<int> m_opens{0};
+  std::atomic<int> m_watches{0};
 
   std::mutex m_restartMutex;
   std::condition_variable m_restartCv;

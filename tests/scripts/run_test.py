@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""The run script's demo, with stand-ins for the program and the demo device
+(TARVEX_RUN_PREBUILT skips the build): the program is started with --demo,
+a second demo is refused naming the first while the first's device log stays
+whole, and Ctrl-C ends the demo with 130, also when the script was started
+with SIGINT ignored.
+
+  run_test.py [ROOT]   (ROOT: the checkout, default two folders up)
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+ROOT = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else
+                       os.path.join(os.path.dirname(__file__), "..", ".."))
+RUN = os.path.join(ROOT, "scripts", "run")
+
+# Generous: a crowded machine. Every wait ends as soon as its condition holds.
+BOUND = 20.0
+
+# The program: notes its arguments, and ends 0 on SIGINT or SIGTERM as the
+# real one does (it catches both, also when started with them ignored).
+PROGRAM = r'''#!/usr/bin/env python3
+import os, signal, sys, time
+log = os.path.join(os.path.dirname(os.path.abspath(__file__)), "program.log")
+def note(text):
+    with open(log, "a") as f:
+        f.write("%d %s\n" % (os.getpid(), text))
+def stop(*_):
+    note("stopped")
+    sys.exit(0)
+signal.signal(signal.SIGINT, stop)
+signal.signal(signal.SIGTERM, stop)
+note("started " + " ".join(sys.argv[1:]))
+while True:
+    time.sleep(0.05)
+'''
+
+# The demo device: names its port, then logs one numbered line after another
+# until stopped, as an exchange log grows.
+DEVICE = r'''#!/usr/bin/env python3
+import os, signal, sys, time
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "device.pids"), "a") as f:
+    f.write("%d\n" % os.getpid())
+def stop(*_):
+    print("stopped", flush=True)
+    sys.exit(0)
+signal.signal(signal.SIGTERM, stop)
+signal.signal(signal.SIGINT, stop)
+print("listening on 127.0.0.1:4242", flush=True)
+n = 0
+while True:
+    n += 1
+    print("line %d" % n, flush=True)
+    time.sleep(0.01)
+'''
+
+
+def wait_for(condition, what):
+    end = time.monotonic() + BOUND
+    while time.monotonic() < end:
+        if condition():
+            return
+        time.sleep(0.02)
+    raise AssertionError("waited %.0f s for %s" % (BOUND, what))
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return b""
+
+
+class RunScriptTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="tarvex-run-test-")
+        for name, text in (("tarvex", PROGRAM), ("fake_device", DEVICE)):
+            path = os.path.join(self.dir, name)
+            with open(path, "w") as f:
+                f.write(text)
+            os.chmod(path, 0o755)
+        self.env = dict(os.environ, TARVEX_RUN_PREBUILT=self.dir, QT_QPA_PLATFORM="offscreen")
+        self.runs = []
+
+    def tearDown(self):
+        for p in self.runs:
+            if p.poll() is None:
+                os.killpg(p.pid, signal.SIGTERM)
+                try:
+                    p.wait(timeout=BOUND)
+                except subprocess.TimeoutExpired:
+                    os.killpg(p.pid, signal.SIGKILL)
+                    p.wait()
+            for pipe in (p.stdout, p.stderr):
+                if pipe:
+                    pipe.close()
+        # The demo device runs in a session of its own; it stops with its
+        # script, but never outlives the test.
+        for pid in read(self.path("device.pids")).split():
+            try:
+                os.kill(int(pid), signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def start(self, sigint_ignored=False):
+        # A session of its own, so that a signal to its group is a terminal's
+        # Ctrl-C: the script and the program get it, the device does not.
+        def ignore():
+            signal.signal(signal.SIGINT, signal.SIG_IGN)
+        p = subprocess.Popen([RUN], env=self.env, cwd=ROOT, start_new_session=True,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                             preexec_fn=ignore if sigint_ignored else None)
+        self.runs.append(p)
+        return p
+
+    def programs_started(self):
+        return re.findall(r"^(\d+) started (.*)$", read(self.path("program.log")).decode(),
+                          re.MULTILINE)
+
+    def start_demo(self, sigint_ignored=False):
+        started = len(self.programs_started())
+        p = self.start(sigint_ignored)
+        wait_for(lambda: len(self.programs_started()) > started or p.poll() is not None,
+                 "the program to start")
+        self.assertIsNone(p.poll(), p.stderr.read() if p.poll() is not None else "")
+        return p
+
+    def log_lines(self):
+        return read(self.path("demo-device.log")).split(b"\n")
+
+    def test_the_demo_runs_the_program_in_demo_mode(self):
+        self.start_demo()
+        self.assertEqual([args for _, args in self.programs_started()], ["--demo"])
+
+    def test_a_second_demo_is_refused_naming_the_first_and_its_files_stay_whole(self):
+        first = self.start_demo()
+        wait_for(lambda: len(self.log_lines()) > 20, "the device to log")
+        second = self.start()
+        try:
+            _, err = second.communicate(timeout=BOUND)
+        except subprocess.TimeoutExpired:
+            self.fail("the second demo did not end by itself")
+        self.assertNotEqual(second.returncode, 0)
+        self.assertIn("another demo is running", err)
+        self.assertIn("pid %d" % first.pid, err)
+        self.assertEqual(len(self.programs_started()), 1, "one program only")
+        self.assertIsNone(first.poll(), "the first demo runs on")
+        # The first device's log goes on from where it was, every line whole
+        # and in order: nothing truncated it or wrote into it.
+        seen = len(self.log_lines())
+        wait_for(lambda: len(self.log_lines()) > seen + 10, "the device to log on")
+        log = read(self.path("demo-device.log"))
+        self.assertNotIn(b"\0", log)
+        lines = log.decode().splitlines()
+        self.assertEqual(lines[0], "listening on 127.0.0.1:4242")
+        numbers = [int(line.split()[1]) for line in lines[1:] if line.startswith("line ")]
+        self.assertEqual(numbers, list(range(1, len(numbers) + 1)))
+        self.assertEqual(len(numbers), len(lines) - 1, "no other lines")
+
+    def test_ctrl_c_ends_the_demo_with_130_and_stops_both_programs(self):
+        # From a terminal, and as the background job of another script, which
+        # starts it with SIGINT ignored (the program catches it all the same).
+        for ignored in (False, True):
+            with self.subTest(sigint_ignored=ignored):
+                p = self.start_demo(ignored)
+                stopped = read(self.path("program.log")).decode().count("stopped")
+                wait_for(lambda: len(self.log_lines()) > 5, "the device to log")
+                os.killpg(p.pid, signal.SIGINT)
+                try:
+                    p.wait(timeout=BOUND)
+                except subprocess.TimeoutExpired:
+                    self.fail("Ctrl-C did not end the demo")
+                self.assertEqual(p.returncode, 130)
+                self.assertEqual(read(self.path("program.log")).decode().count("stopped"), stopped + 1)
+                self.assertEqual(self.log_lines()[-2], b"stopped", "the device stopped after the program")
+
+
+if __name__ == "__main__":
+    unittest.main()
