@@ -1,7 +1,8 @@
-// The program: the Qt application, then CTarvexApp's start-up, the event
-// loop, and its shut-down. SIGTERM and SIGINT (the session's end, the run
-// script's Ctrl-C) close the window as its close box does, so the link is
-// shut down and the settings are written before the program ends.
+// The program: a runtime folder when the session gave none, the Qt
+// application, then CTarvexApp's start-up, the event loop, and its
+// shut-down. SIGTERM and SIGINT (the session's end, the run script's Ctrl-C)
+// close the window as its close box does, so the link is shut down and the
+// settings are written before the program ends.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "app/TarvexApp.h"
 #include "controls/fields/FieldProcessResets.h"
 #include "controls/widgets/WidgetProcessResets.h"
+#include "platform/RuntimeDir.h"
 #include "res/AppSetup.h"
 
 namespace {
@@ -42,6 +44,8 @@ bool CatchStopSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before Qt looks for it, so it never warns that there is none.
+  RuntimeDir::EnsureFallback();
   const auto qapp = appsetup::StartApplication(argc, argv);
   CTarvexApp::Options options;
   for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);

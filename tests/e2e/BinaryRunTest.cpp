@@ -5,6 +5,7 @@
 // their own, which are killed whatever happens, so that nothing outlives the
 // test.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -193,6 +194,43 @@ TEST_F(BinaryRunTest, ProgramReadsTheDeviceAtStartAndEndsCleanlyOnSigterm) {
   EXPECT_EQ(FirstDifference(after.system6, tuning.system6), -1);
   EXPECT_EQ(FirstDifference(after.system7, tuning.system7), -1);
   EXPECT_EQ(FirstDifference(after.system8, tuning.system8), -1);
+}
+
+// A console, su or a CI runner gives no XDG_RUNTIME_DIR: the program makes
+// a private folder of its own before Qt looks, so Qt has nothing to warn of.
+TEST_F(BinaryRunTest, WithoutARuntimeFolderTheProgramMakesAPrivateOneAndQtDoesNotWarn) {
+  const fs::path deviceLog = m_dir / "device.log";
+  const fs::path appLog = m_dir / "program.log";
+  ChildProcess device;
+  ASSERT_TRUE(device.Start({m_device, "--tcp", "127.0.0.1:0", "--state", (m_dir / "device.state").string(), "--log"},
+                           Environment({}), deviceLog));
+  int port = 0;
+  ASSERT_TRUE(WaitFor(kStartBound, [&] {
+    return std::sscanf(ReadText(deviceLog).c_str(), "listening on 127.0.0.1:%d", &port) == 1;
+  })) << ReadText(deviceLog);
+
+  auto env = Environment({{"QT_QPA_PLATFORM", "offscreen"},
+                          {"TARVEX_DEVICE_IP", "127.0.0.1"},
+                          {"TARVEX_DEVICE_PORT", std::to_string(port)},
+                          {"XDG_CONFIG_HOME", (m_dir / "config").string()},
+                          {"HOME", (m_dir / "home").string()},
+                          {"TMPDIR", m_dir.string()}});
+  env.erase("XDG_RUNTIME_DIR");
+  ChildProcess app;
+  ASSERT_TRUE(app.Start({m_app, "--demo"}, env, appLog));
+  // Up and talking to its device: Qt has long looked for the folder.
+  StartupReads reads;
+  ASSERT_TRUE(WaitFor(kReadBound, [&] {
+    reads = FindStartupReads(Exchanges(ReadText(deviceLog)));
+    return reads.version >= 0 || app.Exited();
+  })) << ReadText(appLog);
+  EXPECT_EQ(Ending(app.Stop(SIGTERM, kStopBound)), "exit 0") << ReadText(appLog);
+  device.Stop(SIGTERM, kStopBound);
+
+  EXPECT_EQ(ReadText(appLog).find("XDG_RUNTIME_DIR"), std::string::npos) << ReadText(appLog);
+  const fs::path runtime = m_dir / ("tarvex-runtime-" + std::to_string(::geteuid()));
+  ASSERT_TRUE(fs::is_directory(fs::symlink_status(runtime)));
+  EXPECT_EQ(fs::status(runtime).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 }  // namespace

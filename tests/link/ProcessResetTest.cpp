@@ -40,6 +40,7 @@ TEST(ProcessResetTest, EveryProcessWideValueReturnsToItsStart) {
   UsbLink().SetBackend(backend);
   const std::string path = backend->Plug(nullptr);
   ASSERT_EQ(UsbLink().Open(path), 1);
+  UsbLink().SetEnabled(false);
 
   // Session flags, the image, the shared texts and settings.
   g_LinkState = 2;
@@ -141,6 +142,7 @@ TEST(ProcessResetTest, EveryProcessWideValueReturnsToItsStart) {
   EXPECT_EQ(g_LinkTiming.pingTimeoutMs, start.pingTimeoutMs);
 
   EXPECT_FALSE(UsbLink().IsOpen());
+  EXPECT_TRUE(UsbLink().IsEnabled());
   EXPECT_NE(&UsbLink().Backend(), backend.get());
   EXPECT_NE(&DeviceClaim::Store(), store.get());
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "model/LinkTables.h"
 
 namespace {
@@ -25,6 +28,22 @@ TEST(AppRules, ServerSwitchCountsOnlyAsTheLastArgument) {
   for (const auto& c : cases) {
     const std::string line = AppRules::JoinArguments(static_cast<int>(c.args.size()), c.args.data());
     EXPECT_EQ(AppRules::FindServerSwitch(line), c.expected) << line;
+  }
+}
+
+TEST(AppRules, OnlyTheExactDemoSwitchMakesADemoRun) {
+  const struct {
+    std::vector<std::string> args;
+    bool demo;
+  } cases[] = {
+      {{"--demo"}, true},         {{"file.zwas", "--demo"}, true}, {{"--demo", "x"}, true},
+      {{}, false},                {{"--hardware"}, false},         {{"-demo"}, false},
+      {{"--DEMO"}, false},        {{"--demo=1"}, false},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    EXPECT_EQ(AppRules::IsDemoRun(c.args), c.demo) << line;
   }
 }
 

@@ -308,6 +308,7 @@ std::map<std::string, std::string> DisplaySession::AppEnvironment() const {
 
 bool DisplaySession::StartApp() {
   std::vector<std::string> args{m_appBinary};
+  if (m_options.demo) args.push_back("--demo");
   args.insert(args.end(), m_options.appArgs.begin(), m_options.appArgs.end());
   if (!m_app.Start(args, AppEnvironment(), AppLogPath())) return false;
   return LocateMainWindow();
@@ -316,6 +317,7 @@ bool DisplaySession::StartApp() {
 std::unique_ptr<ChildProcess> DisplaySession::StartAnotherApp(const std::string& tag) {
   auto app = std::make_unique<ChildProcess>();
   std::vector<std::string> args{m_appBinary};
+  if (m_options.demo) args.push_back("--demo");
   args.insert(args.end(), m_options.appArgs.begin(), m_options.appArgs.end());
   if (!app->Start(args, AppEnvironment(), m_dir / ("program-" + FolderName(tag) + ".log"))) return nullptr;
   return app;

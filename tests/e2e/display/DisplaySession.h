@@ -4,7 +4,8 @@
 //   - Xvfb on a free display number (-displayfd), screen 1600x900x24;
 //   - fake_device --tcp 127.0.0.1:0 --state <dir>/dev.state --log, seeded
 //     with `SessionOptions::tuning` when given;
-//   - tarvex with QT_QPA_PLATFORM=xcb, DISPLAY, TARVEX_DEVICE_IP=127.0.0.1,
+//   - tarvex --demo (as scripts/run starts it; `SessionOptions::demo`) with
+//     QT_QPA_PLATFORM=xcb, DISPLAY, TARVEX_DEVICE_IP=127.0.0.1,
 //     TARVEX_DEVICE_PORT and a fresh XDG_CONFIG_HOME, HOME and
 //     XDG_RUNTIME_DIR in the session's temporary folder.
 //
@@ -97,6 +98,7 @@ struct SessionOptions {
   std::vector<std::string> deviceArgs;          // faults, --firmware-out DIR, --version TEXT ...
   std::map<std::string, std::string> appEnv;    // over the session's environment
   std::vector<std::string> appArgs;
+  bool demo = true;  // the program as scripts/run starts it: --demo, no USB at all
   int screenWidth = 1600, screenHeight = 900;
   bool startApp = true;  // Start() starts the program and waits for its window
 };
