@@ -88,7 +88,6 @@ constexpr int kPageContainerDrawType = 2;
 // The page area's place on the form, below the button rows.
 constexpr int kMenuGap = 2;
 // Controls of an output strip the form reaches.
-constexpr int kStripSpeakerTypeButton = 2847;
 constexpr int kStripLinkButton = 2830;
 // The master panel's delay units: ms, cm, inch (the output page's texts).
 constexpr int kUnitTexts[] = {5056, 5057, 5058};
@@ -127,7 +126,7 @@ CTarvexView::CTarvexView(CTarvexDoc& doc, IPrompts& prompts, Options options, QW
   });
   CreateControls();
   // Built now, set up only if it is ever shown: no window of its own.
-  m_inputPage = std::make_unique<CInPutDlg>(&m_doc.Tree(), this, m_prompts, nullptr);
+  m_inputPage = std::make_unique<CInPutDlg>(&m_doc.Tree(), &m_inputOwner, m_prompts, nullptr);
 }
 
 CTarvexView::~CTarvexView() {
@@ -221,8 +220,8 @@ void CTarvexView::SetupForm() {
   SetupOutputPages();
   SetupMatrix();
   // One data-transmission window for the whole run, shown by each transfer.
-  m_displayDlg = new CDisplayDlg(this);
-  m_displayDlg->hide();
+  m_pages.displayDlg = new CDisplayDlg(this);
+  m_pages.displayDlg->hide();
   // The lock notice page lies over the pages, made once and never shown.
   m_encryption = new CEncryption(m_pageContainer);
   m_encryption->setGeometry(m_pageContainer->rect());
@@ -237,30 +236,30 @@ void CTarvexView::SetupOutputPages() {
   CKTV_Data& tree = m_doc.Tree();
   // The output page fills the page container; it shows with the first
   // image or the initial page choice.
-  m_outputPage = new COutputDlg(m_prompts, m_pageContainer);
-  m_outputPage->AttachData(&tree);
-  m_outputPage->ShowWindow(SW_HIDE);
-  m_outputPage->move(0, 0);
-  m_outputPage->SetOwner(this);
-  if (COutputMap* map = m_outputPage->Map()) map->SetOwner(this);
-  m_outputPage->RefreshPage();
+  m_pages.outputPage = new COutputDlg(m_prompts, m_pageContainer);
+  m_pages.outputPage->AttachData(&tree);
+  m_pages.outputPage->ShowWindow(SW_HIDE);
+  m_pages.outputPage->move(0, 0);
+  m_pages.outputPage->SetOwner(&m_outputOwner);
+  if (COutputMap* map = m_pages.outputPage->Map()) map->SetOwner(&m_outputOwner);
+  m_pages.outputPage->RefreshPage();
 
-  m_gainPanel = new CGainDlg(this);
-  m_gainPanel->SetBackBitmap(739);
-  m_gainPanel->SetOwner(this);
-  m_gainPanel->SetUnitSelectorBitmaps(1148, 1147);
-  m_gainPanel->ResetUnitItems();
-  for (int textId : kUnitTexts) m_gainPanel->AddUnitItem(Text(textId));
-  m_gainPanel->SetUnitSel(0);
-  m_gainPanel->SetSliderBitmaps(357, 357);
-  m_gainPanel->SetSliderThumb(358, 282);
-  m_gainPanel->SetSliderRange(0, 66, false);
-  m_gainPanel->setGeometry(6, 516, 94, 203);
-  m_gainPanel->show();
+  m_pages.gainPanel = new CGainDlg(this);
+  m_pages.gainPanel->SetBackBitmap(739);
+  m_pages.gainPanel->SetOwner(&m_outputOwner);
+  m_pages.gainPanel->SetUnitSelectorBitmaps(1148, 1147);
+  m_pages.gainPanel->ResetUnitItems();
+  for (int textId : kUnitTexts) m_pages.gainPanel->AddUnitItem(Text(textId));
+  m_pages.gainPanel->SetUnitSel(0);
+  m_pages.gainPanel->SetSliderBitmaps(357, 357);
+  m_pages.gainPanel->SetSliderThumb(358, 282);
+  m_pages.gainPanel->SetSliderRange(0, 66, false);
+  m_pages.gainPanel->setGeometry(6, 516, 94, 203);
+  m_pages.gainPanel->show();
 
   for (int i = 0; i < device::kOutputCount; ++i) {
     auto* strip = new COutRoute_Dlg(i, this);
-    m_strips[static_cast<size_t>(i)] = strip;
+    m_pages.strips[static_cast<size_t>(i)] = strip;
     strip->SetBackBitmap(1151);
     strip->SetSelectBitmaps(818 + 3 * i, 817 + 3 * i, 819 + 3 * i);
     strip->SetGainSliderBitmaps(281, 281);
@@ -268,32 +267,32 @@ void CTarvexView::SetupOutputPages() {
     strip->setGeometry(111 + 97 * i, 516, 91, 210);
     strip->show();
     strip->SetOutData(tree.GetOutData(i));
-    strip->SetParentOwner(this);
+    strip->SetParentOwner(&m_outputOwner);
     strip->SetSelected(false);
     strip->UpdateSpeakerTypeLabel();
     strip->SetLinkMask(1 << i);
-    strip->SetLinkOwner(this);
+    strip->SetLinkOwner(&m_linkOwner);
   }
   if (COutRoute_Dlg* current = Strip(g_CurOutput)) current->SetSelected(true);
 
   m_form.SetMasterGainDisplay();
   for (int i = 0; i < device::kOutputCount; ++i) LoadStrip(i);
-  if (COutputMap* map = m_outputPage->Map()) map->Logic().UpdateStripEnable();
+  if (COutputMap* map = m_pages.outputPage->Map()) map->Logic().UpdateStripEnable();
   else if (g_MapLocked) OutputPageUpdateStripEnable();
 
   // The delay page of button 2823: over the tree, run by its command.
   m_delayPage = std::make_unique<CNewDelayDlg>(m_prompts, this);
   m_delayPage->AttachData(&tree);
-  m_delayPage->SetOwner(this);
-  m_linkGroups.AttachData(&tree);
+  m_delayPage->SetOwner(&m_outputOwner);
+  m_pages.delayPage = m_delayPage.get();
 }
 
 void CTarvexView::SetupMatrix() {
   // Behind the output page until the Mixer button brings it to the front.
-  m_matrix = new CMixInPutCom(m_pageContainer);
-  m_matrix->move(0, 0);
-  m_matrix->hide();
-  m_matrix->CreateColumns(this, &m_doc.Tree());
+  m_pages.matrix = new CMixInPutCom(m_pageContainer);
+  m_pages.matrix->move(0, 0);
+  m_pages.matrix->hide();
+  m_pages.matrix->CreateColumns(&m_matrixOwner, &m_doc.Tree());
 }
 
 void CTarvexView::LoadStrip(int i) {
@@ -377,7 +376,7 @@ void CTarvexView::SetTransferPosition(int position) {
       [self, position] {
         if (!self) return;
         if (self->m_progress) self->m_progress->SetPos(position);
-        if (self->m_displayDlg) self->m_displayDlg->SetTransferPosition(position);
+        if (self->m_pages.displayDlg) self->m_pages.displayDlg->SetTransferPosition(position);
       },
       Qt::QueuedConnection);
 }
@@ -388,7 +387,7 @@ void CTarvexView::SetFirmwarePosition(int position, int upper) {
   QMetaObject::invokeMethod(
       this,
       [self, position, upper] {
-        if (self && self->m_upgradeDlg) self->m_upgradeDlg->SetFirmwarePosition(position, upper);
+        if (self && self->UpgradeDialog()) self->UpgradeDialog()->SetFirmwarePosition(position, upper);
       },
       Qt::QueuedConnection);
 }
@@ -396,7 +395,7 @@ void CTarvexView::SetFirmwarePosition(int position, int upper) {
 void CTarvexView::SetFirmwareText(const TextRef& text) {
   QPointer<CTarvexView> self(this);
   QMetaObject::invokeMethod(
-      this, [self, text] { if (self && self->m_upgradeDlg) self->m_upgradeDlg->SetStatusText(text); },
+      this, [self, text] { if (self && self->UpgradeDialog()) self->UpgradeDialog()->SetStatusText(text); },
       Qt::QueuedConnection);
 }
 
@@ -418,22 +417,22 @@ void CTarvexView::OnViewMessage(unsigned message, uintptr_t wParam, intptr_t lPa
       // An update's network connect: the dialog that started it finishes
       // it; a result nobody waits for any more closes its socket.
       if (wParam != CLinkController::kFirmwareConnect) break;
-      if (m_upgradeDlg) m_upgradeDlg->OnNetworkConnectResult(static_cast<int>(lParam));
+      if (UpgradeDialog()) UpgradeDialog()->OnNetworkConnectResult(static_cast<int>(lParam));
       else m_link.DropNetworkForUpdate(static_cast<int>(lParam));
       return;
     case UM_FIRMWARE_REOPENED: m_link.OnFirmwareReopened(std::string(data.begin(), data.end())); return;
     case UM_WIFI_DEFAULT_RESULT:
       // Also the factory reset's answer to the data-transmission window.
-      if (m_displayDlg) m_displayDlg->OnFactoryResetResult(lParam);
+      if (m_pages.displayDlg) m_pages.displayDlg->OnFactoryResetResult(lParam);
       break;
     case UM_APPLY_LINK_GROUP: {
-      if (!m_outputPage || wParam >= static_cast<uintptr_t>(device::kOutputCount)) return;
+      if (!m_pages.outputPage || wParam >= static_cast<uintptr_t>(device::kOutputCount)) return;
       std::array<int, 12> masks{};
       for (int i = 0; i < device::kOutputCount; ++i) {
         const COutRoute_Dlg* strip = Strip(i);
         masks[static_cast<size_t>(i)] = strip ? strip->LinkMask() : 1 << i;
       }
-      m_outputPage->OnApplyLinkGroup(static_cast<int>(wParam), masks);
+      m_pages.outputPage->OnApplyLinkGroup(static_cast<int>(wParam), masks);
       return;
     }
     case UM_IMAGE_RECEIVED:
@@ -483,11 +482,11 @@ void CTarvexView::OnCommand(int id) {
     case form::kPresetsMenu: OnPresetsMenuButton(); break;
     case form::kOptionsMenu: OnOptionsMenuButton(); break;
     case form::kResetMap:
-      if (COutputMap* map = m_outputPage ? m_outputPage->Map() : nullptr) map->ResetOutputMap();
+      if (COutputMap* map = m_pages.outputPage ? m_pages.outputPage->Map() : nullptr) map->ResetOutputMap();
       break;
     case form::kStereoLink:
       // The button shows the link's state only when the toggle took place.
-      if (COutputMap* map = m_outputPage ? m_outputPage->Map() : nullptr)
+      if (COutputMap* map = m_pages.outputPage ? m_pages.outputPage->Map() : nullptr)
         if (map->ToggleStereoLink()) SetCheck(form::kStereoLink, g_LinkActive != 0);
       break;
     case kCmdLoadMachinePreset: RunDialog(static_cast<int>(ModalDialog::PresetLoad)); break;
@@ -507,64 +506,7 @@ void CTarvexView::RunDialog(int dialog) { m_prompts.RunDialog(static_cast<ModalD
 
 void CTarvexView::OnSystemButton() { m_prompts.RunDialog(ModalDialog::SystemSettings); }
 
-QDialog* CTarvexView::MakeDialog(ModalDialog dialog) {
-  switch (dialog) {
-    case ModalDialog::AdvancedSettings: {
-      auto* dlg = new CInputNoiseDlg(m_settingsServices, &m_doc.Tree(), this);
-      // A factory reset started from it keeps it disabled, not the view.
-      if (m_displayDlg) m_displayDlg->SetModeOneOwners(dlg, nullptr);
-      return dlg;
-    }
-    case ModalDialog::FirmwareUpdate: {
-      auto* dlg = new CUpgradeDlg({m_link, UsbLink(), m_net, m_prompts, &m_settings, nullptr}, this);
-      m_upgradeDlg = dlg;
-      return dlg;
-    }
-    case ModalDialog::PowerUpSource: return new CDefSourceDlg(m_settingsServices, this);
-    case ModalDialog::PresetLoad:
-    case ModalDialog::PresetSaveAs:
-    case ModalDialog::PresetDelete: {
-      auto* dlg = new CProgramDlg(m_presetDevice, m_prompts, this);
-      dlg->m_nMode = dialog == ModalDialog::PresetLoad     ? machinepresets::kModeLoad
-                     : dialog == ModalDialog::PresetSaveAs ? machinepresets::kModeSaveAs
-                                                           : machinepresets::kModeDelete;
-      // A transfer it starts keeps it disabled while the window shows.
-      if (m_displayDlg) m_displayDlg->SetModeOneOwners(nullptr, dlg);
-      return dlg;
-    }
-    case ModalDialog::SystemSettings: return new CCurSYSDlg(&m_doc.Tree(), this);
-    case ModalDialog::FixedPassword: return new CAdd_PW_Dlg(m_prompts, this);
-    case ModalDialog::About: return new CVersionDlg(this);
-    case ModalDialog::Report: return new CDataViewDlg(&m_doc.Tree(), m_prompts, m_reportPrompts, g_StartDir, this);
-    case ModalDialog::AppAbout: return new CAboutDlg(this);
-    default: return nullptr;
-  }
-}
-
-int CTarvexView::RunModalDialog(ModalDialog dialog) {
-  // The delay page lives with the view: run, not built.
-  if (dialog == ModalDialog::DelayPage) {
-    if (!m_delayPage) return prompt::kCancel;
-    return m_delayPage->exec() == QDialog::Accepted ? prompt::kOk : prompt::kCancel;
-  }
-  QPointer<QDialog> dlg = MakeDialog(dialog);
-  if (!dlg) return prompt::kCancel;
-  int result = dlg->exec() == QDialog::Accepted ? prompt::kOk : prompt::kCancel;
-  // The login's flag, not the way its loop ended, says whether it was right.
-  if (auto* login = qobject_cast<CAdd_PW_Dlg*>(dlg.data()))
-    result = login->Flag() == 1 ? prompt::kOk : prompt::kCancel;
-  // The modal loop may have seen the view close, and the dialog with it.
-  delete dlg.data();
-  // Whatever way the update dialog ended, the link leaves firmware mode.
-  if (dialog == ModalDialog::FirmwareUpdate) g_FirmwareMode = 0;
-  if (dialog == ModalDialog::PresetLoad || dialog == ModalDialog::PresetSaveAs || dialog == ModalDialog::PresetDelete)
-    g_pPresetDlg = nullptr;
-  return result;
-}
-
 void CTarvexView::ShowReport() { m_prompts.RunDialog(ModalDialog::Report); }
-
-std::string g_StartDir;
 
 void CTarvexView::OnMinimize() {
   if (QWidget* w = window()) w->showMinimized();
@@ -702,27 +644,27 @@ void CTarvexView::ApplyLanguage() {
 }
 
 void CTarvexView::ApplyOutputPagesLanguage(bool chinese) {
-  if (m_gainPanel) {
-    m_gainPanel->SetBackBitmap(chinese ? 739 : 1153);
+  if (m_pages.gainPanel) {
+    m_pages.gainPanel->SetBackBitmap(chinese ? 739 : 1153);
     // The unit selector keeps its choice through the switch.
-    const int unit = m_gainPanel->GetUnitSel();
-    m_gainPanel->ResetUnitItems();
-    for (int textId : kUnitTexts) m_gainPanel->AddUnitItem(Text(textId));
-    m_gainPanel->SetUnitSel(unit < 0 ? 0 : unit);
-    m_gainPanel->VolumeEdit()->RefreshOffText();
-    m_gainPanel->ApplyLanguage();
+    const int unit = m_pages.gainPanel->GetUnitSel();
+    m_pages.gainPanel->ResetUnitItems();
+    for (int textId : kUnitTexts) m_pages.gainPanel->AddUnitItem(Text(textId));
+    m_pages.gainPanel->SetUnitSel(unit < 0 ? 0 : unit);
+    m_pages.gainPanel->VolumeEdit()->RefreshOffText();
+    m_pages.gainPanel->ApplyLanguage();
   }
-  for (COutRoute_Dlg* strip : m_strips) {
+  for (COutRoute_Dlg* strip : m_pages.strips) {
     if (!strip) continue;
     strip->SetBackBitmap(chinese ? 1151 : 1152);
     strip->SetPhaseBitmapSet(chinese ? 1 : 0);
     if (!chinese) strip->GainEdit()->RefreshOffText();
     strip->UpdateSpeakerTypeLabel();
   }
-  if (m_outputPage) m_outputPage->ApplyLanguage();
-  if (m_matrix) {
-    m_matrix->UpdateTips();
-    m_matrix->update();
+  if (m_pages.outputPage) m_pages.outputPage->ApplyLanguage();
+  if (m_pages.matrix) {
+    m_pages.matrix->UpdateTips();
+    m_pages.matrix->update();
   }
 }
 
@@ -749,23 +691,23 @@ void CTarvexView::ShowLinkStatus(int connected) {
 }
 
 void CTarvexView::ShowTransferWindow(int ownerMode) {
-  if (m_displayDlg) m_displayDlg->Show(ownerMode);
+  if (m_pages.displayDlg) m_pages.displayDlg->Show(ownerMode);
 }
 
 void CTarvexView::HideTransferWindow() {
-  if (m_displayDlg) m_displayDlg->Hide();
+  if (m_pages.displayDlg) m_pages.displayDlg->Hide();
 }
 
 void CTarvexView::StartFactoryResetProgress() {
-  if (!m_displayDlg) return;
+  if (!m_pages.displayDlg) return;
   // Only the network dialog sends the module's factory default: its form
   // keeps that dialog disabled, not the view.
-  if (g_pAdvancedDlg) m_displayDlg->SetModeOneOwners(g_pAdvancedDlg, nullptr);
-  m_displayDlg->StartProgress();
+  if (g_pAdvancedDlg) m_pages.displayDlg->SetModeOneOwners(g_pAdvancedDlg, nullptr);
+  m_pages.displayDlg->StartProgress();
 }
 
 void CTarvexView::SetTransferRange(int counter, bool mainBar) {
-  if (m_displayDlg) m_displayDlg->SetTransferRange(counter);
+  if (m_pages.displayDlg) m_pages.displayDlg->SetTransferRange(counter);
   if (!mainBar) return;
   m_progress->SetRange(0, counter);
   m_progress->SetPos(0);
@@ -782,12 +724,11 @@ void CTarvexView::ClearPresetDisplay() {
 void CTarvexView::EnableAdvancedLink(bool enable) {
   if (g_pAdvancedDlg) g_pAdvancedDlg->EnableLinkControl(enable);
 }
-CUpgradeDlg* CTarvexView::UpgradeDialog() const { return m_upgradeDlg.data(); }
 
-bool CTarvexView::IsFirmwareUpdateRunning() { return m_upgradeDlg && m_upgradeDlg->IsUpdateRunning(); }
+bool CTarvexView::IsFirmwareUpdateRunning() { return UpgradeDialog() && UpgradeDialog()->IsUpdateRunning(); }
 
 void CTarvexView::SetFirmwareStatus(const TextRef& text) {
-  if (m_upgradeDlg) m_upgradeDlg->SetStatusText(text);
+  if (UpgradeDialog()) UpgradeDialog()->SetStatusText(text);
 }
 
 bool CTarvexView::ChooseAllPresetsFile() { return m_files.ChooseAllPresetsSavePath() != 0; }
@@ -797,18 +738,18 @@ bool CTarvexView::ChooseAllPresetsFile() { return m_files.ChooseAllPresetsSavePa
 void CTarvexView::ShowPageContainer(bool show) { m_pageContainer->setVisible(show); }
 
 void CTarvexView::ShowOutputPage(bool show) {
-  if (m_outputPage) m_outputPage->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  if (m_pages.outputPage) m_pages.outputPage->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
 void CTarvexView::ShowMatrix(bool show) {
-  if (m_matrix) m_matrix->setVisible(show);
+  if (m_pages.matrix) m_pages.matrix->setVisible(show);
 }
 
-bool CTarvexView::MatrixInFront() const { return m_matrix && !m_matrix->isHidden(); }
+bool CTarvexView::MatrixInFront() const { return m_pages.matrix && !m_pages.matrix->isHidden(); }
 
 void CTarvexView::ShowStrips(bool show) {
   m_stripsShown = show;
-  for (COutRoute_Dlg* strip : m_strips)
+  for (COutRoute_Dlg* strip : m_pages.strips)
     if (strip) strip->setVisible(show);
 }
 
@@ -852,29 +793,29 @@ void CTarvexView::ShowPresetName(const std::string& name, bool custom) {
 std::string CTarvexView::PresetNameText() const { return Bit(form::kPresetName)->text().toStdString(); }
 
 void CTarvexView::ShowMasterLevel(int level, bool muted) {
-  if (!m_gainPanel) return;
-  m_gainPanel->SetVolume(level);
-  m_gainPanel->MasterButton()->SetCheck(muted);
-  m_gainPanel->update();
+  if (!m_pages.gainPanel) return;
+  m_pages.gainPanel->SetVolume(level);
+  m_pages.gainPanel->MasterButton()->SetCheck(muted);
+  m_pages.gainPanel->update();
 }
 
 void CTarvexView::ShowStripSpeakerTypes() {
-  for (COutRoute_Dlg* strip : m_strips)
+  for (COutRoute_Dlg* strip : m_pages.strips)
     if (strip) strip->UpdateSpeakerTypeLabel();
 }
 
 void CTarvexView::OutputPageUpdateStripEnable() {
   // While the output map is locked no strip may change its speaker type.
-  SetStripTypeButtonsEnabled(!g_MapLocked);
+  m_outputOwner.SetStripTypeButtonsEnabled(!g_MapLocked);
 }
 
 void CTarvexView::OutputPageShowChannel() {
-  if (m_outputPage) m_outputPage->ShowChannel();
+  if (m_pages.outputPage) m_pages.outputPage->ShowChannel();
 }
 
 void CTarvexView::ReloadStripsAndPage() {
-  if (m_outputPage) m_outputPage->RefreshPage();
-  if (m_matrix) m_matrix->ReloadLevels();
+  if (m_pages.outputPage) m_pages.outputPage->RefreshPage();
+  if (m_pages.matrix) m_pages.matrix->ReloadLevels();
   for (int i = 0; i < device::kOutputCount; ++i) LoadStrip(i);
 }
 
@@ -887,30 +828,6 @@ void CTarvexView::AdvancedShowNetAddress() {
 }
 
 bool CTarvexView::AdvancedNetDialogOpen() { return !g_pAdvancedDlg.isNull(); }
-
-// --- IAdvSetingOwner and IPresetPanelOwner ------------------------------------------
-
-bool CTarvexView::IsConnected() { return m_link.IsConnected(); }
-
-void CTarvexView::WriteLineSetting() {
-  m_settings.WriteLineSetting();
-  OutputPageRedrawGraph();
-}
-
-void CTarvexView::ReadPresetFromDevice(int preset, int withProgress) {
-  m_link.ReadPresetFromDevice(preset, withProgress);
-}
-
-bool CTarvexView::ToggleLink() {
-  m_link.OnConnectButton();
-  return m_link.IsConnected();
-}
-
-bool CTarvexView::IsProgressShown() { return m_displayDlg && m_displayDlg->isVisible(); }
-
-int CTarvexView::RunFixedPassword() {
-  return m_prompts.RunDialog(ModalDialog::FixedPassword) == prompt::kOk ? 1 : 0;
-}
 
 // --- IMainForm ----------------------------------------------------------------------
 
@@ -934,15 +851,11 @@ void CTarvexView::RefreshMixerSelector(bool clearHover) {
   m_mixerSource->update();
 }
 
-int CTarvexView::GetMasterVolume() { return m_gainPanel ? m_gainPanel->GetVolume() : -1; }
-bool CTarvexView::IsMasterMuteChecked() { return m_gainPanel && m_gainPanel->MasterButton()->GetCheck(); }
+int CTarvexView::GetMasterVolume() { return m_pages.gainPanel ? m_pages.gainPanel->GetVolume() : -1; }
+bool CTarvexView::IsMasterMuteChecked() { return m_pages.gainPanel && m_pages.gainPanel->MasterButton()->GetCheck(); }
 
 void CTarvexView::SetMasterMuteCheck(bool checked) {
-  if (m_gainPanel) m_gainPanel->MasterButton()->SetCheck(checked);
-}
-
-COutRoute_Dlg* CTarvexView::Strip(int output) const {
-  return output >= 0 && output < device::kOutputCount ? m_strips[static_cast<size_t>(output)] : nullptr;
+  if (m_pages.gainPanel) m_pages.gainPanel->MasterButton()->SetCheck(checked);
 }
 
 void CTarvexView::SetStripSelected(int output, bool selected) {
@@ -984,82 +897,51 @@ void CTarvexView::SetStripDelayUnit(int output, int unit) {
 }
 
 void CTarvexView::MatrixResetSliderSkins() {
-  if (m_matrix) m_matrix->ResetSliderSkins();
+  if (m_pages.matrix) m_pages.matrix->ResetSliderSkins();
 }
 
 void CTarvexView::MatrixUpdateSkin(int column) {
-  if (m_matrix) m_matrix->UpdateSkin(column);
+  if (m_pages.matrix) m_pages.matrix->UpdateSkin(column);
 }
 
 void CTarvexView::MatrixRepaintColumn(int column) {
-  if (m_matrix) m_matrix->RepaintColumn(column);
+  if (m_pages.matrix) m_pages.matrix->RepaintColumn(column);
 }
 
 void CTarvexView::MatrixReloadColumn(int column) {
-  if (m_matrix) m_matrix->ReloadColumn(column);
+  if (m_pages.matrix) m_pages.matrix->ReloadColumn(column);
 }
 
 void CTarvexView::MatrixStripMixInput(int column, int input, bool on) {
-  if (m_matrix) m_matrix->OnStripMixInput(column, input, on);
-}
-
-void CTarvexView::SetColumnRect(int column, const matrixtable::Rect& rect) {
-  if (column >= 0 && column < matrixtable::kColumns) m_ColumnRects[static_cast<size_t>(column)] = rect;
-}
-
-matrixtable::Rect CTarvexView::ColumnRect(int column) const {
-  return column >= 0 && column < matrixtable::kColumns ? m_ColumnRects[static_cast<size_t>(column)]
-                                                       : matrixtable::Rect{};
+  if (m_pages.matrix) m_pages.matrix->OnStripMixInput(column, input, on);
 }
 
 void CTarvexView::OutputPageRedrawLinkedCurves(int output) {
-  if (m_outputPage) m_outputPage->RedrawLinkedCurves(output);
+  if (m_pages.outputPage) m_pages.outputPage->RedrawLinkedCurves(output);
 }
 
 void CTarvexView::OutputPageLoadCrossover() {
-  if (m_outputPage) m_outputPage->LoadCrossover();
+  if (m_pages.outputPage) m_pages.outputPage->LoadCrossover();
 }
 
 void CTarvexView::OutputPageLoadEqBands() {
-  if (m_outputPage) m_outputPage->LoadEqBands();
+  if (m_pages.outputPage) m_pages.outputPage->LoadEqBands();
 }
 
 void CTarvexView::OutputPageRedrawGraph() {
-  if (m_outputPage) m_outputPage->Graph()->Redraw(-1);
+  if (m_pages.outputPage) m_pages.outputPage->Graph()->Redraw(-1);
 }
 
 void CTarvexView::OutputPageSetOutputOn(int output, int on) {
-  if (m_outputPage) m_outputPage->SetOutputOn(output, on);
+  if (m_pages.outputPage) m_pages.outputPage->SetOutputOn(output, on);
 }
 
 void CTarvexView::OutputPageSetDelay(int output, int code) {
-  if (m_outputPage) m_outputPage->SetDelay(output, code);
+  if (m_pages.outputPage) m_pages.outputPage->SetDelay(output, code);
 }
 
 void CTarvexView::OutputPageSetPhase(int output, int phase) {
-  if (m_outputPage) m_outputPage->SetPhase(output, phase);
-}
-
-// --- IOutputPageOwner -----------------------------------------------------------------
-
-void CTarvexView::SendOutputOff(int output) { m_link.SendOutputOff(output); }
-void CTarvexView::SendOutputChannelMutedNoLock(int output) { m_link.SendOutputChannelMutedNoLock(output); }
-void CTarvexView::SendOutputChannelMuted(int output) { m_link.SendOutputChannelMuted(output); }
-
-void CTarvexView::SendOutputEqDefaults() {
-  m_copies.SendOutputEqDefaults();
-  OutputPageLoadEqBands();
-}
-
-void CTarvexView::SetStripsDelayUnit(intptr_t, int unit) { m_relays.SetStripsDelayUnit(unit); }
-void CTarvexView::SetBlock5Pending(int on) { m_link.SetBlock5Pending(on); }
-void CTarvexView::CopyOutputChannelGuarded(int from, int to) { m_copies.CopyOutputChannelGuarded(from, to); }
-void CTarvexView::CopyOutputChannel(int from, int to) { m_copies.CopyOutputChannel(from, to); }
-void CTarvexView::Enqueue(std::unique_ptr<CSendData> frame) { m_link.Channel().Enqueue(std::move(frame)); }
-void CTarvexView::SyncLinkedStrips(int source, int mask) { m_relays.SyncLinkedStrips(source, mask); }
-
-void CTarvexView::PostViewMessage(unsigned message, intptr_t wParam, intptr_t lParam) {
-  PostViewMessage(message, static_cast<uintptr_t>(wParam), lParam, {});
+  if (m_pages.outputPage) m_pages.outputPage->SetPhase(output, phase);
 }
 
 void CTarvexView::Repaint() { update(); }
@@ -1067,118 +949,13 @@ void CTarvexView::Repaint() { update(); }
 void CTarvexView::SendCommand(int command, int index) { m_link.SendCommand(command, index); }
 
 void CTarvexView::OutputPageCheckMapLock() {
-  if (COutputMap* map = m_outputPage ? m_outputPage->Map() : nullptr) map->Logic().CheckMapLock();
+  if (COutputMap* map = m_pages.outputPage ? m_pages.outputPage->Map() : nullptr) map->Logic().CheckMapLock();
 }
 
 void CTarvexView::ResetChannelLinks() {
   m_form.ResetChannelLinks();
   ResetLinkTables();
 }
-
-// --- IOutputMapOwner ---------------------------------------------------------------
-
-void CTarvexView::SendOutputMap(int output, int all) { m_link.SendOutputMap(output, all); }
-
-void CTarvexView::SetMixColumnDefaults(int output, int type) { m_relays.SetMixColumnDefaults(output, type); }
-
-int CTarvexView::ApplyStereoPairs(int direction) { return m_copies.ApplyStereoPairs(direction); }
-
-int CTarvexView::LoadOutputMap() { return m_files.LoadOutputMap(); }
-
-int CTarvexView::SaveOutputMap() { return m_files.SaveOutputMap(); }
-
-void CTarvexView::ResetStrip(int output) {
-  COutRoute_Dlg* strip = Strip(output);
-  if (!strip) return;
-  strip->SetOutData(m_doc.Tree().GetOutData(output));
-  strip->UpdateSpeakerTypeLabel();
-}
-
-void CTarvexView::SetStripTypeButtonsEnabled(bool on) {
-  for (COutRoute_Dlg* strip : m_strips)
-    if (strip) strip->Button(kStripSpeakerTypeButton)->setEnabled(on);
-}
-
-// --- ILinkGroupOwner ---------------------------------------------------------------
-
-void CTarvexView::SetLinkButton(int output, bool checked, int number) {
-  if (COutRoute_Dlg* strip = Strip(output)) strip->ShowLinkGroup(checked, number);
-}
-
-void CTarvexView::SetHighlight(int output, bool on) { SetStripSelected(output, on); }
-
-bool CTarvexView::IsHighlighted(int output) const {
-  const COutRoute_Dlg* strip = Strip(output);
-  return strip && strip->IsSelected();
-}
-
-void CTarvexView::MakeCurrent(int output) {
-  if (!Strip(output)) return;
-  g_CurOutput = output;
-  if (m_outputPage) m_outputPage->ShowChannel();
-  update();
-}
-
-void CTarvexView::MuteLinkedForCopy(int source, int on) {
-  if (m_outputPage) m_outputPage->Logic().MuteLinkedForCopy(source, on);
-}
-
-void CTarvexView::RedrawGraph() {
-  if (m_outputPage && m_outputPage->Graph()) m_outputPage->Graph()->Redraw(-1);
-}
-
-void CTarvexView::SetStripMask(int output, int mask) {
-  if (COutRoute_Dlg* strip = Strip(output)) strip->SetLinkMask(mask);
-}
-
-// --- IStripLinkOwner -----------------------------------------------------------------
-
-void CTarvexView::OnStripLinkEvent(int output, int event, bool linked) { m_linkGroups.OnLinkButton(output, event, linked); }
-
-void CTarvexView::OnStripNewLinkGroup(int output, int, int) {
-  if (!Strip(output)) return;
-  CJoDeSet_Dlg dlg(*this, false, output, Strip(output));
-  dlg.exec();
-}
-
-void CTarvexView::OnStripJoinLinkGroup(int output, int) {
-  if (!Strip(output)) return;
-  CJoDeSet_Dlg dlg(*this, true, output, Strip(output));
-  dlg.exec();
-}
-
-void CTarvexView::OnStripLeaveLinkGroup(int output, int mask) { m_linkGroups.OnLeaveLinkGroup(output, mask); }
-
-void CTarvexView::OnStripDissolveLinkGroup(int output, int mask) { m_linkGroups.OnDissolveLinkGroup(output, mask); }
-
-// --- IJointDebugOwner ----------------------------------------------------------------
-
-int CTarvexView::StripMask(int output) const {
-  const COutRoute_Dlg* strip = Strip(output);
-  return strip ? strip->LinkMask() : 0;
-}
-
-int CTarvexView::AskYesNo(const std::string& text) { return m_prompts.MessageBox(text, prompt::kTypeYesNo, 0); }
-
-// --- IDelayPageOwner ------------------------------------------------------------------
-
-void CTarvexView::ShowStripDelay(int output, int code) {
-  if (COutRoute_Dlg* strip = Strip(output)) strip->SetDelay(code);
-}
-
-// --- IInputPageOwner ---------------------------------------------------------------
-
-void CTarvexView::SendInputChannel(int input) { m_link.SendInputChannel(input); }
-
-void CTarvexView::SendInputEqDefaults(int input) { m_copies.SendInputEqDefaults(input); }
-
-void CTarvexView::ShowSourceSelectors(int source) {
-  m_form.SelectInputSource(source, 0);
-  m_form.FillMixerSourceList();
-}
-
-// Queued, so a levels-and-delays page that is gone meanwhile hears nothing.
-void CTarvexView::NotifyPeer(int greyOut, int source) { PostLevelDelaySourceChanged(greyOut, source); }
 
 void CTarvexView::PostInputPageMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
   QPointer<CTarvexView> self(this);
@@ -1334,7 +1111,7 @@ bool CTarvexView::PreTranslateKey(int key) {
   if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
     // The output page's edits are nobody's to leave while the matrix is in
     // front: focusing one would put the caret in a field nobody sees.
-    if (g_CurPage == 1 && m_outputPage && !MatrixInFront()) m_outputPage->ResetEditFocus();
+    if (g_CurPage == 1 && m_pages.outputPage && !MatrixInFront()) m_pages.outputPage->ResetEditFocus();
     return g_CurPage >= 0 && g_CurPage <= 2;
   }
   return false;

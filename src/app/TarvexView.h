@@ -13,27 +13,25 @@
 // commands the link controller and the view's own table leave.
 //
 // The output page and the mixing matrix (both inside the page container, one
-// in front), the 12 strips and the master panel are members; the view is
-// their IOutputPageOwner and the matrix's IMatrixPageOwner. The
-// data-transmission window is a member, hidden until a transfer shows it;
-// the firmware update dialog, while it runs, takes the link's firmware
-// notices. The encryption page, the message box and the monitor are made
-// once and never shown; the machine-preset dialogs, the version dialog and
-// the report are built here like the Options menu's. The input page is a
-// member built with the view and never shown (its messages come by value
-// through PostInputPageMessage); the view is its IInputPageOwner, the
-// speaker map's IOutputMapOwner and the delay page's IDelayPageOwner, and
-// runs the one delay page for button 2823. It serves the network dialog
-// (IAdvSetingOwner) and the preset panel (IPresetPanelOwner), which nothing
-// in the program opens; while g_pAdvancedDlg is set, the view reloads it
-// after an image, switches its Load Default with the link worker and shows
-// the address again after the module's factory default. Button 8803, never
-// shown, runs the System dialog.
+// in front), the 12 strips, the master panel, the data-transmission window
+// and the delay page of button 2823 are the view's (FormPages); the input
+// page is built with the view and never shown (its messages come by value
+// through PostInputPageMessage). The encryption page, the message box and
+// the monitor are made once and never shown. Button 8803, never shown, runs
+// the System dialog.
+//
+// Owners: what the pages and dialogs ask of the view is served by one small
+// class per owner role, made and wired here: OutputPagesOwner (output page,
+// master panel, strips, speaker map, delay page), LinkGroupsOwner (the
+// strips' link groups and the joint editor), MatrixOwner, InputPageOwner,
+// SystemDialogsOwner (network dialog, preset panel) and CommandDialogs (the
+// dialogs of the form's commands, built over the view's services and run
+// modally through RunModalDialog by the application's prompts). While
+// g_pAdvancedDlg is set, the view reloads it after an image, switches its
+// Load Default with the link worker and shows the address again after the
+// module's factory default.
 //
 // Prompts: every modal question goes through the IPrompts the view is given.
-// The dialogs of the Options menu are built here (MakeDialog) over the
-// view's services; the application's prompts run them modally through
-// RunModalDialog, tests show them as they like.
 //
 // Threads: UI thread, except PostViewMessage, SetTransferPosition,
 // SetFirmwarePosition and SetFirmwareText, which post to it. The
@@ -51,6 +49,13 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandDialogs.h"
+#include "app/FormPages.h"
+#include "app/InputPageOwner.h"
+#include "app/LinkGroupsOwner.h"
+#include "app/MatrixOwner.h"
+#include "app/OutputPagesOwner.h"
+#include "app/SystemDialogsOwner.h"
 #include "logic/ChannelCopy.h"
 #include "logic/FormLogic.h"
 #include "logic/MainForm.h"
@@ -65,20 +70,7 @@
 #include "link/LinkSink.h"
 #include "link/Net_Socket.h"
 #include "model/ModelObserver.h"
-#include "pages/input/inputpage/core/InputPageOwner.h"
-#include "pages/input/matrix/core/MatrixPageOwner.h"
-#include "pages/input/settings/core/LinkSettingsOwner.h"
-#include "pages/input/system/core/AdvSetingOwner.h"
-#include "pages/input/system/core/PresetPanelOwner.h"
-#include "pages/output/core/DelayPageLogic.h"
-#include "pages/output/core/JointDebugLogic.h"
-#include "pages/output/core/LinkGroupLogic.h"
-#include "pages/output/core/OutputMapOwner.h"
-#include "pages/output/core/OutputPageOwner.h"
-#include "pages/output/core/StripLinkOwner.h"
 #include "presets/hidden/MsgBox.h"
-#include "presets/machine/core/LinkPresetDevice.h"
-#include "presets/report/ReportPrompts.h"
 
 class CBitButton;
 class CComBoxBtn;
@@ -102,21 +94,7 @@ class QDialog;
 enum class ModalDialog;
 struct HidNotice;
 
-class CTarvexView : public QWidget,
-                    public ILinkView,
-                    public IMainForm,
-                    public IOutputPageOwner,
-                    public IMatrixPageOwner,
-                    public IInputPageOwner,
-                    public IOutputMapOwner,
-                    public IDelayPageOwner,
-                    public ILinkGroupOwner,
-                    public IStripLinkOwner,
-                    public IJointDebugOwner,
-                    public IAdvSetingOwner,
-                    public IPresetPanelOwner,
-                    public ITimerHost,
-                    public ModelObserver {
+class CTarvexView : public QWidget, public ILinkView, public IMainForm, public ITimerHost, public ModelObserver {
   Q_OBJECT
  public:
   struct Options {
@@ -185,7 +163,6 @@ class CTarvexView : public QWidget,
   void ResetChannelLinks() override;
   void ShowPage(int page, int flag) override { m_form.ShowPage(page, flag); }
   bool IsBusy() override { return m_form.Busy(); }
-  // Also IOutputPageOwner's.
   void StartBusyTimer() override { m_form.StartBusyTimer(); }
   int GetSelectorItem(int notifyId) override;
   void RefreshMixerSelector(bool clearHover) override;
@@ -219,71 +196,14 @@ class CTarvexView : public QWidget,
   void AdvancedShowNetAddress() override;
   bool AdvancedNetDialogOpen() override;
 
-  // --- IOutputPageOwner -----------------------------------------------------------
-  void SendOutputOff(int output) override;
-  void SendOutputChannelMutedNoLock(int output) override;
-  void SendOutputChannelMuted(int output) override;
-  void SendOutputEqDefaults() override;
-  void SetStripsDelayUnit(intptr_t wParam, int unit) override;
-  void SetBlock5Pending(int on) override;
-  void CopyOutputChannelGuarded(int from, int to) override;
-  void CopyOutputChannel(int from, int to) override;
-  void Enqueue(std::unique_ptr<CSendData> frame) override;
-  void SyncLinkedStrips(int source, int mask) override;
-  // Also IMatrixPageOwner's (WM_USER+8031, +8032).
-  void PostViewMessage(unsigned message, intptr_t wParam, intptr_t lParam) override;
-
-  // --- IMatrixPageOwner --------------------------------------------------------
-  void SetColumnRect(int column, const matrixtable::Rect& rect) override;
-
-  // --- IInputPageOwner (SendCommand is IOutputPageOwner's too) ---------------------
-  void SendInputChannel(int input) override;
-  void SendInputEqDefaults(int input) override;
-  void ShowSourceSelectors(int source) override;
-  void NotifyPeer(int greyOut, int source) override;
-
-  // --- IOutputMapOwner (RefreshStrips, ResetChannelLinks, SetStripSelected and
-  // PostViewMessage are the form's and the output page's too) ---------------------
-  void SendOutputMap(int output, int all) override;
-  void SetMixColumnDefaults(int output, int type) override;
-  int ApplyStereoPairs(int direction) override;
-  int LoadOutputMap() override;
-  int SaveOutputMap() override;
-  void ResetStrip(int output) override;
-  void SetStripTypeButtonsEnabled(bool on) override;
-
-  // --- IDelayPageOwner ----------------------------------------------------------------
-  void ShowStripDelay(int output, int code) override;
-
-  // --- ILinkGroupOwner (CopyOutputChannel and SyncLinkedStrips are the form's
-  // too; SetStripMask is the joint dialog's too) ------------------------------------
-  void SetLinkButton(int output, bool checked, int number) override;
-  void SetHighlight(int output, bool on) override;
-  bool IsHighlighted(int output) const override;
-  void MakeCurrent(int output) override;
-  void MuteLinkedForCopy(int source, int on) override;
-  void RedrawGraph() override;
-  void SetStripMask(int output, int mask) override;
-
-  // --- IStripLinkOwner (never with a lock held: the joint dialog is modal) ------------
-  void OnStripLinkEvent(int output, int event, bool linked) override;
-  void OnStripNewLinkGroup(int output, int param, int mask) override;
-  void OnStripJoinLinkGroup(int output, int param) override;
-  void OnStripLeaveLinkGroup(int output, int mask) override;
-  void OnStripDissolveLinkGroup(int output, int mask) override;
-
-  // --- IJointDebugOwner -------------------------------------------------------------
-  int StripMask(int output) const override;
-  int AskYesNo(const std::string& text) override;
-
-  // --- IAdvSetingOwner and IPresetPanelOwner (SendCommand and SetBlock5Pending
-  // are the form's too; ApplyLanguage is the view's own) ----------------------------
-  bool IsConnected() override;
-  void WriteLineSetting() override;
-  void ReadPresetFromDevice(int preset, int withProgress) override;
-  bool ToggleLink() override;
-  bool IsProgressShown() override;
-  int RunFixedPassword() override;
+  // --- Owner calls the tests make through the view --------------------------
+  void SetStripsDelayUnit(intptr_t wParam, int unit) { m_outputOwner.SetStripsDelayUnit(wParam, unit); }
+  void OnStripNewLinkGroup(int output, int param, int mask) { m_linkOwner.OnStripNewLinkGroup(output, param, mask); }
+  void OnStripJoinLinkGroup(int output, int param) { m_linkOwner.OnStripJoinLinkGroup(output, param); }
+  void SetStripMask(int output, int mask) { m_linkOwner.SetStripMask(output, mask); }
+  int StripMask(int output) const { return m_linkOwner.StripMask(output); }
+  bool IsProgressShown() { return m_systemOwner.IsProgressShown(); }
+  int RunFixedPassword() { return m_systemOwner.RunFixedPassword(); }
 
   // --- The input page's messages ----------------------------------------------------
   // Posts one of the input page's messages (WM_USER+401, +600, +601, +602)
@@ -292,14 +212,9 @@ class CTarvexView : public QWidget,
   void PostInputPageMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
   void OnInputPageMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
 
-  // --- Dialogs of commands --------------------------------------------------------
-  // The dialog a command runs, built over the view's services as the view's
-  // child (it goes with the view at the latest); null for one the view does
-  // not build. Not shown.
-  QDialog* MakeDialog(ModalDialog dialog);
-  // Builds it and runs it modally (no lock held), then lets it go. 1 OK,
-  // 2 Cancel (also for a dialog the view does not build).
-  int RunModalDialog(ModalDialog dialog);
+  // --- Dialogs of commands (CommandDialogs) -----------------------------------
+  QDialog* MakeDialog(ModalDialog dialog) { return m_dialogs.MakeDialog(dialog); }
+  int RunModalDialog(ModalDialog dialog) { return m_dialogs.RunModalDialog(dialog); }
   // The report of the working preset (no entry point: nothing calls it).
   void ShowReport();
 
@@ -334,7 +249,7 @@ class CTarvexView : public QWidget,
   bool PreTranslateKey(int key);
 
   void SwitchLanguage(int toggle);
-  void ApplyLanguage() override;
+  void ApplyLanguage();
   void UpdateMainTitle();
 
   // --- Inspection (tests, the shell) ------------------------------------------
@@ -349,24 +264,26 @@ class CTarvexView : public QWidget,
   CComBoxBtn* MixerSelector() const { return m_mixerSource; }
   CShowLink* LinkIndicator() const { return m_linkIndicator; }
   CEnTabCtrl* PageContainer() const { return m_pageContainer; }
-  COutputDlg* OutputPage() const { return m_outputPage; }
-  CMixInPutCom* Matrix() const { return m_matrix; }
+  COutputDlg* OutputPage() const { return m_pages.outputPage; }
+  CMixInPutCom* Matrix() const { return m_pages.matrix; }
   // The input page: built with the view, never shown, in no layout.
   CInPutDlg* InputPage() const { return m_inputPage.get(); }
   // The delay page of button 2823, run modally by its command.
   CNewDelayDlg* DelayPage() const { return m_delayPage.get(); }
+  // The owner the network dialog and the preset panel take.
+  SystemDialogsOwner& SystemDialogs() { return m_systemOwner; }
   CEncryption* EncryptionPage() const { return m_encryption; }
   CMsgBox& HiddenMessageBox() { return m_msgBox; }
   // Column i's place in the matrix page (right and bottom outside), as the
   // page reported it.
-  matrixtable::Rect ColumnRect(int column) const;
+  matrixtable::Rect ColumnRect(int column) const { return m_matrixOwner.ColumnRect(column); }
   bool MatrixInFront() const;
-  CDisplayDlg* TransferWindow() const { return m_displayDlg; }
+  CDisplayDlg* TransferWindow() const { return m_pages.displayDlg; }
   // The firmware update dialog while it is open, else null.
-  CUpgradeDlg* UpgradeDialog() const;
-  ISettingsOwner& SettingsServices() { return m_settingsServices; }
-  COutRoute_Dlg* Strip(int output) const;
-  CGainDlg* MasterPanel() const { return m_gainPanel; }
+  CUpgradeDlg* UpgradeDialog() const { return m_dialogs.UpgradeDialog(); }
+  ISettingsOwner& SettingsServices() { return m_dialogs.SettingsServices(); }
+  COutRoute_Dlg* Strip(int output) const { return m_pages.Strip(output); }
+  CGainDlg* MasterPanel() const { return m_pages.gainPanel; }
   ViewMessages& Messages() { return m_messages; }
   PcFileCommands& Files() { return m_files; }
   // The popup menu shown last (presets, options or link choice), while open.
@@ -415,8 +332,6 @@ class CTarvexView : public QWidget,
   RegistrySettings m_settings;
   CNet_Socket m_net;
   CLinkController m_link;
-  // The Options menu's dialogs send through it.
-  CLinkSettingsOwner m_settingsServices{m_link};
   FormLogic m_form;
   ViewContext m_context;
   StripRelays m_relays;
@@ -425,14 +340,16 @@ class CTarvexView : public QWidget,
   SourceSelectors m_selectors;
   ChannelCopy m_copies;
   ViewMessages m_messages;
-  // The machine-preset dialog's device; the working name shows without a
-  // send, as the transfer already carries it.
-  CLinkPresetDevice m_presetDevice{m_link, [this] { m_files.ShowPresetName(0); }};
-  CReportPrompts m_reportPrompts{this};
+  FormPages m_pages;
+  OutputPagesOwner m_outputOwner{m_context, m_pages, m_relays, m_copies, m_files};
+  LinkGroupsOwner m_linkOwner{m_context, m_pages, m_relays, m_copies};
+  MatrixOwner m_matrixOwner{m_context};
+  InputPageOwner m_inputOwner{m_context, m_copies};
+  SystemDialogsOwner m_systemOwner{m_context, m_pages, m_settings, [this] { ApplyLanguage(); }};
+  CommandDialogs m_dialogs{this, m_context, m_pages, m_net, m_settings, m_files};
   CMsgBox m_msgBox;
   std::unique_ptr<CInPutDlg> m_inputPage;
   std::unique_ptr<CNewDelayDlg> m_delayPage;
-  LinkGroupLogic m_linkGroups{*this};
 
   std::map<int, QWidget*> m_controls;
   CComBoxBtn* m_mixerSource = nullptr;
@@ -440,14 +357,7 @@ class CTarvexView : public QWidget,
   CShowLink* m_linkIndicator = nullptr;
   CGradientProgressCtrl* m_progress = nullptr;
   CEnTabCtrl* m_pageContainer = nullptr;
-  COutputDlg* m_outputPage = nullptr;
-  CMixInPutCom* m_matrix = nullptr;
-  std::array<matrixtable::Rect, matrixtable::kColumns> m_ColumnRects{};
-  std::array<COutRoute_Dlg*, 12> m_strips{};
-  CGainDlg* m_gainPanel = nullptr;
-  CDisplayDlg* m_displayDlg = nullptr;
   CEncryption* m_encryption = nullptr;
-  QPointer<CUpgradeDlg> m_upgradeDlg;
   QMenu* m_presetsMenu = nullptr;
   QMenu* m_optionsMenu = nullptr;
   QMenu* m_linkMenu = nullptr;
@@ -470,7 +380,3 @@ class CTarvexView : public QWidget,
   bool m_dragging = false;
   QPoint m_dragOrigin;
 };
-
-// The folder the program was started in, published at the view's initial
-// update for the report's export.
-extern std::string g_StartDir;

@@ -47,7 +47,7 @@ class ViewSystemDialogsTest : public AppFixture {
   }
   // The network dialog over the view, as a creator would make it.
   void OpenNetDialog() {
-    netDlg = std::make_unique<CAdv_Seting>(*view(), prompts, &app->Doc()->Tree(), view());
+    netDlg = std::make_unique<CAdv_Seting>(view()->SystemDialogs(), prompts, &app->Doc()->Tree(), view());
     netDlg->show();
   }
   // The prompts run the dialogs the view builds, modally, as the program's do.
@@ -123,7 +123,7 @@ TEST_F(ViewSystemDialogsTest, TheFixedPasswordRunsThroughThePrompts) {
 
 TEST_F(ViewSystemDialogsTest, ThePanelsServicesAreTheViews) {
   ASSERT_TRUE(Start());
-  panel = std::make_unique<CAddSet_Dlg>(*view(), prompts, view());
+  panel = std::make_unique<CAddSet_Dlg>(view()->SystemDialogs(), prompts, view());
   panel->show();
   // Offline: a preset asks nothing of the link, the link button connects
   // nothing (there is no device) and stays unchecked.
@@ -167,7 +167,7 @@ TEST_F(ViewSystemDialogsTest, ThePanelsServicesAreTheViews) {
   panel->OnAdvanced();
   EXPECT_EQ(panel->Advanced(), 1);
   EXPECT_EQ(panel->result(), QDialog::Accepted);
-  panel = std::make_unique<CAddSet_Dlg>(*view(), prompts, view());
+  panel = std::make_unique<CAddSet_Dlg>(view()->SystemDialogs(), prompts, view());
   panel->show();
   panel->OnCloseButton();
   EXPECT_EQ(panel->result(), QDialog::Rejected);

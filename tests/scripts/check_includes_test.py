@@ -73,6 +73,11 @@ CASES = [
     ("src/pages/output/A.cpp", '"../input/InPage.h"', False),
     ("src/pages/output/A.cpp", '"app/MainView.h"', False),
     ("src/controls/fields/A.cpp", '"../../app/MainView.h"', False),
+    # Nothing outside src/app and src/main.cpp includes app/.
+    ("src/logic/A.cpp", '"app/MainView.h"', False),
+    ("src/presets/A.cpp", '"app/MainView.h"', False),
+    ("src/pages/input/A.cpp", '"app/MainView.h"', False),
+    ("src/res/core/A.cpp", '"app/MainView.h"', False),
     # tests/ and tools/.
     ("src/app/A.cpp", '"support/Shots.h"', False),
     ("src/app/A.cpp", '"../../tests/support/Shots.h"', False),
@@ -106,6 +111,13 @@ CASES = [
 ]
 
 
+def add_readmes(root):
+    """A README.md in every folder below src/, as the real tree has."""
+    for dirpath, _, filenames in os.walk(os.path.join(root, "src")):
+        if "README.md" not in filenames:
+            open(os.path.join(dirpath, "README.md"), "w").close()
+
+
 def run_check(root):
     return subprocess.run([sys.executable, CHECK, "--root", root],
                           capture_output=True, text=True)
@@ -122,6 +134,7 @@ class CheckIncludesTest(unittest.TestCase):
                 os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
                 with open(os.path.join(root, path), "w") as f:
                     f.write(f"// planted\n#include <vector>\n#include {include}\n")
+                add_readmes(root)
                 result = run_check(root)
                 if allowed:
                     self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
@@ -137,6 +150,21 @@ class CheckIncludesTest(unittest.TestCase):
             result = run_check(root)
             self.assertEqual(result.returncode, 1)
             self.assertIn("src/widgetz/A.cpp", result.stdout)
+
+    def test_folder_without_readme(self):
+        with tempfile.TemporaryDirectory() as root:
+            for d in ("src/model", "src/pages/output/core"):
+                os.makedirs(os.path.join(root, d))
+                open(os.path.join(root, d, "A.h"), "w").close()
+            add_readmes(root)
+            self.assertEqual(run_check(root).returncode, 0)
+            for d in ("src/pages/output/core", "src/pages", "src"):
+                with self.subTest(folder=d):
+                    os.remove(os.path.join(root, d, "README.md"))
+                    result = run_check(root)
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn(f"{d}/: no README.md", result.stdout)
+                    open(os.path.join(root, d, "README.md"), "w").close()
 
     def test_real_tree_keeps_the_layering(self):
         result = run_check(ROOT)
