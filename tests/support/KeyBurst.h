@@ -29,7 +29,9 @@ inline std::vector<Key> Repeat(int key, int count) {
 inline std::vector<Key> Typed(const QString& text) {
   std::vector<Key> keys;
   for (QChar c : text) {
-    const int key = c == '.' ? Qt::Key_Period : c == '-' ? Qt::Key_Minus : Qt::Key_0 + c.digitValue();
+    const int key = c == '.'   ? Qt::Key_Period
+                    : c == '-' ? Qt::Key_Minus
+                               : Qt::Key_0 + c.digitValue();
     keys.push_back({key, QString(c)});
   }
   return keys;
@@ -44,8 +46,10 @@ inline std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b)
 inline void Post(QWidget* widget, const std::vector<Key>& keys) {
   QWindow* window = widget->window()->windowHandle();
   for (const Key& k : keys) {
-    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers, k.text));
-    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, k.key, k.modifiers, k.text));
+    QCoreApplication::postEvent(window,
+                                new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers, k.text));
+    QCoreApplication::postEvent(window,
+                                new QKeyEvent(QEvent::KeyRelease, k.key, k.modifiers, k.text));
   }
 }
 

@@ -19,7 +19,9 @@ int FieldKeyRing::Jump(int to, int keyed, const QWidget* field) {
   return m_ring.Jump(to, keyed, HoldsFocus(field));
 }
 
-int FieldKeyRing::From(int keyed, const QWidget* field) const { return m_ring.From(keyed, HoldsFocus(field)); }
+int FieldKeyRing::From(int keyed, const QWidget* field) const {
+  return m_ring.From(keyed, HoldsFocus(field));
+}
 
 bool FieldKeyRing::CanFocus(int id) const {
   if (m_reachable) return m_reachable(id);

@@ -87,12 +87,11 @@ TEST(KeyBurstTest, TabsWithNoDelayMoveAsManyFieldsAndTheDigitsChangeThatFieldAlo
   for (size_t i = fakedev::kNameSize; i < fakedev::kPresetSize; ++i)
     if (after->working[i] != before->working[i]) changed.push_back(i);
   const size_t gain = fakedev::kOutputOffset + 8 * target + 2;
-  EXPECT_TRUE(!changed.empty() && changed.front() >= gain && changed.back() <= gain + 1)
-      << [&] {
-           std::string at;
-           for (size_t i : changed) at += " " + std::to_string(i);
-           return "bytes changed:" + at;
-         }();
+  EXPECT_TRUE(!changed.empty() && changed.front() >= gain && changed.back() <= gain + 1) << [&] {
+    std::string at;
+    for (size_t i : changed) at += " " + std::to_string(i);
+    return "bytes changed:" + at;
+  }();
 }
 
 }  // namespace

@@ -42,9 +42,16 @@ TEST(KeyRing, ParametricOutputRingVisitsEveryFieldOnceAndWraps) {
     EXPECT_TRUE(seen.insert(id).second) << id;
   }
   EXPECT_EQ(seen.size(), 95u);
-  struct Case { int from; Way way; int to; };
-  for (Case c : {Case{5230, Way::kOn, 4500}, {4530, Way::kOn, 5000}, {5030, Way::kOn, 1004},
-                 {1005, Way::kOn, 5200}, {5200, Way::kBack, 1005}})
+  struct Case {
+    int from;
+    Way way;
+    int to;
+  };
+  for (Case c : {Case{5230, Way::kOn, 4500},
+                 {4530, Way::kOn, 5000},
+                 {5030, Way::kOn, 1004},
+                 {1005, Way::kOn, 5200},
+                 {5200, Way::kBack, 1005}})
     EXPECT_EQ(ring.After(c.from, c.way), c.to) << c.from;
   for (int hidden : {4002, 4010, 4011, 4012}) EXPECT_EQ(seen.count(hidden), 0u);
 }
@@ -69,15 +76,35 @@ TEST(KeyRing, GraphicRingsHoldTheGainsAndTheOthers) {
 }
 
 TEST(BandFieldRing, EnterGoesDownTheColumnThenOnAndBandsAreNamed) {
-  struct Case { const BandFieldRing* layout; int from, down; };
-  for (Case c : {Case{&kOutput, 5200, 4500}, {&kOutput, 4500, 5000}, {&kOutput, 5000, 5201},
-                 {&kOutput, 5207, 4507}, {&kOutput, 5029, 5230}, {&kOutput, 5030, 0}, {&kOutput, 1004, 0},
-                 {&kInput, 3550, 3600}, {&kInput, 3600, 3650}, {&kInput, 3650, 3551}, {&kInput, 3664, 0},
+  struct Case {
+    const BandFieldRing* layout;
+    int from, down;
+  };
+  for (Case c : {Case{&kOutput, 5200, 4500},
+                 {&kOutput, 4500, 5000},
+                 {&kOutput, 5000, 5201},
+                 {&kOutput, 5207, 4507},
+                 {&kOutput, 5029, 5230},
+                 {&kOutput, 5030, 0},
+                 {&kOutput, 1004, 0},
+                 {&kInput, 3550, 3600},
+                 {&kInput, 3600, 3650},
+                 {&kInput, 3650, 3551},
+                 {&kInput, 3664, 0},
                  {&kInput, 3680, 0}})
     EXPECT_EQ(c.layout->Down(c.from), c.down) << c.from;
-  struct Band { const BandFieldRing* layout; int id, band; };
-  for (Band b : {Band{&kOutput, 5204, 4}, {&kOutput, 4530, 30}, {&kOutput, 5000, 0}, {&kOutput, 1004, 31},
-                 {&kOutput, 1005, 32}, {&kOutput, 4002, -1}, {&kInput, 3607, 7}, {&kInput, 3700, -1}})
+  struct Band {
+    const BandFieldRing* layout;
+    int id, band;
+  };
+  for (Band b : {Band{&kOutput, 5204, 4},
+                 {&kOutput, 4530, 30},
+                 {&kOutput, 5000, 0},
+                 {&kOutput, 1004, 31},
+                 {&kOutput, 1005, 32},
+                 {&kOutput, 4002, -1},
+                 {&kInput, 3607, 7},
+                 {&kInput, 3700, -1}})
     EXPECT_EQ(b.layout->BandOf(b.id), b.band) << b.id;
 }
 
@@ -107,7 +134,8 @@ TEST(KeyRing, KeysOfABurstWaitingForALeftFieldCountFromTheRingsPlace) {
   for (int k = 0; k < 4; ++k) ring.Step(Way::kOn, 10, false);
   EXPECT_EQ(ring.Place(), 60);
   EXPECT_EQ(host.moves, (std::vector<std::string>{"20>10", "30>20", "40>30", "50>40", "60>50"}));
-  EXPECT_EQ(host.placeSeen, (std::vector<int>{20, 30, 40, 50, 60})) << "the place moves before the focus";
+  EXPECT_EQ(host.placeSeen, (std::vector<int>{20, 30, 40, 50, 60}))
+      << "the place moves before the focus";
   // Shift+Tab waiting the same way walks back as many.
   ring.Step(Way::kBack, 10, false);
   ring.Step(Way::kBack, 10, false);

@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <utility>
 
-KeyRing::KeyRing(IKeyRingHost& host, std::vector<int> order) : m_host(host) { SetOrder(std::move(order)); }
+KeyRing::KeyRing(IKeyRingHost& host, std::vector<int> order) : m_host(host) {
+  SetOrder(std::move(order));
+}
 
 void KeyRing::SetOrder(std::vector<int> order) {
   m_order = std::move(order);

@@ -9,9 +9,9 @@
 
 #include "controls/fields/FStatic.h"
 #include "controls/fields/FieldKeyRing.h"
-#include "controls/fields/core/BandFieldRing.h"
 #include "controls/fields/NumEdit.h"
 #include "controls/fields/NumSpin.h"
+#include "controls/fields/core/BandFieldRing.h"
 #include "controls/widgets/BitButton.h"
 #include "controls/widgets/BitmapSlider.h"
 #include "controls/widgets/FaceSource.h"
