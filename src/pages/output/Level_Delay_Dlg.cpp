@@ -36,6 +36,11 @@ constexpr int kButtonX[kOutputColumns] = {321, 384, 447, 510, 572, 635, 697, 760
 }  // namespace
 
 CLevel_Delay_Dlg::CLevel_Delay_Dlg(QWidget* parent) : QWidget(parent) {
+  // The walk passes over the fields the map does not show and the greyed
+  // ones (columns 5 and 6 show but take no input); each field it reaches
+  // selects its column as a click would.
+  m_keyRing.SetReachable([this](int id) { return m_logic.IsFieldShown(id) && Control(id)->isEnabled(); });
+  m_keyRing.SetAfterMove([this](int id, int, bool) { m_logic.OnFieldFocused(id); });
   SetDlgCtrlID(this, kTemplateId);
   setFocusPolicy(Qt::ClickFocus);
   setFixedSize(kPageWidth, kPageHeight);
@@ -220,9 +225,9 @@ void CLevel_Delay_Dlg::OnSlider(int id, bool released) {
   }
 }
 
-void CLevel_Delay_Dlg::OnFieldNavigate(int id, int key) {
-  if (key == 39) m_logic.FocusNextField(id);
-  if (key == 37) m_logic.FocusPreviousField(id);
+void CLevel_Delay_Dlg::OnFieldNavigate(int id, int key, const QWidget* field) {
+  if (key == 39) m_keyRing.Step(KeyRing::Way::kOn, id, field);
+  if (key == 37) m_keyRing.Step(KeyRing::Way::kBack, id, field);
 }
 
 bool CLevel_Delay_Dlg::eventFilter(QObject* watched, QEvent* e) {
@@ -232,11 +237,11 @@ bool CLevel_Delay_Dlg::eventFilter(QObject* watched, QEvent* e) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
       // Enter is Tab here: the next shown field of the walk; the focus loss
       // commits the typed value first.
-      OnFieldNavigate(GetDlgCtrlID(field), 39);
+      OnFieldNavigate(GetDlgCtrlID(field), 39, field);
       return true;
     }
     if (key == Qt::Key_Backtab) {
-      OnFieldNavigate(GetDlgCtrlID(field), 37);
+      OnFieldNavigate(GetDlgCtrlID(field), 37, field);
       return true;
     }
     if (key == Qt::Key_Escape) {

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <map>
 
+#include "controls/fields/FieldKeyRing.h"
 #include "pages/output/core/LevelDelayLogic.h"
 
 class CBitButton;
@@ -42,8 +43,9 @@ class CLevel_Delay_Dlg : public QWidget, private ILevelDelayView {
   // WM_USER+600.
   void OnSourceChanged(int flag, int source) { m_logic.OnSourceChanged(flag, source); }
   void OnSourceShow(int source) { m_logic.OnSourceShow(source); }
-  // Tab or Enter in field `id` (WM_USER+700, key 39 next, 37 previous).
-  void OnFieldNavigate(int id, int key);
+  // Tab or Enter in field `id` (WM_USER+700, key 39 next, 37 previous): the
+  // focus moves at once; `field` is the widget a key reached.
+  void OnFieldNavigate(int id, int key, const QWidget* field = nullptr);
 
   QWidget* Control(int id) const;
   CNumEdit* Field(int id) const;
@@ -85,6 +87,8 @@ class CLevel_Delay_Dlg : public QWidget, private ILevelDelayView {
   void FocusControl(int id) override;
 
   LevelDelayLogic m_logic{*this};
+  FieldKeyRing m_keyRing{[this](int id) { return Control(id); },
+                         {leveldelay::WalkOrder().begin(), leveldelay::WalkOrder().end()}};
   std::map<int, QWidget*> m_controls;
   std::array<int, leveldelay::kOutputColumns> m_types{};
   bool m_sourceFlagged = false;

@@ -13,7 +13,12 @@
 #include "res/core/StringTable.h"
 
 CNewDelayDlg::CNewDelayDlg(IPrompts& prompts, QWidget* parent)
-    : QDialog(parent), m_logic(prompts, *this, [] { return language::Text(strid::kDelayAskClear).toStdString(); }) {
+    : QDialog(parent),
+      m_logic(prompts, *this, [] { return language::Text(strid::kDelayAskClear).toStdString(); }),
+      m_keyRing([this](int place) -> QWidget* { return PlaceField(place); }, DelayPageLogic::FocusOrder()) {
+  // Every strip's fields are always shown; the text is selected for typing over.
+  m_keyRing.SetReachable([this](int place) { return PlaceField(place) != nullptr; });
+  m_keyRing.SetAfterMove([this](int place, int, bool) { PlaceField(place)->selectAll(); });
   setFixedSize(kWidth, kHeight);
   setFont(g_FontDialog16);
   setFocusPolicy(Qt::ClickFocus);
@@ -28,7 +33,11 @@ CNewDelayDlg::CNewDelayDlg(IPrompts& prompts, QWidget* parent)
     s->move(50 + 149 * c, i < 6 ? 90 : 300);
     s->SetLabelBitmaps(818 + 3 * i, 817 + 3 * i, 819 + 3 * i);
     s->Init();
-    connect(s, &CDelayRoute::navigate, this, &CNewDelayDlg::OnFieldNavigate, Qt::QueuedConnection);
+    // At once, not queued: the next key of a burst finds the focus where
+    // this one put it.
+    connect(s, &CDelayRoute::navigate, this, [this, s](int index, int fieldId, int key) {
+      OnFieldNavigate(index, fieldId, key, s->Field(fieldId));
+    });
     m_strips[i] = s;
   }
   OnInitDialog();
@@ -68,16 +77,15 @@ void CNewDelayDlg::ShowGroup(int output, int group) {
   if (CDelayRoute* s = Strip(output)) s->ShowGroup(group);
 }
 
-void CNewDelayDlg::OnFieldNavigate(int index, int fieldId, int key) {
-  int output = index, field = fieldId;
-  const bool moved = key == 39   ? DelayPageLogic::FocusNext(output, field)
-                     : key == 37 ? DelayPageLogic::FocusPrevious(output, field)
-                                 : false;
-  if (!moved) return;
-  if (CNumEdit* f = Strip(output)->Field(field)) {
-    f->setFocus(Qt::TabFocusReason);
-    f->selectAll();
-  }
+void CNewDelayDlg::OnFieldNavigate(int index, int fieldId, int key, const QWidget* field) {
+  if (key != 37 && key != 39) return;
+  m_keyRing.Step(key == 39 ? KeyRing::Way::kOn : KeyRing::Way::kBack, DelayPageLogic::PlaceOf(index, fieldId),
+                 field);
+}
+
+CNumEdit* CNewDelayDlg::PlaceField(int place) const {
+  CDelayRoute* s = Strip(DelayPageLogic::OutputOfPlace(place));
+  return s ? s->Field(DelayPageLogic::FieldOfPlace(place)) : nullptr;
 }
 
 void CNewDelayDlg::keyPressEvent(QKeyEvent* e) {

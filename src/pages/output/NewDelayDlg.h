@@ -11,11 +11,13 @@
 #include <QDialog>
 #include <array>
 
+#include "controls/fields/FieldKeyRing.h"
 #include "pages/output/core/DelayPageLogic.h"
 
 class CBitButton;
 class CDelayRoute;
 class CKTV_Data;
+class CNumEdit;
 class IPrompts;
 
 class CNewDelayDlg : public QDialog, public IDelayPageView {
@@ -46,8 +48,9 @@ class CNewDelayDlg : public QDialog, public IDelayPageView {
   void SetSelected(int output, bool on) override;
   void ShowGroup(int output, int group) override;
 
-  // A strip's key in a field: 39 on, 37 back; the field left commits first.
-  void OnFieldNavigate(int index, int fieldId, int key);
+  // A strip's key in a field: 39 on, 37 back, at once; the field left
+  // commits first. `field` is the widget a key reached.
+  void OnFieldNavigate(int index, int fieldId, int key, const QWidget* field = nullptr);
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -56,7 +59,12 @@ class CNewDelayDlg : public QDialog, public IDelayPageView {
   void mousePressEvent(QMouseEvent* e) override;
 
  private:
+  // The field of a key-ring place (DelayPageLogic::PlaceOf), null before the
+  // strips exist.
+  CNumEdit* PlaceField(int place) const;
+
   DelayPageLogic m_logic;
+  FieldKeyRing m_keyRing;
   CBitButton* m_btnClear = nullptr;
   std::array<CDelayRoute*, delaypage::kOutputs> m_strips{};
 };

@@ -10,9 +10,11 @@
 
 #include "logic/Prompts.h"
 #include "controls/fields/FStatic.h"
+#include "controls/fields/FieldKeyRing.h"
 #include "controls/fields/NumEdit.h"
 #include "controls/fields/NumSpin.h"
 #include "controls/fields/SpinBtn.h"
+#include "controls/fields/core/BandFieldRing.h"
 #include "controls/widgets/BitButton.h"
 #include "controls/widgets/BitmapSlider.h"
 #include "controls/widgets/ComBoxBtn.h"
@@ -29,7 +31,6 @@
 #include "pages/output/OutputMap.h"
 #include "pages/output/PageBuild.h"
 #include "pages/output/SpeakerTypeMenu.h"
-#include "pages/output/core/KeyRing.h"
 #include "pages/output/core/OutputPageOwner.h"
 #include "res/AppSetup.h"
 #include "res/Language.h"
@@ -61,10 +62,14 @@ std::string QuestionText(OutputPageLogic::Question q) {
 }  // namespace
 
 COutputDlg::COutputDlg(IPrompts& prompts, QWidget* parent)
-    : QWidget(parent), m_prompts(prompts), m_logic(prompts, &QuestionText) {
+    : QWidget(parent),
+      m_prompts(prompts),
+      m_logic(prompts, &QuestionText),
+      m_keyRing([this](int id) -> QWidget* { return Edit(id); }) {
   SetDlgCtrlID(this, kTemplateId);
   setFocusPolicy(Qt::ClickFocus);
   resize(1280, 665);
+  SetUpKeyRing();
   OnInitDialog();
 }
 
@@ -102,10 +107,6 @@ CFontStatic* COutputDlg::Label(int id) const { return qobject_cast<CFontStatic*>
 CXPButton* COutputDlg::XP(int id) const { return qobject_cast<CXPButton*>(Control(id)); }
 CBitButton* COutputDlg::Bit(int id) const { return qobject_cast<CBitButton*>(Control(id)); }
 CComBoxBtn* COutputDlg::Drop(int id) const { return qobject_cast<CComBoxBtn*>(Control(id)); }
-
-void COutputDlg::Post(std::function<void()> fn) {
-  QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
-}
 
 void COutputDlg::CreateControl(const CtrlRow& row) {
   QWidget* w = nullptr;
@@ -799,19 +800,57 @@ void COutputDlg::OnOverlayChanged(int output) {
 
 // --- Keys ---
 
+namespace {
+
+// The output page's key ring: the 31 bands' frequency, Q and gain fields,
+// then the crossover's two frequencies. The hidden gain and delay fields are
+// never in it, so a typed digit never changes a value the installer cannot
+// see. 5199 (parametric) and 4999 (graphic) stand before its first field.
+const BandFieldRing& Ring() {
+  static const BandFieldRing ring{5200, 4500, 5000, OutputPageLogic::kBands, {1004, 1005}};
+  return ring;
+}
+
+constexpr int kKeyPrevious = 37;
+constexpr int kKeyNext = 39;
+
+}  // namespace
+
+FieldKeyRing& COutputDlg::KeyRingNow() {
+  const bool graphic = XP(5686)->GetSelected();
+  if (m_keyRing.Ring().Order().empty() || graphic != m_keyRingGraphic) {
+    m_keyRing.SetOrder(Ring().Order(graphic));
+    m_keyRingGraphic = graphic;
+  }
+  return m_keyRing;
+}
+
+void COutputDlg::SetUpKeyRing() {
+  m_keyRing.SetBeforeMove([this](int, int from, bool forward) {
+    if ((from == 1005 && forward) || (from == 1004 && !forward)) ClearBandSelection();
+  });
+  m_keyRing.SetAfterMove([this](int id, int, bool) {
+    const int band = Ring().BandOf(id);
+    if (band >= 0 && band < OutputPageLogic::kBands) SelectBandLabel(band);
+    else if (band >= OutputPageLogic::kHpfCode) m_pGraph->Redraw(band);
+    MovePointerOffGraph();
+  });
+}
+
 bool COutputDlg::PreTranslateKey(CNumEdit* field, int key) {
   const int id = GetDlgCtrlID(field);
-  const bool graphic = XP(5686)->GetSelected();
+  // Each move is made before the key's handling returns, so the next key of
+  // a burst already finds the focus where this one put it; the field being
+  // left commits its value as it loses the focus.
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      // Queued: the field being left commits first, when the next takes the focus.
-      if (graphic) Post([this, id] { OnNavigateKey(id, keyring::kKeyNext); });
-      else Post([this, id] { OnEnterKey(id); });
-      return false;
+      if (XP(5686)->GetSelected()) KeyRingNow().Step(KeyRing::Way::kOn, id, field);
+      else OnEnterKey(id, field);
+      return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-      Post([this, id] { OnNavigateKey(id, keyring::kKeyNext); });
+      KeyRingNow().Step(KeyRing::Way::kOn, id, field);
       return true;
     case Qt::Key_Escape:
       setFocus(Qt::OtherFocusReason);
@@ -836,9 +875,8 @@ bool COutputDlg::focusNextPrevChild(bool) {
 
 void COutputDlg::ResetEditFocus() {
   if (qobject_cast<CNumEdit*>(QApplication::focusWidget())) return;
-  const bool graphic = XP(5686)->GetSelected();
-  Post([this, graphic] { OnNavigateKey(keyring::BeforeFirst(graphic), keyring::kKeyNext); });
   SetEditFocus(-1, 0, false);
+  KeyRingNow().Enter(KeyRing::Way::kOn);
 }
 
 void COutputDlg::MovePointerOffGraph() {
@@ -847,30 +885,19 @@ void COutputDlg::MovePointerOffGraph() {
 }
 
 void COutputDlg::OnNavigateKey(int id, int key) {
-  const bool graphic = XP(5686)->GetSelected();
-  const int next = keyring::Move(id, graphic, key);
-  CNumEdit* field = Edit(next);
-  if (!field || !field->isVisible() || !field->isEnabled()) return;
-  if ((id == 1005 && key == keyring::kKeyNext) || (id == 1004 && key == keyring::kKeyPrevious)) ClearBandSelection();
-  field->setFocus(Qt::TabFocusReason);
-  const int band = keyring::BandOf(next);
-  if (band >= 0 && band < OutputPageLogic::kBands) SelectBandLabel(band);
-  else if (band >= OutputPageLogic::kHpfCode) m_pGraph->Redraw(band);
-  MovePointerOffGraph();
+  if (key != kKeyPrevious && key != kKeyNext) return;
+  const KeyRing::Way way = key == kKeyNext ? KeyRing::Way::kOn : KeyRing::Way::kBack;
+  const BandFieldRing& ring = Ring();
+  if (id == ring.freqFirst - 1 || id == ring.gainFirst - 1) KeyRingNow().Enter(way);
+  else KeyRingNow().Step(way, id, nullptr);
 }
 
-void COutputDlg::OnEnterKey(int id) {
-  const bool graphic = XP(5686)->GetSelected();
-  const int next = keyring::Enter(id, graphic);
-  if (next == keyring::Move(id, graphic, keyring::kKeyNext)) {
-    OnNavigateKey(id, keyring::kKeyNext);
-    return;
-  }
-  CNumEdit* field = Edit(next);
-  if (!field || !field->isVisible() || !field->isEnabled()) return;
-  field->setFocus(Qt::TabFocusReason);
-  SelectBandLabel(keyring::BandOf(next));
-  MovePointerOffGraph();
+void COutputDlg::OnEnterKey(int id, const QWidget* field) {
+  FieldKeyRing& ring = KeyRingNow();
+  // Down the band's column; from the last band's gain and the crossover on
+  // along the ring.
+  if (const int below = Ring().Down(ring.From(id, field))) ring.Jump(below, id, field);
+  else ring.Step(KeyRing::Way::kOn, id, field);
 }
 
 // --- Painting ---

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <map>
 
+#include "controls/fields/FieldKeyRing.h"
 #include "controls/fields/NumEdit.h"
 #include "controls/widgets/FontStatic.h"
 #include "pages/output/core/ControlTable.h"
@@ -100,8 +101,11 @@ class COutputDlg : public QWidget {
   void OnPhaseClicked();
   void OnPageButtonClicked();
   void OnDelayUnitChanged(intptr_t wParam, int unit);
+  // WM_USER+700: one step of the key ring from field `id` (37 back, 39 on);
+  // 5199 and 4999 stand before the ring's first field.
   void OnNavigateKey(int id, int key);
-  void OnEnterKey(int id);
+  // WM_USER+701: Enter in field `id` (its widget `field`, when a key).
+  void OnEnterKey(int id, const QWidget* field = nullptr);
   void OnCopyOutput(int from, int to);
   void OnApplyLinkGroup(int source, const std::array<int, 12>& masks) { m_logic.ApplyLinkGroup(source, masks); }
   void OnOverlayChanged(int output);
@@ -158,7 +162,9 @@ class COutputDlg : public QWidget {
   void ShowSourceIndicator();
   void SetLanguageBitmaps();
   void MovePointerOffGraph();
-  void Post(std::function<void()> fn);
+  void SetUpKeyRing();
+  // The key ring, in the order of the equaliser mode the page shows.
+  FieldKeyRing& KeyRingNow();
 
   IPrompts& m_prompts;
   OutputPageLogic m_logic;
@@ -175,4 +181,6 @@ class COutputDlg : public QWidget {
   int m_nEqMode = 0;
   int m_bPolarity = 0;
   unsigned m_greyThumbs = 0;
+  FieldKeyRing m_keyRing;
+  bool m_keyRingGraphic = false;
 };

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "controls/fields/NumEdit.h"
 #include "controls/widgets/BitButton.h"
 #include "controls/widgets/BtnPng.h"
@@ -19,6 +21,7 @@
 #include "model/SpeakerTypes.h"
 #include "pages/output/Level_Delay_Dlg.h"
 #include "res/Language.h"
+#include "support/KeyBurst.h"
 #include "support/Shots.h"
 
 namespace {
@@ -73,6 +76,31 @@ TEST_F(Level_Delay_DlgTest, BuildsFromItsTableAndShowsTheMap) {
   EXPECT_EQ(page.Field(kPositionField + 2)->GetPos(), 200);
   EXPECT_TRUE(page.PngButton(kIconId + 21)->isVisible());
   EXPECT_FALSE(page.PngButton(kIconId + 22)->isVisible());
+}
+
+TEST_F(Level_Delay_DlgTest, TheWalkPassesOverHiddenAndGreyedFieldsAndABurstMovesAsManyFields) {
+  using namespace keyburst;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+  std::vector<int> walk;
+  for (int id : WalkOrder())
+    if (page.Field(id)->isVisible() && page.Field(id)->isEnabled()) walk.push_back(id);
+  ASSERT_GT(walk.size(), 8u);
+  // Columns 5 and 6 show greyed: the walk never sticks on them.
+  EXPECT_TRUE(page.Field(kInputField + 4)->isVisible());
+  EXPECT_EQ(std::count(walk.begin(), walk.end(), kInputField + 4), 0);
+  EXPECT_EQ(walk.front(), kMasterField);
+  page.Field(kMasterField)->setFocus();
+  // Every shown field once round, one Tab at a time, back to the master.
+  for (size_t i = 1; i <= walk.size(); ++i) {
+    page.OnFieldNavigate(GetDlgCtrlID(QApplication::focusWidget()), 39);
+    EXPECT_EQ(GetDlgCtrlID(QApplication::focusWidget()), walk[i % walk.size()]) << i;
+  }
+  page.OnFieldNavigate(kMasterField, 37);
+  EXPECT_EQ(GetDlgCtrlID(QApplication::focusWidget()), walk.back());
+  // Seven Tabs and two Shift+Tabs queued at once: five fields on.
+  page.Field(kMasterField)->setFocus();
+  Send(&page, Repeat(Qt::Key_Tab, 7) + Repeat(Qt::Key_Backtab, 2));
+  EXPECT_EQ(GetDlgCtrlID(QApplication::focusWidget()), walk[5]);
 }
 
 TEST_F(Level_Delay_DlgTest, EnterInTheMasterFieldCommitsAndWalksOn) {

@@ -16,6 +16,7 @@
 #include "pages/output/DelayRoute.h"
 #include "pages/output/NewDelayDlg.h"
 #include "res/Language.h"
+#include "support/KeyBurst.h"
 #include "support/Shots.h"
 #include "support/core/ScriptedPrompts.h"
 
@@ -98,6 +99,18 @@ TEST_F(NewDelayDlgTest, TypedValueWithEnterAndTheKeyboardWalk) {
   EXPECT_TRUE(S(11).Field(CDelayRoute::kIdInchField)->hasFocus());
   QTest::keyClick(&page, Qt::Key_Escape);
   EXPECT_TRUE(page.isVisible()) << "Escape never closes the page";
+}
+
+TEST_F(NewDelayDlgTest, ABurstOfKeysMovesAsManyFieldsAndTheDigitsTypedNextLandThere) {
+  using namespace keyburst;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+  S(2).Field(CDelayRoute::kIdMsField)->setFocus();
+  // Four Tabs, two Rights and a Left, then a digit and Enter, all queued
+  // before the first is handled: output 8's ms field takes the digit.
+  Send(&page, Repeat(Qt::Key_Tab, 4) + Repeat(Qt::Key_Right, 2) + Repeat(Qt::Key_Left, 1) + Typed("2") +
+                  Repeat(Qt::Key_Return, 1));
+  EXPECT_TRUE(S(8).Field(CDelayRoute::kIdMsField)->hasFocus());
+  for (int o = 0; o < 12; ++o) EXPECT_EQ(Code(o), o == 7 ? 192 : 10 * o) << "output " << o + 1;
 }
 
 TEST_F(NewDelayDlgTest, ATypedValueSurvivesClosing) {

@@ -27,6 +27,7 @@
 #include "res/AppSetup.h"
 #include "res/Language.h"
 #include "res/core/StringTable.h"
+#include "support/KeyBurst.h"
 #include "support/WidgetTestUtil.h"
 #include "support/core/ScriptedPrompts.h"
 
@@ -67,6 +68,13 @@ struct OutputDlgTest : ::testing::Test {
   }
   QWidget* Focus() { return QApplication::focusWidget(); }
   int FocusId() { return Focus() ? GetDlgCtrlID(Focus()) : 0; }
+  // Every band's frequency, Q and gain and the crossover of output 1.
+  std::vector<int> Values() {
+    std::vector<int> v;
+    for (int b = 0; b < 31; ++b) v.insert(v.end(), {F(0, b).GetFreq(), F(0, b).GetBandwidthIndex(), F(0, b).GetGainCode()});
+    v.insert(v.end(), {Out(0).GetHPF()->GetFreq(), Out(0).GetLPF()->GetFreq()});
+    return v;
+  }
   void Key(int key, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QTest::keyClick(Focus(), static_cast<Qt::Key>(key), m);
     QCoreApplication::processEvents();
@@ -234,6 +242,34 @@ TEST_F(OutputDlgTest, KeyboardRingInBothModes) {
   page->XP(5687)->setFocus();
   Key(Qt::Key_Tab);
   EXPECT_EQ(FocusId(), 5000);
+}
+
+TEST_F(OutputDlgTest, ABurstOfTabsMovesAsManyFieldsAndTheDigitsTypedNextLandThere) {
+  using namespace keyburst;
+  Activate();
+  page->Edit(5000)->setFocus();
+  // Twelve Tabs and three Shift+Tabs (which move on too), all queued before
+  // the first is handled.
+  Send(&host, Repeat(Qt::Key_Tab, 12) + Repeat(Qt::Key_Backtab, 3));
+  EXPECT_EQ(FocusId(), 5015);
+  EXPECT_EQ(page->RedLabel(), page->Label(5295));
+  const std::vector<int> before = Values();
+  Send(&host, Typed("3.5") + Repeat(Qt::Key_Escape, 1));
+  EXPECT_EQ(F(0, 15).GetGainCode(), 235) << "band 16's gain took the digits";
+  std::vector<int> after = Values();
+  after[15 * 3 + 2] = before[15 * 3 + 2];
+  EXPECT_EQ(after, before) << "no other field changed";
+  // Tabs, digits and the key that leaves the field in one burst: the digits
+  // land where the Tabs took the focus, across the crossover and round to
+  // the frequencies.
+  page->Edit(5025)->setFocus();
+  const std::vector<int> second = Values();
+  Send(&host, Repeat(Qt::Key_Tab, 9) + Typed("250") + Repeat(Qt::Key_Tab, 1));
+  EXPECT_EQ(FocusId(), 5202);
+  EXPECT_NEAR(F(0, 1).GetFreq(), 250, 250 * 0.03) << "band 2's frequency took the digits";
+  after = Values();
+  after[1 * 3] = second[1 * 3];
+  EXPECT_EQ(after, second) << "no other field changed";
 }
 
 TEST_F(OutputDlgTest, NoHiddenFieldTakesTheFocus) {

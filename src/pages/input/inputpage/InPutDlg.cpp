@@ -8,8 +8,10 @@
 #include <mutex>
 
 #include "controls/fields/FStatic.h"
+#include "controls/fields/FieldKeyRing.h"
 #include "controls/fields/NumEdit.h"
 #include "controls/fields/NumSpin.h"
+#include "controls/fields/core/BandFieldRing.h"
 #include "controls/widgets/BitButton.h"
 #include "controls/widgets/BitmapSlider.h"
 #include "controls/widgets/FaceSource.h"
@@ -25,7 +27,6 @@
 #include "pages/input/inputpage/InputPageFaces.h"
 #include "pages/input/inputpage/InputPageLayout.h"
 #include "pages/input/inputpage/MixSourceMenu.h"
-#include "pages/input/inputpage/core/InputKeyRing.h"
 #include "res/core/StringTable.h"
 
 CInPutDlg* g_pInputDlg = nullptr;
@@ -64,8 +65,13 @@ std::string QuestionText(InputPageLogic::Question q) {
 }  // namespace
 
 CInPutDlg::CInPutDlg(CKTV_Data* tree, IInputPageOwner* owner, IPrompts& prompts, QWidget* parent)
-    : QWidget(parent), m_logic(prompts, &QuestionText), m_pData(tree), m_pOwner(owner) {
+    : QWidget(parent),
+      m_logic(prompts, &QuestionText),
+      m_pData(tree),
+      m_pOwner(owner),
+      m_keyRing([this](int id) -> QWidget* { return Edit(id); }) {
   SetDlgCtrlID(this, kTemplateId);
+  m_keyRing.SetAfterMove([this](int id, int, bool) { SelectBand(KeyRingLayout().BandOf(id)); });
   setFocusPolicy(Qt::ClickFocus);
   resize(kWidth, kHeight);
   m_logic.AttachData(tree);
@@ -79,10 +85,6 @@ CInPutDlg::~CInPutDlg() {
   for (int id = kFreqSpin; id < kGainSpin + kBands; ++id)
     if (CNumSpin* spin = Spin(id)) spin->SetBuddy(nullptr);
   if (g_pInputDlg == this) g_pInputDlg = nullptr;
-}
-
-void CInPutDlg::Post(std::function<void()> fn) {
-  QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
 }
 
 QWidget* CInPutDlg::Control(int id) const {
@@ -713,19 +715,44 @@ void CInPutDlg::OnGraphFocusBand(int band, int channel) {
 
 // --- Keys ---
 
+namespace {
+
+constexpr int kKeyLeft = 0x25;
+constexpr int kKeyRight = 0x27;
+
+}  // namespace
+
+const BandFieldRing& CInPutDlg::KeyRingLayout() {
+  // The 15 shown bands; rows 15..30 and the hidden frequency and Q fields
+  // of the graphic mode are never in the ring.
+  static const BandFieldRing ring{kFreq, kQ, kGain, kShownBands, {}};
+  return ring;
+}
+
+FieldKeyRing& CInPutDlg::KeyRingNow() {
+  const bool graphic = Bit(kEqMode)->GetCheck();
+  if (m_keyRing.Ring().Order().empty() || graphic != m_keyRingGraphic) {
+    m_keyRing.SetOrder(KeyRingLayout().Order(graphic));
+    m_keyRingGraphic = graphic;
+  }
+  return m_keyRing;
+}
+
 bool CInPutDlg::PreTranslateKey(CNumEdit* field, int key) {
   const int id = GetDlgCtrlID(field);
   const bool graphic = Bit(kEqMode)->GetCheck();
+  // Each move is made before the key's handling returns, so the next key of
+  // a burst already finds the focus where this one put it; the field being
+  // left commits its value as it loses the focus.
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      // Queued: the field being left commits first, when the next takes the focus.
-      if (graphic) Post([this, id] { OnArrowKey(id, inputring::kKeyRight); });
-      else Post([this, id] { OnEnterKey(id); });
+      if (graphic) StepKey(id, field, KeyRing::Way::kOn);
+      else OnEnterKey(id, field);
       return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-      Post([this, id] { OnArrowKey(id, inputring::kKeyRight); });
+      StepKey(id, field, KeyRing::Way::kOn);
       return true;
     case Qt::Key_Escape:
       setFocus(Qt::OtherFocusReason);
@@ -746,36 +773,40 @@ bool CInPutDlg::focusNextPrevChild(bool) {
   return true;
 }
 
-void CInPutDlg::FocusField(int id) {
-  CNumEdit* field = Edit(id);
-  if (!field || !field->isVisible() || !field->isEnabled()) return;
-  field->setFocus(Qt::TabFocusReason);
-  SelectBand(inputring::BandOf(id));
-}
-
 void CInPutDlg::MovePointerOffGraph() {
   const QRect graph(m_pGraph->mapToGlobal(QPoint(0, 0)), m_pGraph->size());
   if (graph.contains(QCursor::pos())) QCursor::setPos(m_pGraph->mapToGlobal(QPoint(0, m_pGraph->height())));
 }
 
-void CInPutDlg::OnArrowKey(int fieldId, int key) {
+void CInPutDlg::StepKey(int fieldId, const QWidget* field, KeyRing::Way way) {
   if (!m_bSetUp) return;
-  const int next = inputring::Move(fieldId, Bit(kEqMode)->GetCheck(), key);
-  if (next) FocusField(next);
+  const BandFieldRing& ring = KeyRingLayout();
+  if (fieldId == ring.freqFirst - 1 || fieldId == ring.gainFirst - 1) KeyRingNow().Enter(way);
+  else KeyRingNow().Step(way, fieldId, field);
   MovePointerOffGraph();
 }
 
-void CInPutDlg::OnEnterKey(int fieldId) {
+void CInPutDlg::OnArrowKey(int fieldId, int key) {
+  if (key == kKeyLeft || key == kKeyRight)
+    StepKey(fieldId, nullptr, key == kKeyRight ? KeyRing::Way::kOn : KeyRing::Way::kBack);
+}
+
+void CInPutDlg::OnEnterKey(int fieldId, const QWidget* field) {
   if (!m_bSetUp || Bit(kEqMode)->GetCheck()) return;
-  if (const int next = inputring::Enter(fieldId)) FocusField(next);
+  FieldKeyRing& ring = KeyRingNow();
+  if (!ring.Ring().Contains(ring.From(fieldId, field))) return;
+  // Down the band's column; from the last band's gain on to the first
+  // band's frequency, the ring's next step.
+  if (const int below = KeyRingLayout().Down(ring.From(fieldId, field))) ring.Jump(below, fieldId, field);
+  else ring.Step(KeyRing::Way::kOn, fieldId, field);
 }
 
 void CInPutDlg::FocusFirstField() {
   if (!m_bSetUp || qobject_cast<CNumEdit*>(QApplication::focusWidget())) return;
-  const bool graphic = Bit(kEqMode)->GetCheck();
-  Post([this, graphic] { OnArrowKey(inputring::BeforeFirst(graphic), inputring::kKeyRight); });
   SetActiveField(-1, 0, false);
   SelectBand(0);
+  KeyRingNow().Enter(KeyRing::Way::kOn);
+  MovePointerOffGraph();
 }
 
 // --- Painting ---

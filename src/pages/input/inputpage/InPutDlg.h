@@ -20,10 +20,12 @@
 #include <array>
 #include <map>
 
+#include "controls/fields/FieldKeyRing.h"
 #include "controls/fields/NumEdit.h"
 #include "controls/widgets/FontStatic.h"
 #include "pages/input/inputpage/core/InputPageLogic.h"
 
+struct BandFieldRing;
 class CBitButton;
 class CBitmapSlider;
 class CFStatic;
@@ -87,8 +89,9 @@ class CInPutDlg : public QWidget {
   void OnEqModeSwitch();
   void OnGraphBand(int band, int channel);          // WM_USER+100
   void OnGraphFocusBand(int band, int channel);     // WM_USER+102
-  void OnArrowKey(int fieldId, int key);            // WM_USER+700
-  void OnEnterKey(int fieldId);                     // WM_USER+701
+  void OnArrowKey(int fieldId, int key);            // WM_USER+700 (0x25 back, 0x27 on)
+  // WM_USER+701; `field` the widget of an Enter key.
+  void OnEnterKey(int fieldId, const QWidget* field = nullptr);
   void FocusFirstField();
   void ApplyEqModeLayout(int geq);
   void ShowBandBypass(int bypassed, int band);
@@ -142,8 +145,12 @@ class CInPutDlg : public QWidget {
   void EnableEqualiser(bool on);
   void SetSourceButtonFaces(bool greyed);
   void MovePointerOffGraph();
-  void FocusField(int id);
-  void Post(std::function<void()> fn);
+  // One step of the key ring from field `fieldId` (its widget `field` for
+  // a key); the ids before the first frequency and gain enter the ring.
+  void StepKey(int fieldId, const QWidget* field, KeyRing::Way way);
+  static const BandFieldRing& KeyRingLayout();
+  // The key ring, in the order of the equaliser mode the page shows.
+  FieldKeyRing& KeyRingNow();
 
   InputPageLogic m_logic;
   CKTV_Data* m_pData;
@@ -162,6 +169,8 @@ class CInPutDlg : public QWidget {
     QRect freq, q, gain, slider;
   };
   std::array<RowRects, kShownBands> m_rects{};
+  FieldKeyRing m_keyRing;
+  bool m_keyRingGraphic = false;
 };
 
 // The input page while its window exists (set at set-up, cleared when the

@@ -1,6 +1,5 @@
 #include "pages/input/system/Adv_Seting.h"
 
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -56,7 +55,13 @@ constexpr int kSpinW = 11;
 }  // namespace
 
 CAdv_Seting::CAdv_Seting(IAdvSetingOwner& owner, IPrompts& prompts, CKTV_Data* root, QWidget* parent)
-    : QDialog(parent), m_logic(owner, prompts, root), m_relay(owner), m_edits(m_relay) {
+    : QDialog(parent),
+      m_logic(owner, prompts, root),
+      m_relay(owner),
+      m_edits(m_relay),
+      m_keyRing([this](int id) { return RingField(id); },
+                {CAdvSetingLogic::kFocusOrder.begin(), CAdvSetingLogic::kFocusOrder.end()}) {
+  m_keyRing.SetReachable([this](int id) { return CanFocus(id); });
   auto field = [this](CNumEdit*& edit, CNumSpin*& spin, QRect r) {
     edit = new CNumEdit(this);
     spin = new CNumSpin(this);
@@ -473,42 +478,17 @@ bool CAdv_Seting::CanFocus(int id) const {
 }
 
 void CAdv_Seting::OnFocusMessage(int id, int key) {
-  const int next = CAdvSetingLogic::NextFocus(id, key, [this](int ring) { return CanFocus(ring); });
-  if (QWidget* w = RingField(next)) w->setFocus(Qt::TabFocusReason);
+  if (key != CAdvSetingLogic::kVkLeft && key != CAdvSetingLogic::kVkRight) return;
+  const KeyRing::Way way = key == CAdvSetingLogic::kVkRight ? KeyRing::Way::kOn : KeyRing::Way::kBack;
+  // An id outside the ring counts as the place before its first field: right
+  // reaches the first field that can take the focus, left the last.
+  if (m_keyRing.Ring().Contains(id)) m_keyRing.Step(way, id, nullptr);
+  else m_keyRing.Enter(way);
 }
 
 void CAdv_Seting::OnHoverFocus(int id) {
   const int target = CAdvSetingLogic::HoverFocus(id, [this](int ring) { return CanFocus(ring); });
   if (QWidget* w = RingField(target)) w->setFocus(Qt::OtherFocusReason);
-}
-
-namespace {
-
-// WM_USER+700, posted by the dialog to itself.
-class FocusMoveEvent : public QEvent {
- public:
-  static QEvent::Type Kind() {
-    static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return kind;
-  }
-  FocusMoveEvent(int id, int key) : QEvent(Kind()), m_id(id), m_key(key) {}
-  int m_id;
-  int m_key;
-};
-
-}  // namespace
-
-void CAdv_Seting::PostFocusMove(int id, int key) {
-  QCoreApplication::postEvent(this, new FocusMoveEvent(id, key));
-}
-
-bool CAdv_Seting::event(QEvent* e) {
-  if (e->type() == FocusMoveEvent::Kind()) {
-    const auto* move = static_cast<FocusMoveEvent*>(e);
-    OnFocusMessage(move->m_id, move->m_key);
-    return true;
-  }
-  return QDialog::event(e);
 }
 
 bool CAdv_Seting::eventFilter(QObject* watched, QEvent* e) {
@@ -525,11 +505,12 @@ bool CAdv_Seting::eventFilter(QObject* watched, QEvent* e) {
         OnHoverFocus(CAdvSetingLogic::kNoiseId);
         return true;
       }
-      // The typed value commits as its field loses the focus, at once; the
-      // move follows as the posted message.
+      // The move is made before the key's handling returns, so the next key
+      // of a burst finds the focus where this one put it. Enter commits the
+      // typed value first: its field loses the focus to the dialog.
+      const int from = m_keyRing.From(id, static_cast<QWidget*>(watched));
       if (enter) setFocus(Qt::OtherFocusReason);
-      PostFocusMove(id,
-                    key == Qt::Key_Backtab ? CAdvSetingLogic::kVkLeft : CAdvSetingLogic::kVkRight);
+      OnFocusMessage(from, key == Qt::Key_Backtab ? CAdvSetingLogic::kVkLeft : CAdvSetingLogic::kVkRight);
       return true;
     }
   }

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <array>
 
+#include "controls/fields/FieldKeyRing.h"
 #include "pages/input/settings/core/SettingsEdits.h"
 #include "pages/input/settings/core/SettingsOwner.h"
 #include "pages/input/system/core/AdvSetingLogic.h"
@@ -70,9 +71,8 @@ class CAdv_Seting : public QDialog {
   void OnDisplayOption();
   void OnHiddenChange(CAdvSetingLogic::HiddenField field);
   // WM_USER+700: the focus moves from field `id` by `key` (VK_LEFT,
-  // VK_RIGHT); PostFocusMove posts it to the dialog.
+  // VK_RIGHT) at once; the dialog's keys call it as they arrive.
   void OnFocusMessage(int id, int key);
-  void PostFocusMove(int id, int key);
   // WM_USER+602 from a skinned widget: focus field `id`.
   void OnHoverFocus(int id);
   // The popup, built and shown; Run = false builds it only (tests).
@@ -104,7 +104,6 @@ class CAdv_Seting : public QDialog {
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void OnInitDialog();
   void InitValues();
@@ -131,6 +130,7 @@ class CAdv_Seting : public QDialog {
   CAdvSetingLogic m_logic;
   SettingsRelay m_relay;
   CSettingsEdits m_edits;
+  FieldKeyRing m_keyRing;
   QLineEdit* m_address = nullptr;
   QLineEdit* m_port = nullptr;
   CBitButton* m_apply = nullptr;

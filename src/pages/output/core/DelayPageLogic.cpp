@@ -15,11 +15,6 @@ namespace {
 bool IsOutput(int o) { return o >= 0 && o < kOutputs; }
 bool SameGroup(int a, int b) { return g_DelayLinkGroup[a] != 0 && g_DelayLinkGroup[a] == g_DelayLinkGroup[b]; }
 constexpr int kFields[3] = {kMsField, kCmField, kInchField};
-int FieldRow(int field) {
-  for (int r = 0; r < 3; ++r)
-    if (kFields[r] == field) return r;
-  return -1;
-}
 }  // namespace
 
 DelayPageLogic::DelayPageLogic(IPrompts& prompts, IDelayPageView& view, std::function<std::string()> clearText)
@@ -106,26 +101,9 @@ void DelayPageLogic::RefreshAll() {
   for (int i = 0; i < kOutputs; ++i) Refresh(i);
 }
 
-bool DelayPageLogic::FocusNext(int& output, int& field) {
-  const int row = FieldRow(field);
-  if (row < 0 || !IsOutput(output)) return false;
-  if (output + 1 < kOutputs) {
-    ++output;
-  } else {
-    output = 0;
-    field = kFields[(row + 1) % 3];
-  }
-  return true;
-}
-
-bool DelayPageLogic::FocusPrevious(int& output, int& field) {
-  const int row = FieldRow(field);
-  if (row < 0 || !IsOutput(output)) return false;
-  if (output > 0) {
-    --output;
-  } else {
-    output = kOutputs - 1;
-    field = kFields[(row + 2) % 3];
-  }
-  return true;
+std::vector<int> DelayPageLogic::FocusOrder() {
+  std::vector<int> order;
+  for (int field : kFields)
+    for (int output = 0; output < kOutputs; ++output) order.push_back(PlaceOf(output, field));
+  return order;
 }

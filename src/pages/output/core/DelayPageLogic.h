@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CKTV_Data;
 class IPrompts;
@@ -79,11 +80,14 @@ class DelayPageLogic {
   void Refresh(int output);
   void RefreshAll();
 
-  // The field the keyboard goes to from `field` of `output`: the same field
-  // of the next (previous) strip, the next (previous) row's field at the
-  // ends. False for an id that is no field.
-  static bool FocusNext(int& output, int& field);
-  static bool FocusPrevious(int& output, int& field);
+  // The page's key ring: a place is one strip's field, output * kPlaceStride
+  // + field id. The ring walks a row's field along the strips, then the
+  // next row's: every ms field, every cm field, every inch field.
+  static constexpr int kPlaceStride = 10000;
+  static std::vector<int> FocusOrder();
+  static int PlaceOf(int output, int field) { return output * kPlaceStride + field; }
+  static int OutputOfPlace(int place) { return place / kPlaceStride; }
+  static int FieldOfPlace(int place) { return place % kPlaceStride; }
 
  private:
   void SetDelayCode(int output, int code);

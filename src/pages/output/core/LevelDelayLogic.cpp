@@ -401,35 +401,6 @@ bool LevelDelayLogic::IsFieldShown(int id) const {
   return false;
 }
 
-int LevelDelayLogic::FocusFrom(int index, int direction, int wrapIndex) {
-  const auto& order = WalkOrder();
-  int target = order[wrapIndex];
-  for (int i = index; i >= 0 && i < kWalkLength; i += direction) {
-    if (IsFieldShown(order[i])) {
-      target = order[i];
-      break;
-    }
-  }
-  m_view.FocusControl(target);
-  OnFieldFocused(target);
-  return target;
-}
-
-int LevelDelayLogic::FocusNextField(int id) {
-  const auto& order = WalkOrder();
-  const auto it = std::find(order.begin(), order.end(), id);
-  const int index = it == order.end() ? 0 : static_cast<int>(it - order.begin());
-  return FocusFrom(index + 1, 1, 0);
-}
-
-int LevelDelayLogic::FocusPreviousField(int id) {
-  const auto& order = WalkOrder();
-  const auto it = std::find(order.begin(), order.end(), id);
-  const int index = it == order.end() ? 0 : static_cast<int>(it - order.begin());
-  // From the first entry the search starts again at the last.
-  return FocusFrom(index == 0 ? kWalkLength - 1 : index - 1, -1, 0);
-}
-
 void LevelDelayLogic::OnFieldFocused(int id) {
   if (id >= kOutputGainField && id < kOutputGainField + kOutputColumns) {
     const int n = id - kOutputGainField;

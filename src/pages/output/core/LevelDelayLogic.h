@@ -142,10 +142,8 @@ class LevelDelayLogic {
   void UnmarkIcon(int output);
   int SelectedColumn() const { return m_selected; }
 
-  // Keyboard walk: the next (previous) shown field after `id`; the focus
-  // goes there and the page reacts as to a focused field. Returns its id.
-  int FocusNextField(int id);
-  int FocusPreviousField(int id);
+  // Keyboard walk (the page's key ring over WalkOrder()): whether a field
+  // is shown and so in the walk, and what a field the walk reached selects.
   void OnFieldFocused(int id);
   bool IsFieldShown(int id) const;
 
@@ -181,7 +179,6 @@ class LevelDelayLogic {
   void SetMembersReadOnly(int membersOffset, bool readOnly);
   void ShowFrontLinks(int presence, const int (&buttonOfWay)[5]);
   void SwitchOutputOn(int column);
-  int FocusFrom(int index, int direction, int wrapIndex);
 
   ILevelDelayView& m_view;
   CKTV_Data* m_pData = nullptr;

@@ -25,6 +25,7 @@
 #include "pages/input/inputpage/MixSourceMenu.h"
 #include "pages/input/inputpage/core/RecordingInputOwner.h"
 #include "res/Language.h"
+#include "support/KeyBurst.h"
 #include "support/WidgetTestUtil.h"
 #include "support/core/ScriptedPrompts.h"
 
@@ -419,6 +420,32 @@ TEST_F(InPutDlgTest, KeysWalkTheRings) {
   EXPECT_EQ(FocusId(), 3650);
   Key(Qt::Key_Return);
   EXPECT_EQ(FocusId(), 3651);
+}
+
+TEST_F(InPutDlgTest, ABurstOfKeysMovesAsManyFieldsAndTheDigitsTypedNextLandThere) {
+  using namespace keyburst;
+  Start(0, 0, 6, 0, 0);
+  Activate();
+  auto values = [&] {
+    std::vector<int> v;
+    for (int b = 0; b < 31; ++b) v.insert(v.end(), {F(0, b).GetFreq(), F(0, b).GetBandwidthIndex(), F(0, b).GetGainCode()});
+    return v;
+  };
+  page->Edit(3650)->setFocus();
+  // Nine Tabs and two Enters (down the column in parametric mode: from
+  // gain 10 to the frequency of band 11, then its Q), queued at once.
+  Send(&host, Repeat(Qt::Key_Tab, 9) + Repeat(Qt::Key_Return, 2));
+  EXPECT_EQ(FocusId(), 3610);
+  EXPECT_EQ(page->HighlightedLabel(), page->Label(3510));
+  // Tabs, digits and the key that leaves the field in one burst.
+  page->Edit(3650)->setFocus();
+  const std::vector<int> before = values();
+  Send(&host, Repeat(Qt::Key_Tab, 6) + Typed("3.5") + Repeat(Qt::Key_Escape, 1));
+  EXPECT_EQ(QApplication::focusWidget(), page);
+  EXPECT_DOUBLE_EQ(F(0, 6).GetGain(), 3.5) << "band 7's gain took the digits";
+  std::vector<int> after = values();
+  after[6 * 3 + 2] = before[6 * 3 + 2];
+  EXPECT_EQ(after, before) << "no other field changed";
 }
 
 TEST_F(InPutDlgTest, PeerChangeAndPageGlobal) {

@@ -26,6 +26,7 @@
 #include "pages/input/system/Adv_Seting.h"
 #include "pages/input/system/core/RecordingAdvSetingOwner.h"
 #include "res/SkinPainter.h"
+#include "support/KeyBurst.h"
 #include "support/Shots.h"
 #include "support/WidgetTestUtil.h"
 #include "support/core/LockProbe.h"
@@ -224,6 +225,64 @@ TEST_F(Adv_SetingTest, MixSourceDisplayOptionLoadDefaultAndQuit) {
   EXPECT_FALSE(dlg->isVisible());
   dlg.reset();
   EXPECT_EQ(g_pAdvancedDlg, nullptr);
+}
+
+TEST_F(Adv_SetingTest, TheRingPassesOverFieldsThatCannotTakeTheFocus) {
+  Open();
+  constexpr int L = CAdvSetingLogic::kVkLeft;
+  constexpr int R = CAdvSetingLogic::kVkRight;
+  struct Case {
+    int from, key, to;
+  } cases[] = {
+      {2765, R, 2739},
+      {2739, R, 2741},
+      {2741, R, 2759},
+      {2759, R, 2760},
+      {2760, R, 2758},
+      {2758, R, 2778},
+      {2778, R, 2765},
+      {2765, L, 2778},
+      {2739, L, 2765},
+      // An id outside the ring counts as the place before its first field:
+      // right reaches the first visible field, left the last.
+      {2757, R, 2765},
+      {0, L, 2778},
+      // Another key moves nothing.
+      {2765, 0x0D, 0},
+  };
+  for (const Case& c : cases) {
+    dlg->setFocus();
+    dlg->OnFocusMessage(c.from, c.key);
+    EXPECT_EQ(c.to ? GetDlgCtrlID(QApplication::focusWidget()) : 0, c.to) << c.from;
+    if (!c.to) {
+      EXPECT_EQ(QApplication::focusWidget(), dlg.get());
+    }
+  }
+  // Disabled fields are stepped over.
+  dlg->RingField(2759)->setEnabled(false);
+  dlg->RingField(2760)->setEnabled(false);
+  dlg->OnFocusMessage(2741, R);
+  EXPECT_EQ(QApplication::focusWidget(), dlg->ThresholdEdit());
+}
+
+TEST_F(Adv_SetingTest, ABurstOfKeysMovesAsManyFieldsAndTheDigitsTypedNextLandThere) {
+  using namespace keyburst;
+  Open();
+  dlg->NoiseEdit()->setFocus(Qt::MouseFocusReason);
+  // Noise, address, port, attack, release, threshold, voltage: three Tabs,
+  // an Enter and a Shift+Tab back, all queued before the first is handled.
+  Send(dlg.get(), Repeat(Qt::Key_Tab, 3) + Repeat(Qt::Key_Return, 1) + Repeat(Qt::Key_Backtab, 1));
+  EXPECT_EQ(QApplication::focusWidget(), dlg->AttackEdit());
+  const QString address = dlg->AddressEdit()->text(), port = dlg->PortEdit()->text();
+  const QString noise = dlg->NoiseEdit()->text(), threshold = dlg->ThresholdEdit()->text();
+  // Tabs, digits and Enter in one burst: the digits land in the release.
+  Send(dlg.get(), Repeat(Qt::Key_Tab, 1) + Typed("200") + Repeat(Qt::Key_Return, 1));
+  EXPECT_EQ(QApplication::focusWidget(), dlg->ThresholdEdit());
+  EXPECT_TRUE(dlg->ReleaseEdit()->text().startsWith("200")) << dlg->ReleaseEdit()->text().toStdString();
+  EXPECT_EQ(dlg->AddressEdit()->text(), address);
+  EXPECT_EQ(dlg->PortEdit()->text(), port);
+  EXPECT_EQ(dlg->NoiseEdit()->text(), noise);
+  EXPECT_EQ(dlg->ThresholdEdit()->text(), threshold);
 }
 
 TEST_F(Adv_SetingTest, EnterAndTabWalkTheVisibleFieldsOnly) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,7 +149,16 @@ TEST_F(DelayPageLogicTest, ClearAsksFirst) {
   EXPECT_EQ(strips.group[5], 0);
 }
 
-TEST(DelayPageFocus, WalkRowByRow) {
+TEST(DelayPageFocus, TheRingWalksRowByRow) {
+  const std::vector<int> order = DelayPageLogic::FocusOrder();
+  ASSERT_EQ(order.size(), 36u);
+  // The place after `output`'s `field`, wrapping: the same field of the next
+  // strip, the next row's field at the ends.
+  auto next = [&](int output, int field, int step) {
+    const auto it = std::find(order.begin(), order.end(), DelayPageLogic::PlaceOf(output, field));
+    const int n = static_cast<int>(order.size());
+    return order[(static_cast<int>(it - order.begin()) + step + n) % n];
+  };
   struct Case { int output, field; bool next; int toOutput, toField; };
   const Case cases[] = {
       {11, kMsField, true, 0, kCmField},   {11, kCmField, true, 0, kInchField},
@@ -157,13 +167,11 @@ TEST(DelayPageFocus, WalkRowByRow) {
       {5, kInchField, false, 4, kInchField},
   };
   for (const Case& c : cases) {
-    int o = c.output, f = c.field;
-    EXPECT_TRUE(c.next ? DelayPageLogic::FocusNext(o, f) : DelayPageLogic::FocusPrevious(o, f));
-    EXPECT_EQ(o, c.toOutput);
-    EXPECT_EQ(f, c.toField);
+    const int place = next(c.output, c.field, c.next ? 1 : -1);
+    EXPECT_EQ(DelayPageLogic::OutputOfPlace(place), c.toOutput);
+    EXPECT_EQ(DelayPageLogic::FieldOfPlace(place), c.toField);
   }
-  int o = 0, f = 2897;
-  EXPECT_FALSE(DelayPageLogic::FocusNext(o, f));
+  EXPECT_EQ(std::count(order.begin(), order.end(), DelayPageLogic::PlaceOf(0, 2897)), 0) << "the slider is no field";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -207,19 +208,26 @@ TEST_F(LevelDelayLogicTest, SourceButtonTellsTheInputPageTheOldState) {
   EXPECT_EQ(page.source, 2);
 }
 
-TEST_F(LevelDelayLogicTest, EnterWalksToTheNextShownField) {
+TEST_F(LevelDelayLogicTest, TheWalkHoldsTheShownFieldsAndAFieldReachedSelectsItsColumn) {
   g_AuxMode = 2;
   Map({1, 2, 0, 0, 0, 0, 0, 22});
+  std::vector<int> walk;
+  for (int id : WalkOrder())
+    if (logic.IsFieldShown(id)) walk.push_back(id);
+  // The shown field after `id` in the walk, wrapping.
+  auto after = [&](int id) {
+    const auto it = std::find(walk.begin(), walk.end(), id);
+    return it == walk.end() ? 0 : (it + 1 == walk.end() ? walk.front() : *(it + 1));
+  };
   // Input 4 is followed by the hidden columns 5, 6: the first position field.
-  EXPECT_EQ(logic.FocusNextField(kInputField + 3), kPositionField + 0);
-  EXPECT_EQ(page.focus, kPositionField);
-  EXPECT_EQ(logic.SelectedColumn(), 0);
-  EXPECT_EQ(logic.FocusNextField(kPositionField + 1), kPositionField + 12);
-  EXPECT_EQ(logic.FocusNextField(kPositionField + 12), kOutputGainField);
+  EXPECT_EQ(after(kInputField + 3), kPositionField + 0);
+  EXPECT_EQ(after(kPositionField + 1), kPositionField + 12);
+  EXPECT_EQ(after(kPositionField + 12), kOutputGainField);
   // From the last shown gain field back to the master.
-  EXPECT_EQ(logic.FocusNextField(kOutputGainField + 7), kMasterField);
-  EXPECT_EQ(logic.FocusPreviousField(kMasterField), kOutputGainField + 7);
-  EXPECT_EQ(logic.FocusPreviousField(kOutputGainField), kPositionField + 12);
+  EXPECT_EQ(after(kOutputGainField + 7), kMasterField);
+  EXPECT_EQ(walk.front(), kMasterField);
+  logic.OnFieldFocused(kPositionField);
+  EXPECT_EQ(logic.SelectedColumn(), 0);
 }
 
 TEST_F(LevelDelayLogicTest, PositionsShowTheirOutputsAndTwoOnOneFieldShowTheLater) {

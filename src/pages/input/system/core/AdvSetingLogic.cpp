@@ -154,20 +154,6 @@ bool CAdvSetingLogic::LevelFieldEnabled() {
   return g_SystemBlock5[4] != 0;
 }
 
-int CAdvSetingLogic::NextFocus(int id, int key, const std::function<bool(int)>& focusable) {
-  if (key != kVkLeft && key != kVkRight) return 0;
-  const int n = static_cast<int>(kFocusOrder.size());
-  int at = 0;  // an id outside the ring counts as the first place
-  for (int i = 0; i < n; ++i)
-    if (kFocusOrder[i] == id) at = i;
-  const int step = key == kVkRight ? 1 : n - 1;
-  for (int k = 1; k <= n; ++k) {
-    const int candidate = kFocusOrder[(at + step * k) % n];
-    if (focusable(candidate)) return candidate;
-  }
-  return 0;
-}
-
 int CAdvSetingLogic::HoverFocus(int id, const std::function<bool(int)>& focusable) {
   for (int ring : kFocusOrder)
     if (ring == id && focusable(id)) return id;

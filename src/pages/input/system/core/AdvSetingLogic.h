@@ -84,19 +84,15 @@ class CAdvSetingLogic {
   // Level 1 takes input only while the device flags block 5 byte 4.
   static bool LevelFieldEnabled();
 
-  // --- Keyboard ring of the visible, enabled fields. `focusable` tells
-  // whether the field of an id can take the focus now.
+  // --- Keyboard ring of the visible, enabled fields, in this order (the
+  // dialog walks it with its key ring). `focusable` tells whether the field
+  // of an id can take the focus now.
   static constexpr int kVkLeft = 0x25;
   static constexpr int kVkRight = 0x27;
   static constexpr int kAddressId = 2739;
   static constexpr int kNoiseId = 2765;
   static constexpr std::array<int, 11> kFocusOrder = {2731, 2791, 2792, 2734, kNoiseId, kAddressId,
                                                       2741, 2759, 2760, 2758, 2778};
-  // The field WM_USER+700 moves to from `id` (VK_LEFT back, VK_RIGHT on),
-  // 0 for another key or when no field can take the focus. An id outside
-  // the ring counts as the first place, so VK_RIGHT reaches the first
-  // visible field.
-  static int NextFocus(int id, int key, const std::function<bool(int)>& focusable);
   // The field WM_USER+602 focuses: the id's own when it can take the
   // focus, else the noise threshold.
   static int HoverFocus(int id, const std::function<bool(int)>& focusable);

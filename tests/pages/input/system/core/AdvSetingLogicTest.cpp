@@ -148,38 +148,6 @@ std::function<bool(int)> Visible(std::vector<int> alsoOff = {}) {
   };
 }
 
-TEST(AdvSetingLogicRingTest, EnterAndTabWalkTheVisibleFields) {
-  constexpr int L = CAdvSetingLogic::kVkLeft;
-  constexpr int R = CAdvSetingLogic::kVkRight;
-  struct Case {
-    int from, key, to;
-  } cases[] = {
-      {2765, R, 2739},
-      {2739, R, 2741},
-      {2741, R, 2759},
-      {2759, R, 2760},
-      {2760, R, 2758},
-      {2758, R, 2778},
-      {2778, R, 2765},
-      {2765, L, 2778},
-      {2739, L, 2765},
-      // An id outside the ring counts as the first place: right reaches the
-      // first visible field, left the last.
-      {2757, R, 2765},
-      {0, L, 2778},
-      // Another key moves nothing.
-      {2765, 0x0D, 0},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(CAdvSetingLogic::NextFocus(c.from, c.key, Visible()), c.to) << c.from;
-  // A disabled field is stepped over; a shown hidden field joins the ring.
-  EXPECT_EQ(CAdvSetingLogic::NextFocus(2741, R, Visible({2759, 2760})), 2758);
-  EXPECT_EQ(CAdvSetingLogic::NextFocus(
-                2778, R, [](int id) { return id != 2791 && id != 2792 && id != 2734; }),
-            2731);
-  EXPECT_EQ(CAdvSetingLogic::NextFocus(2765, R, [](int) { return false; }), 0);
-}
-
 TEST(AdvSetingLogicRingTest, HoverFocusTakesTheFieldOrTheNoiseThreshold) {
   EXPECT_EQ(CAdvSetingLogic::HoverFocus(2759, Visible()), 2759);
   EXPECT_EQ(CAdvSetingLogic::HoverFocus(2743, Visible()), 2765) << "a button is no field";
