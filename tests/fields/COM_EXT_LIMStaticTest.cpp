@@ -1,5 +1,6 @@
 #include "controls/fields/COM_EXT_LIMStatic.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "controls/fields/NumEdit.h"
@@ -103,6 +104,37 @@ TEST_F(LimiterTest, DraggingSetsSpinsFieldsAndTheOutput) {
   EXPECT_EQ(Out()->GetThreshold(), 0);
   wt::Release(lim, {k.x(), 500});
   EXPECT_FALSE(lim->IsDragging());
+}
+
+// A press grabs the knee only where the knee is, whatever the pointer was
+// over before: QTest's own events, no move between a release and the press.
+TEST_F(LimiterTest, APressGrabsTheKneeOnlyWhereTheKneeIs) {
+  SetThreshold(300);
+  // Shown: QTest moves the real cursor for a move with no button held.
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  QPoint k = lim->KneeRect().center();
+  QTest::mouseMove(lim, k);
+  ASSERT_TRUE(lim->IsHot());
+  QTest::mousePress(lim, Qt::LeftButton, {}, k);
+  QTest::mouseMove(lim, {k.x(), 195});
+  QTest::mouseRelease(lim, Qt::LeftButton, {}, {k.x(), 195});
+  ASSERT_EQ(lim->Threshold(), 0);
+  EXPECT_FALSE(lim->IsHot()) << "let go far from the knee";
+  EXPECT_EQ(lim->cursor().shape(), Qt::ArrowCursor);
+  // Pressed again where it was let go: nothing to drag.
+  QTest::mousePress(lim, Qt::LeftButton, {}, {k.x(), 195});
+  EXPECT_FALSE(lim->IsDragging());
+  QTest::mouseMove(lim, {k.x(), 60});
+  QTest::mouseRelease(lim, Qt::LeftButton, {}, {k.x(), 60});
+  EXPECT_EQ(lim->Threshold(), 0);
+  // Pressed on the knee where it now is, with no move over it first: it drags.
+  k = lim->KneeRect().center();
+  QTest::mousePress(lim, Qt::LeftButton, {}, k);
+  EXPECT_TRUE(lim->IsDragging());
+  QTest::mouseMove(lim, {k.x() + 40, 100});
+  QTest::mouseRelease(lim, Qt::LeftButton, {}, {k.x() + 40, 100});
+  EXPECT_GT(lim->Threshold(), 0);
 }
 
 TEST_F(LimiterTest, EachLinkIsCheckedOnItsOwn) {

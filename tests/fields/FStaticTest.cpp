@@ -308,6 +308,47 @@ TEST_F(DragTest, TheHighPassStopsAtTheLowPassAndTurnsOffAtTheLeftEdge) {
   EXPECT_EQ(g->cursor().shape(), Qt::ArrowCursor);
 }
 
+// QTest's own mouse events, with no hover move between the release and the
+// next press: a handle pressed again where it was let go drags again.
+TEST_F(DragTest, AHandlePressedAgainWhereItWasReleasedDragsAgain) {
+  Out(0)->GetHPF()->SetFreq(100, 0);
+  Out(0)->GetLPF()->SetSlope(3, 0);
+  Out(0)->GetLPF()->SetFreq(5000, 0);
+  g->Redraw(-1);
+  // Shown: QTest moves the real cursor for a move with no button held.
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  ASSERT_TRUE(g->isEnabled());
+  struct Case {
+    const char* what;
+    CFilter* filter;
+    QPoint step;
+  };
+  for (const Case& c :
+       {Case{"band", Band(17), {60, -30}}, Case{"high-pass", Out(0)->GetHPF(), {120, 0}},
+        Case{"low-pass", Out(0)->GetLPF(), {-120, 0}}}) {
+    SCOPED_TRACE(c.what);
+    QPoint at = Q(c.filter->GetPointRect().Centre());
+    QTest::mouseMove(g, at);
+    ASSERT_EQ(g->Active(), c.filter);
+    for (int drag = 0; drag < 2; ++drag) {
+      const int freq = c.filter->GetFreq();
+      const int gain = c.filter->GetGainCode();
+      QTest::mousePress(g, Qt::LeftButton, {}, at);
+      QTest::mouseMove(g, at + c.step);
+      QTest::mouseRelease(g, Qt::LeftButton, {}, at + c.step);
+      EXPECT_TRUE(c.filter->GetFreq() != freq || c.filter->GetGainCode() != gain)
+          << "drag " << drag;
+      EXPECT_EQ(g->Active(), c.filter) << "drag " << drag;
+      EXPECT_NE(g->cursor().shape(), Qt::ArrowCursor) << "still over the handle, drag " << drag;
+      at = Q(c.filter->GetPointRect().Centre());
+    }
+    // Off every handle, so the next case starts from nothing.
+    QTest::mouseMove(g, {700, 30});
+    g->Tracker().DropActive();
+  }
+}
+
 TEST_F(DragTest, LowerIndexWinsAndLeavingABandKeepsIt) {
   Band(20)->SetFreq(1000, 0);
   wt::Hover(g, {585, 99});

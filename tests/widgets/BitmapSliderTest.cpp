@@ -212,6 +212,18 @@ TEST_F(MatrixSlider, WheelNotchesStepAndSmallDeltasAddUp) {
   EXPECT_TRUE(rec.events.empty());
 }
 
+// Part of a notch turned before the slider was disabled is gone with it.
+TEST_F(MatrixSlider, APartNotchBeforeDisablingDoesNotStepAfter) {
+  s->SetModeValue(50);
+  Wheel(s, -80);
+  s->Enable(false);
+  s->Enable(true);
+  Wheel(s, -40);
+  EXPECT_EQ(s->GetPos(), 50);
+  Wheel(s, -80);
+  EXPECT_EQ(s->GetPos(), 51) << "a whole notch after still steps";
+}
+
 TEST_F(MatrixSlider, DisablingMidDragEndsItSilently) {
   Recorder rec(s);
   s->SetModeValue(50);

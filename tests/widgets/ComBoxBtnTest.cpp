@@ -249,6 +249,58 @@ TEST_F(ComBoxBtnTest, WheelStepsOncePerNotchAndTheEndItemStillPosts) {
   EXPECT_EQ(chosen->count(), 3);
 }
 
+// A notch over the button while it has no list to step is gone with it:
+// the list made later moves only for notches made over it.
+TEST(ComBoxBtnWheel, ANotchWithoutAListChangesNothingLater) {
+  struct Case {
+    const char* what;
+    int early;  // the notch made while there is nothing to step
+  };
+  for (const Case& c : {Case{"down", -120}, Case{"up", 120}, Case{"two down", -240}}) {
+    for (bool created : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (created ? ", empty list" : ", no list yet"));
+      QWidget host;
+      CComBoxBtn* b = new CComBoxBtn(&host);
+      QSignalSpy chosen(b, &CComBoxBtn::chosen);
+      if (created) {
+        ASSERT_TRUE(b->CreateDropList(&host, kNotify));
+      }
+      ComBoxBtnTest::Wheel(b, c.early);
+      if (!created) {
+        ASSERT_TRUE(b->CreateDropList(&host, kNotify));
+      }
+      for (int i = 0; i < 3; ++i) b->AddString(QString("Item %1").arg(i));
+      b->SetCurSel(1);
+      // Less than a notch in either direction steps nothing.
+      const int way = c.early < 0 ? -1 : 1;
+      ComBoxBtnTest::Wheel(b, way * 40);
+      EXPECT_EQ(b->GetCurSel(), 1);
+      ComBoxBtnTest::Wheel(b, -way * 40);
+      EXPECT_EQ(b->GetCurSel(), 1);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(chosen.count(), 0);
+      // A whole notch the other way steps at once.
+      ComBoxBtnTest::Wheel(b, -way * 120);
+      EXPECT_EQ(b->GetCurSel(), c.early < 0 ? 0 : 2);
+    }
+  }
+}
+
+// Part of a notch turned over a list that is then replaced steps nothing of
+// the new one.
+TEST_F(ComBoxBtnTest, APartNotchOverOldItemsDoesNotStepNewOnes) {
+  Fill(3);
+  b->SetCurSel(1);
+  Wheel(b, -80);
+  b->ResetContent();
+  Fill(3);
+  b->SetCurSel(1);
+  Wheel(b, -40);
+  EXPECT_EQ(b->GetCurSel(), 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(chosen->count(), 0);
+}
+
 TEST_F(ComBoxBtnTest, SetCurSelShowsTextPostsNothingAndRefusesBadIndexes) {
   Fill(3);
   b->SetCurSel(2);

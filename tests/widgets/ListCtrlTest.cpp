@@ -37,21 +37,21 @@ struct ListCtrlClTest : ::testing::Test {
 TEST_F(ListCtrlClTest, BackgroundPrecedenceOfEverySetter) {
   const QRgb base = list->palette().color(QPalette::Base).rgb() & 0xFFFFFF;
   list->SetColColor(1, RGB(200, 0, 0));
-  list->SetColColor(1, RGB(0, 200, 0));  // the first colour of a column stays
+  list->SetColColor(1, RGB(0, 200, 0));  // replaces the column's first colour
   list->SetItemTextColor(1, 2, RGB(0, 0, 200));
-  list->SetItemTextColor(2, 3, RGB(0, 200, 200));  // forgets the previous cell
+  list->SetItemTextColor(2, 3, RGB(0, 200, 200));
   list->SetRowColor(4, RGB(200, 200, 0));          // one cell record per column
   QImage img = Grab();
   EXPECT_EQ(Back(img, 0, 0), base);
-  EXPECT_EQ(Back(img, 0, 1), wt::Rgb(200, 0, 0));
-  EXPECT_EQ(Back(img, 2, 1), wt::Rgb(200, 0, 0)) << "its cell colour was forgotten";
+  EXPECT_EQ(Back(img, 0, 1), wt::Rgb(0, 200, 0));
+  EXPECT_EQ(Back(img, 2, 1), wt::Rgb(0, 0, 200)) << "a cell wins over its column";
   EXPECT_EQ(Back(img, 3, 2), wt::Rgb(0, 200, 200));
   EXPECT_EQ(Back(img, 4, 0), wt::Rgb(200, 200, 0));
-  EXPECT_EQ(Back(img, 4, 1), wt::Rgb(200, 200, 0)) << "a cell wins over its column";
-  // A later single cell empties the row's records too.
+  EXPECT_EQ(Back(img, 4, 1), wt::Rgb(200, 200, 0)) << "the row's too";
+  // A later single cell leaves the others theirs.
   list->SetItemTextColor(0, 5, RGB(90, 90, 90));
   img = Grab();
-  EXPECT_EQ(Back(img, 4, 0), base);
+  EXPECT_EQ(Back(img, 4, 0), wt::Rgb(200, 200, 0));
   EXPECT_EQ(Back(img, 5, 0), wt::Rgb(90, 90, 90));
   // A selected row shows the highlight with the normal text colours.
   list->SetTextColor(RGB(0, 0, 0));
@@ -61,6 +61,53 @@ TEST_F(ListCtrlClTest, BackgroundPrecedenceOfEverySetter) {
   EXPECT_EQ(Back(img, 1, 0), list->palette().color(QPalette::Highlight).rgb() & 0xFFFFFF);
   const QRect cell = list->CellRect(1, 0).translated(list->viewport()->pos());
   EXPECT_TRUE(wt::HasNear(img, cell, wt::Rgb(0, 0, 0), 30));
+}
+
+// Cell colours are each cell's own: any number of cells hold one at once,
+// a second colour replaces only that cell's, and clearing one cell leaves
+// the others and shows its column's colour again.
+TEST_F(ListCtrlClTest, EveryCellKeepsItsOwnColoursUntilItIsCleared) {
+  for (int r = 0; r < 6; ++r) list->SetItemText(r, 1, "MMMM");
+  list->SetColTextColor(1, RGB(128, 128, 128));
+  for (int r : {1, 3, 4}) list->SetCellTextColor(1, r, RGB(255, 0, 0));
+  list->SetCellTextColor(1, 3, RGB(0, 0, 220));  // replaces row 3's own colour only
+  for (int r : {0, 2}) list->SetItemTextColor(2, r, RGB(0, 200, 0));
+  EXPECT_EQ(list->FindItemTextColor(1, 1), RGB(255, 0, 0));
+  EXPECT_EQ(list->FindItemTextColor(1, 3), RGB(0, 0, 220));
+  EXPECT_EQ(list->FindItemTextColor(1, 4), RGB(255, 0, 0));
+  EXPECT_FALSE(list->FindItemTextColor(1, 2));
+  EXPECT_EQ(list->FindItemColor(2, 0), RGB(0, 200, 0));
+  EXPECT_EQ(list->FindItemColor(2, 2), RGB(0, 200, 0));
+  QImage img = Grab();
+  auto cell = [&](int row, int col) {
+    return list->CellRect(row, col).translated(list->viewport()->pos());
+  };
+  EXPECT_TRUE(wt::HasNear(img, cell(1, 1), wt::Rgb(255, 0, 0), 30));
+  EXPECT_TRUE(wt::HasNear(img, cell(4, 1), wt::Rgb(255, 0, 0), 30));
+  EXPECT_TRUE(wt::HasNear(img, cell(3, 1), wt::Rgb(0, 0, 220), 30));
+  EXPECT_EQ(Back(img, 0, 2), wt::Rgb(0, 200, 0));
+  EXPECT_EQ(Back(img, 2, 2), wt::Rgb(0, 200, 0));
+
+  list->ClearCellTextColor(1, 4);
+  list->ClearItemTextColor(2, 0);
+  list->ClearCellTextColor(1, 5);  // a cell without a colour of its own: nothing
+  EXPECT_FALSE(list->FindItemTextColor(1, 4));
+  EXPECT_EQ(list->FindItemTextColor(1, 1), RGB(255, 0, 0));
+  EXPECT_FALSE(list->FindItemColor(2, 0));
+  EXPECT_EQ(list->FindItemColor(2, 2), RGB(0, 200, 0));
+  img = Grab();
+  EXPECT_FALSE(wt::HasNear(img, cell(4, 1), wt::Rgb(255, 0, 0), 30)) << "no stale colour";
+  EXPECT_TRUE(wt::HasNear(img, cell(4, 1), wt::Rgb(128, 128, 128), 30)) << "the column's again";
+  EXPECT_TRUE(wt::HasNear(img, cell(1, 1), wt::Rgb(255, 0, 0), 30));
+  EXPECT_EQ(Back(img, 0, 2), list->palette().color(QPalette::Base).rgb() & 0xFFFFFF);
+  EXPECT_EQ(Back(img, 2, 2), wt::Rgb(0, 200, 0));
+
+  // A deleted row takes its colours along; the rows below keep theirs.
+  ASSERT_TRUE(list->DeleteItem(2));
+  EXPECT_EQ(list->FindItemColor(2, 2), std::nullopt);
+  EXPECT_EQ(list->FindItemTextColor(1, 2), RGB(0, 0, 220)) << "the former row 3";
+  list->DeleteAllItems();
+  EXPECT_FALSE(list->FindItemTextColor(1, 1));
 }
 
 TEST_F(ListCtrlClTest, TextColourPrecedence) {
@@ -235,6 +282,11 @@ TEST_F(ColorListTest, AfterADeleteEveryRowKeepsItsColours) {
   EXPECT_EQ(list.topLevelItem(2)->text(0), "three");
   EXPECT_EQ(Back(2, 0), wt::Rgb(0, 200, 0)) << "row three moved up with its colour";
   EXPECT_EQ(Back(3, 0), QApplication::palette().color(QPalette::Base).rgb() & 0xFFFFFF);
+  // A row inserted above pushes it down, colour and all.
+  list.InsertItem(1, "new");
+  EXPECT_EQ(list.topLevelItem(3)->text(0), "three");
+  EXPECT_EQ(Back(3, 0), wt::Rgb(0, 200, 0));
+  EXPECT_EQ(Back(1, 0), QApplication::palette().color(QPalette::Base).rgb() & 0xFFFFFF);
   EXPECT_FALSE(list.DeleteItem(17));
   list.DeleteAllItems();
   EXPECT_EQ(list.GetItemCount(), 0);

@@ -110,11 +110,11 @@ void CCOM_EXT_LIMStatic::paintEvent(QPaintEvent*) { OnPaint(); }
 void CCOM_EXT_LIMStatic::mouseMoveEvent(QMouseEvent* e) { OnMouseMove(e->position().toPoint()); }
 
 void CCOM_EXT_LIMStatic::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) OnLButtonDown();
+  if (e->button() == Qt::LeftButton) OnLButtonDown(e->position().toPoint());
 }
 
 void CCOM_EXT_LIMStatic::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) OnLButtonUp();
+  if (e->button() == Qt::LeftButton) OnLButtonUp(e->position().toPoint());
 }
 
 void CCOM_EXT_LIMStatic::OnMouseMove(QPoint p) {
@@ -128,15 +128,20 @@ void CCOM_EXT_LIMStatic::OnMouseMove(QPoint p) {
   OnSetCursor();
 }
 
-void CCOM_EXT_LIMStatic::OnLButtonDown() {
+void CCOM_EXT_LIMStatic::OnLButtonDown(QPoint p) {
   if (m_kind != kLimiterKind) return;
   setFocus(Qt::MouseFocusReason);
+  // Only a press on the knee grabs it, whatever the last move was over.
+  m_dragging = false;
+  OnMouseMove(p);
   if (m_hot) m_dragging = true;
 }
 
-void CCOM_EXT_LIMStatic::OnLButtonUp() {
+void CCOM_EXT_LIMStatic::OnLButtonUp(QPoint p) {
   if (m_kind != kLimiterKind) return;
-  if (m_hot) m_dragging = false;
+  m_dragging = false;
+  // The knee may have stopped short of the pointer: hovered only if under it.
+  OnMouseMove(p);
 }
 
 void CCOM_EXT_LIMStatic::OnSetCursor() {

@@ -2,6 +2,7 @@
 // level, both -30 .. +12 dB, following the 1:1 line up to the threshold (the
 // knee) and flat from there. Dragging the yellow knee dot up or down sets the
 // threshold: the linked spins and fields show it and the output takes it.
+// Only a press on the knee grabs it.
 // No page of the program shows it; its owners' dialogs are never opened.
 #pragma once
 
@@ -62,8 +63,8 @@ class CCOM_EXT_LIMStatic : public QWidget {
 
   void OnPaint();
   void OnMouseMove(QPoint p);
-  void OnLButtonDown();
-  void OnLButtonUp();
+  void OnLButtonDown(QPoint p);
+  void OnLButtonUp(QPoint p);
   void OnSetCursor();
 
  private:

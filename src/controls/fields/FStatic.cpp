@@ -257,7 +257,7 @@ void CFStatic::mousePressEvent(QMouseEvent* e) {
 
 void CFStatic::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton)
-    OnLButtonUp();
+    OnLButtonUp({e->position().toPoint().x(), e->position().toPoint().y()});
   else
     QWidget::mouseReleaseEvent(e);
 }
@@ -283,8 +283,8 @@ void CFStatic::OnLButtonDown(GPoint p) {
   OnSetCursor();
 }
 
-void CFStatic::OnLButtonUp() {
-  m_tracker.OnButtonUp();
+void CFStatic::OnLButtonUp(GPoint p) {
+  m_tracker.OnButtonUp(p);
   OnSetCursor();
 }
 

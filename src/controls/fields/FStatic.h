@@ -110,7 +110,7 @@ class CFStatic : public QWidget, private IBandTrackerHost {
   void OnPaint();
   void OnMouseMove(GPoint p);
   void OnLButtonDown(GPoint p);
-  void OnLButtonUp();
+  void OnLButtonUp(GPoint p);
   void OnSetCursor();
   void OnKillFocus();
 

@@ -71,6 +71,8 @@ void CBitmapSlider::Enable(bool enable) {
   m_enabled = enable;
   if (!enable) {
     // A drag cut short by disabling reports nothing more: no tick, no click.
+    // Part of a wheel notch turned before it is not finished after.
+    m_wheelAccum = 0;
     m_dragging = false;
     m_pressed = false;
     m_moved = false;

@@ -52,6 +52,7 @@ int CColorListCtrl::InsertItem(int row, const QString& text) {
   auto* item = new QTreeWidgetItem;
   item->setText(0, text);
   insertTopLevelItem(row, item);
+  m_table.RowInserted(row);
   return row;
 }
 

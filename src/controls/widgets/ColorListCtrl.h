@@ -16,11 +16,12 @@ class CColorListCtrl : public QTreeWidget {
   ~CColorListCtrl() override;
 
   int InsertColumn(int col, const QString& heading, int width = -1);
+  // Later rows keep their colours as they move down.
   int InsertItem(int row, const QString& text);
   bool SetItemText(int row, int col, const QString& text);
   int GetItemCount() const { return topLevelItemCount(); }
 
-  // Appends an entry (the latest entry of a cell wins) and repaints at once.
+  // Sets the cell's colours (replacing its earlier ones) and repaints at once.
   void SetCellColor(int row, int col, COLORREF text, COLORREF back);
   // SetCellColor for every column; nothing when the list has no columns.
   void SetRowColor(int row, COLORREF text, COLORREF back);

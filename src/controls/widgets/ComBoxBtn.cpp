@@ -110,6 +110,8 @@ int CComBoxBtn::DeleteString(int index) {
 
 void CComBoxBtn::ResetContent() {
   if (!m_drop) return;
+  // Part of a notch turned over the old items does not step the new ones.
+  m_wheelAccum = 0;
   m_model.ResetContent();
   m_drop->List()->Relayout();
 }
@@ -173,8 +175,13 @@ void CComBoxBtn::OnChoice(int index) {
 }
 
 void CComBoxBtn::OnMouseWheel(int delta) {
+  // With no list to step, a notch is spent here: kept, it would step the
+  // list the moment one appears.
+  if (!m_drop || m_model.Count() == 0) {
+    m_wheelAccum = 0;
+    return;
+  }
   m_wheelAccum = std::clamp(m_wheelAccum + delta, -120, 120);
-  if (!m_drop || m_model.Count() == 0) return;
   int target;
   if (m_wheelAccum == -120)
     target = m_model.Step(m_model.GetCurSel(), +1);

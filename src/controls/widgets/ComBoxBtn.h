@@ -3,7 +3,8 @@
 // a press opens the popup list below the button, or above it near the bottom
 // of the screen's work area. Choosing an item, or a wheel notch over the
 // button, commits it and posts `chosen(notify id, index)`; SetCurSel from a
-// page commits silently. Closing the list without a choice changes nothing.
+// page commits silently. Closing the list without a choice changes nothing,
+// nor does a notch while there is no list to step, then or later.
 #pragma once
 
 #include <QAbstractButton>

@@ -38,6 +38,8 @@ int CListCtrlCl::InsertItem(int row, const QString& text) {
   auto* item = new QTreeWidgetItem;
   item->setText(0, text);
   insertTopLevelItem(row, item);
+  m_back.RowInserted(row);
+  m_ink.RowInserted(row);
   return row;
 }
 
@@ -55,8 +57,18 @@ QString CListCtrlCl::GetItemText(int row, int col) const {
 
 bool CListCtrlCl::DeleteItem(int row) {
   QTreeWidgetItem* item = takeTopLevelItem(row);
+  if (!item) return false;
   delete item;
-  return item != nullptr;
+  m_back.RowDeleted(row);
+  m_ink.RowDeleted(row);
+  viewport()->update();
+  return true;
+}
+
+void CListCtrlCl::DeleteAllItems() {
+  clear();
+  m_back.ClearCells();
+  m_ink.ClearCells();
 }
 
 void CListCtrlCl::SetRowHeight(int height) {
@@ -67,11 +79,11 @@ void CListCtrlCl::SetRowHeight(int height) {
 }
 
 void CListCtrlCl::SetRowColor(int row, COLORREF c) {
-  for (int col = 0; col < m_header->count(); ++col) m_back.AddCell(col, row, c);
+  for (int col = 0; col < m_header->count(); ++col) m_back.SetCell(col, row, c);
 }
 
 void CListCtrlCl::SetRowTextColor(int row, COLORREF c) {
-  for (int col = 0; col < m_header->count(); ++col) m_ink.AddCell(col, row, c);
+  for (int col = 0; col < m_header->count(); ++col) m_ink.SetCell(col, row, c);
 }
 
 void CListCtrlCl::SetHeaderBKColor(int red, int green, int blue, int gradient) {

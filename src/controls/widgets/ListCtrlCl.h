@@ -1,9 +1,9 @@
 // Report list that draws every row itself: per-column and per-cell
-// background and text colours, a settable row height, column alignment as
-// the columns were inserted, the list font of the language, and column
-// dividers that cannot be dragged. Navigation keys do nothing here (the
-// "Advanced" settings dialog moves through its rows itself); Tab still moves
-// the focus on, and Page Up scrolls.
+// background and text colours (any number of cells with their own), a
+// settable row height, column alignment as the columns were inserted, the
+// list font of the language, and column dividers that cannot be dragged.
+// Navigation keys do nothing here (the "Advanced" settings dialog moves
+// through its rows itself); Tab still moves the focus on, and Page Up scrolls.
 #pragma once
 
 #include <QTreeWidget>
@@ -28,8 +28,9 @@ class CListCtrlCl : public QTreeWidget {
   bool SetItemText(int row, int col, const QString& text);
   QString GetItemText(int row, int col) const;
   int GetItemCount() const { return topLevelItemCount(); }
+  // Rows come and go with their cell colours; the rows below keep theirs.
   bool DeleteItem(int row);
-  void DeleteAllItems() { clear(); }
+  void DeleteAllItems();
 
   void SetRowHeight(int height);
   int GetRowHeight() const { return m_rowHeight; }
@@ -38,12 +39,16 @@ class CListCtrlCl : public QTreeWidget {
     return true;
   }
   COLORREF GetTextColor() const { return m_textColor; }
-  // Background of one cell; every other cell loses its own background.
+  // Background of one cell, kept besides every other cell's own.
   void SetItemTextColor(int col, int row, COLORREF c) { m_back.SetCell(col, row, c); }
-  // Text colour of one cell; every other cell loses its own text colour.
+  // Text colour of one cell, kept besides every other cell's own.
   void SetCellTextColor(int col, int row, COLORREF c) { m_ink.SetCell(col, row, c); }
-  void SetColColor(int col, COLORREF c) { m_back.AddColumn(col, c); }
-  void SetColTextColor(int col, COLORREF c) { m_ink.AddColumn(col, c); }
+  // The cell shows its column's colour (or the list's) again.
+  void ClearItemTextColor(int col, int row) { m_back.ClearCell(col, row); }
+  void ClearCellTextColor(int col, int row) { m_ink.ClearCell(col, row); }
+  // A later colour of a column replaces the earlier one.
+  void SetColColor(int col, COLORREF c) { m_back.SetColumn(col, c); }
+  void SetColTextColor(int col, COLORREF c) { m_ink.SetColumn(col, c); }
   void SetRowColor(int row, COLORREF c);
   void SetRowTextColor(int row, COLORREF c);
   void SetHeaderBKColor(int red, int green, int blue, int gradient);

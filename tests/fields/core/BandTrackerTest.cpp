@@ -47,7 +47,7 @@ struct BandTrackerTest : ::testing::Test {
     t.OnMouseMove(from);
     t.OnButtonDown(from);
     t.OnMouseMove(to);
-    t.OnButtonUp();
+    t.OnButtonUp(to);
   }
 };
 
@@ -116,7 +116,7 @@ TEST_F(BandTrackerTest, TheLeftQHandleIsLimitedToItsBandwidthRange) {
   t.OnMouseMove({q.x - 40, q.y});
   EXPECT_GT(Band(17)->GetBandwidth(), 0.05);
   EXPECT_LT(Band(17)->GetBandwidth(), 3.0);
-  t.OnButtonUp();
+  t.OnButtonUp({q.x - 40, q.y});
   EXPECT_EQ(Band(17)->Flags().leftQDragged, 0);
 }
 
@@ -138,8 +138,75 @@ TEST_F(BandTrackerTest, TheHighPassStopsAtTheLowPassAndSwitchesOffAtTheLeftEdge)
   EXPECT_EQ(hpf->GetFreq(), 20);
   const auto& r = hpf->GetResponse();
   EXPECT_TRUE(std::all_of(r.begin(), r.end(), [](double v) { return v == 0.0; })) << "flat";
-  t.OnButtonUp();
+  t.OnButtonUp({20, c.y});
   EXPECT_TRUE(t.OnTick());
+}
+
+// A release over a handle leaves the pointer over it: the next press there,
+// with no move between, starts a second drag, for every kind of handle.
+TEST_F(BandTrackerTest, AHandleDragsAgainWhenPressedWhereItWasReleased) {
+  eq->GetHPF()->SetFreq(100, 0);
+  eq->GetLPF()->SetSlope(3, 0);
+  eq->GetLPF()->SetFreq(5000, 0);
+  struct Case {
+    const char* what;
+    CFilter* filter;
+    int dx, dy;
+  };
+  for (const Case& c : {Case{"band", Band(17), 60, -30}, Case{"high-pass", eq->GetHPF(), 120, 0},
+                        Case{"low-pass", eq->GetLPF(), -120, 0}}) {
+    SCOPED_TRACE(c.what);
+    const auto where = [&] { return std::pair{c.filter->GetFreq(), c.filter->GetGainCode()}; };
+    GPoint at = Centre(c.filter);
+    t.OnMouseMove(at);
+    for (int drag = 0; drag < 2; ++drag) {
+      const auto before = where();
+      t.OnButtonDown(at);
+      const GPoint to{at.x + c.dx, at.y + c.dy};
+      t.OnMouseMove(to);
+      t.OnButtonUp(to);
+      EXPECT_NE(where(), before) << "drag " << drag;
+      EXPECT_EQ(t.Active(), c.filter) << "drag " << drag;
+      EXPECT_TRUE(t.IsHot()) << "the pointer is still over it, drag " << drag;
+      EXPECT_EQ(c.filter->Flags().pointDragged, 0) << "drag " << drag;
+      // The handle now sits under the pointer; the next press is on it.
+      at = Centre(c.filter);
+      ASSERT_TRUE(c.filter->GetPointRect().Contains(to)) << "drag " << drag;
+    }
+    t.DropActive();
+  }
+}
+
+// The left Q handle: dragged, released, pressed again where it then is.
+TEST_F(BandTrackerTest, AQHandleDragsAgainWhenPressedWhereItWasReleased) {
+  Band(17)->SetGainFromSlider(260);
+  t.OnMouseMove(Centre(Band(17)));
+  GPoint q = Band(17)->GetLeftQRect().Centre();
+  t.OnMouseMove(q);
+  for (int drag = 0; drag < 2; ++drag) {
+    const double before = Band(17)->GetBandwidth();
+    t.OnButtonDown(q);
+    ASSERT_EQ(Band(17)->Flags().leftQDragged, 1) << "drag " << drag;
+    q = {q.x - 10, q.y};
+    t.OnMouseMove(q);
+    t.OnButtonUp(q);
+    EXPECT_GT(Band(17)->GetBandwidth(), before) << "drag " << drag;
+    q = Band(17)->GetLeftQRect().Centre();
+  }
+}
+
+// A press is where the pointer is: on a handle it starts a drag even when no
+// move told the tracker the pointer had come there.
+TEST_F(BandTrackerTest, APressOnAHandleWithoutAMoveBeforeStartsADrag) {
+  eq->GetHPF()->SetFreq(100, 0);
+  for (CFilter* f : {Band(17), eq->GetHPF()}) {
+    const GPoint c = Centre(f);
+    t.OnButtonDown(c);
+    EXPECT_EQ(t.Active(), f);
+    EXPECT_EQ(f->Flags().pointDragged, 1);
+    t.OnButtonUp(c);
+    t.DropActive();
+  }
 }
 
 TEST_F(BandTrackerTest, LeavingACrossoverDropsItLeavingABandKeepsIt) {
@@ -198,7 +265,7 @@ TEST_F(BandTrackerTest, AReleaseAnywhereNotifiesForTheLastBand) {
   t.Select(5);
   t.OnButtonDown({700, 30});
   EXPECT_FALSE(t.OnTick());
-  t.OnButtonUp();
+  t.OnButtonUp({700, 30});
   EXPECT_TRUE(t.OnTick());
   EXPECT_EQ(t.BandCode(), 5);
   t.ClearReleased();
@@ -246,7 +313,7 @@ TEST_F(BandTrackerTest, EachDragStepRedrawsOnce) {
     t.OnMouseMove({from.x + c.dx, from.y});
     EXPECT_TRUE(t.IsChanged()) << c.what;
     EXPECT_EQ(host.redraws, before + 1) << c.what;
-    t.OnButtonUp();
+    t.OnButtonUp({from.x + c.dx, from.y});
     t.DropActive();
   }
 }
@@ -287,7 +354,7 @@ TEST(BandTrackerThreads, DragsRunWhileTheWorkerPollsForChanges) {
     t.OnMouseMove(c);
     t.OnButtonDown(c);
     for (int step = 1; step <= 10; ++step) t.OnMouseMove({c.x + dx * step, c.y - dx / 4 * step});
-    t.OnButtonUp();
+    t.OnButtonUp({c.x + dx * 10, c.y - dx / 4 * 10});
   }
   while (polls < 10) std::this_thread::yield();
   stop = true;

@@ -50,13 +50,25 @@ void BandTracker::OnMouseMove(GPoint p) {
 }
 
 void BandTracker::OnButtonDown(GPoint p) {
-  if (m_kind >= 1 && m_kind <= 4) BeginDrag(p);
+  if (m_kind >= 1 && m_kind <= 4) {
+    // The press says where the pointer is: the handle under it is the one to
+    // drag, whether or not a move before it told so. A drag whose release
+    // went astray ends here rather than jumping to the press.
+    EndDrag();
+    OnMouseMove(p);
+    BeginDrag(p);
+  }
   m_released = false;
 }
 
-void BandTracker::OnButtonUp() {
+void BandTracker::OnButtonUp(GPoint p) {
   m_released = true;
-  if (m_kind >= 1 && m_kind <= 4) EndDrag();
+  if (m_kind >= 1 && m_kind <= 4) {
+    EndDrag();
+    // The drag is over but the pointer stays where it was let go; over the
+    // handle it still hovers it, ready for the next press.
+    OnMouseMove(p);
+  }
 }
 
 bool BandTracker::OnTick() {
@@ -252,6 +264,8 @@ void BandTracker::TrackCrossover(GPoint p) {
     m_hot = true;
     return;
   }
+  // Over its handle the crossover is hovered, so a press here drags it.
+  a->Flags().pointHovered = 1;
   if (dragging) Changed(drag());
   m_hot = true;
 }
@@ -278,23 +292,9 @@ void BandTracker::BeginDrag(GPoint p) {
 }
 
 void BandTracker::EndDrag() {
-  if (!m_active) return;
-  CFilter::InteractionFlags& fl = m_active->Flags();
-  if (fl.pointHovered) {
-    fl = CFilter::InteractionFlags{};
-    m_hot = false;
-    return;
-  }
-  if (fl.leftQHovered) {
-    fl.leftQDragged = 0;
-    fl.leftQHovered = 0;
-    m_hot = false;
-  }
-  if (fl.rightQHovered) {
-    fl.rightQHovered = 0;
-    fl.rightQDragged = 0;
-    m_hot = false;
-  }
+  // Hovering is the pointer's position, which the caller tracks again.
+  ClearFlags(m_active);
+  m_hot = false;
 }
 
 BandTracker::Cursor BandTracker::ChooseCursor() const {

@@ -46,10 +46,13 @@ class BandTracker {
   // The active band is dropped with its handle flags.
   void DropActive();
 
-  // Event entry points of the graph.
+  // Event entry points of the graph. A press and a release track the pointer
+  // at their own point as a move does, so a press on a handle drags it
+  // whatever moves came before, and after a release the handle under the
+  // pointer stays hovered.
   void OnMouseMove(GPoint p);
   void OnButtonDown(GPoint p);
-  void OnButtonUp();
+  void OnButtonUp(GPoint p);
   // One notification tick: true when the page is to be told of BandCode().
   // After a button release this holds on every tick until ClearReleased.
   bool OnTick();
@@ -63,6 +66,7 @@ class BandTracker {
   void TrackCompact(GPoint p, int outputIndex);
   static int CompactBandCount(int kind, int outputIndex);
   void BeginDrag(GPoint p);
+  // Clears the active band's hover and drag flags.
   void EndDrag();
   Cursor ChooseCursor() const;
 

@@ -308,13 +308,16 @@ void CAdv_Seting::FillChannelMap() {
 
 void CAdv_Seting::ShowMarks() {
   const auto marks = m_logic.Marks();
-  // Column 3 is grey; the list keeps one cell colour of its own, which the
-  // link mark takes.
+  // Column 3 is grey; every link partner's mark is red, and a row that is
+  // no partner any more loses its red.
   m_list->SetColTextColor(3, RGB(128, 128, 128));
   for (int row = 0; row < CAdvSetingLogic::kRows; ++row) {
     m_list->SetItemText(row, 2, marks[row].edit ? Text(strid::kNetEdit) : QString());
     m_list->SetItemText(row, 3, marks[row].link ? Text(strid::kNetLink) : QString());
-    if (marks[row].link) m_list->SetCellTextColor(3, row, RGB(255, 0, 0));
+    if (marks[row].link)
+      m_list->SetCellTextColor(3, row, RGB(255, 0, 0));
+    else
+      m_list->ClearCellTextColor(3, row);
   }
   if (QTreeWidgetItem* item = m_list->topLevelItem(m_logic.SelectedRow())) {
     m_list->setCurrentItem(item);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <set>
 
 #include "controls/fields/COM_EXT_LIMStatic.h"
 #include "controls/fields/NumEdit.h"
@@ -178,6 +179,43 @@ TEST_F(Adv_SetingTest, LinkMarksAndTypeNames) {
   EXPECT_EQ(list->topLevelItem(2)->text(3), "");
   EXPECT_EQ(list->GetItemCount(), 8);
   EXPECT_FALSE(list->topLevelItem(0)->text(1).isEmpty());
+}
+
+// Every link partner of the selected output is marked red at once; choosing
+// another output leaves exactly its partners red and the rest grey.
+TEST_F(Adv_SetingTest, EveryLinkPartnerIsMarkedRedAndUnmarkedExactly) {
+  g_LinkActive = 1;
+  for (int i = 0; i < 8; ++i) g_LinkGroup[i] = i;
+  for (int i : {1, 4, 6}) g_LinkGroup[i] = 30;
+  g_LinkGroup[5] = g_LinkGroup[2] = 40;
+  Open();
+  CListCtrlCl* list = dlg->List();
+  const auto red = [&](int row) {
+    return list->topLevelItem(row)->text(3) == "Link" &&
+           list->FindItemTextColor(3, row) == RGB(255, 0, 0);
+  };
+  struct Case {
+    int click;
+    std::set<int> partners;
+  };
+  for (const Case& c :
+       {Case{1, {4, 6}}, Case{4, {1, 6}}, Case{2, {5}}, Case{0, {}}, Case{6, {1, 4}}}) {
+    dlg->OnListClick(c.click);
+    for (int row = 0; row < 8; ++row) {
+      EXPECT_EQ(red(row), c.partners.count(row) == 1) << "click " << c.click << " row " << row;
+      if (!c.partners.count(row)) {
+        EXPECT_FALSE(list->FindItemTextColor(3, row)) << "click " << c.click << " row " << row;
+      }
+    }
+    EXPECT_EQ(list->FindColTextColor(3), RGB(128, 128, 128));
+  }
+  // What is drawn: the red ink in each partner's cell.
+  dlg->OnListClick(1);
+  const QImage img = list->grab().toImage();
+  for (int row : {4, 6}) {
+    const QRect cell = list->CellRect(row, 3).translated(list->viewport()->pos());
+    EXPECT_TRUE(wt::HasNear(img, cell, wt::Rgb(255, 0, 0), 60)) << row;
+  }
 }
 
 TEST_F(Adv_SetingTest, KneeDragSetsBothFieldsAndTheOutput) {
