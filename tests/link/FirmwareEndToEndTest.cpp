@@ -117,6 +117,9 @@ class FirmwareEndToEndTest : public ::testing::TestWithParam<Via> {
   }
 
   void ExpectImage(const std::vector<uint8_t>& file, bool dsp) {
+    // Over the network the update ends once the end step went out unread:
+    // the device may still be taking it in.
+    EXPECT_TRUE(pump.RunUntil([&] { return device->Firmware().finished; }));
     const auto rec = device->Firmware();
     const auto mcu = McuImage(file);
     EXPECT_TRUE(rec.finished);
