@@ -197,9 +197,11 @@ int CFirmwareExchange::UsbFirmwareRead() {
     return 0;
   }
   // Departed without its acknowledgement: the step counts as done.
+  // The progress is told before the step leaves the queue, as for an
+  // acknowledged step: whoever sees it gone finds the bar moved.
   if (auto head = m_channel.GetHead(); head && head->GetTag() == CFirmwareUpdate::kHexApply) {
-    m_channel.Dequeue();
     m_update.UpdateFirmwareProgress(m_channel, *head);
+    m_channel.Dequeue();
   }
   if (!ReopenAfterRestart()) {
     Fail("the restarted device did not come back");

@@ -139,8 +139,10 @@ void CKTVCommand::MarkRetry() {
 int CKTVCommand::NotifyAck(int accepted) {
   auto head = m_queue.Head();
   if (!head || !head->GetProgressFlag()) return 0;
-  if (!accepted) Dequeue();
+  // Told before a refused record leaves the queue: whoever sees it gone
+  // finds the verdict posted.
   Post(UM_WIFI_DEFAULT_RESULT, 0, accepted);
+  if (!accepted) Dequeue();
   return 1;
 }
 

@@ -432,14 +432,16 @@ void CSerialPort::StopOnError(const char* call, int error) {
   // Once: a port already given up has told the view.
   if (m_exitRequest.exchange(true)) return;
   m_failed = true;
-  EndExchange(Outcome::kFailed);
   if (call) TraceSerial(std::string(call) + " failed: " + std::strerror(error));
   TraceSerial("error step");
-  ILinkSink* owner = m_owner.load();
-  if (!owner) return;
   if (call) NotePortError(call, error);
-  owner->PostViewMessage(UM_TRANSFER_ERROR, 0, kErrorLParam);
-  // The view shows which call failed, why and on which port, after it has
-  // closed the link.
-  if (call) owner->PostViewMessage(UM_SERIAL_PORT_ERROR, 0, 0);
+  if (ILinkSink* owner = m_owner.load()) {
+    owner->PostViewMessage(UM_TRANSFER_ERROR, 0, kErrorLParam);
+    // The view shows which call failed, why and on which port, after it has
+    // closed the link.
+    if (call) owner->PostViewMessage(UM_SERIAL_PORT_ERROR, 0, 0);
+  }
+  // Only now the failed outcome: whoever hears it finds the port's error
+  // noted and its notices posted.
+  EndExchange(Outcome::kFailed);
 }

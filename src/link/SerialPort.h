@@ -15,8 +15,9 @@
 //   the record goes out again;
 // - a hang-up (adapter unplugged, far end closed) or a refused write or
 //   read: give up.
-// Giving up (the error step) ends the exchange, posts WM_USER+154 with
-// lParam 3 once, and parks the thread until the port is closed.
+// Giving up (the error step) posts WM_USER+154 with lParam 3 once, then
+// ends the exchange, and parks the thread until the port is closed: a
+// worker told the exchange failed finds the notice already posted.
 //
 // The thread works only on the record it was handed, held by shared
 // ownership. Once that record has left the send queue (answered, or the

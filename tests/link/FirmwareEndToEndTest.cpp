@@ -33,6 +33,7 @@ class FirmwareEndToEndTest : public ::testing::TestWithParam<Via> {
  protected:
   void SetUp() override {
     UseShortLimits(20);
+    AllowFirmwareAnswersUnderLoad();
     device = std::make_shared<fakedev::FakeDevice>();
     UseLoopbackNetwork(net);
     backend = std::make_shared<fakedev::FakeHidBackend>();
@@ -116,6 +117,9 @@ class FirmwareEndToEndTest : public ::testing::TestWithParam<Via> {
   }
 
   void ExpectImage(const std::vector<uint8_t>& file, bool dsp) {
+    // Over the network the update ends once the end step went out unread:
+    // the device may still be taking it in.
+    EXPECT_TRUE(pump.RunUntil([&] { return device->Firmware().finished; }));
     const auto rec = device->Firmware();
     const auto mcu = McuImage(file);
     EXPECT_TRUE(rec.finished);
@@ -256,14 +260,22 @@ TEST_P(FirmwareUsbTest, UnplugDuringDspData) {
 }
 
 // A device that restarts at 0x36 without acknowledging it: leaving the bus
-// is its answer.
+// is its answer. The bar hears of the step while it is still queued, as of
+// an acknowledged one.
 TEST_P(FirmwareUsbTest, RestartWithoutAcknowledgement) {
   backend->SetRestartOnApply(true, std::chrono::milliseconds(1), std::chrono::milliseconds(20), false);
+  int headAtFirstPosition = -1;
+  sink.onPosition = [&](int) {
+    if (headAtFirstPosition != -1) return;
+    const auto head = controller.Channel().GetHead();
+    headAtFirstPosition = head ? head->GetTag() : 0;
+  };
   const auto file = McuFile(500, 4);
   ASSERT_TRUE(Start(file));
   ASSERT_TRUE(RunToEnd());
   ExpectImage(file, false);
   EXPECT_EQ(backend->RestartCount(), 1);
+  EXPECT_EQ(headAtFirstPosition, 0x36);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, FirmwareEndToEndTest, ::testing::Values(Via::Tcp, Via::Usb, Via::Pty), ViaName);

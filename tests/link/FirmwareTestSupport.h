@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
@@ -93,6 +94,7 @@ inline std::vector<uint8_t> StepAck(int step) {
 class FirmwareSink : public RecordingSink {
  public:
   void SetFirmwarePosition(int position, int upper) override {
+    if (onPosition) onPosition(position);
     std::lock_guard lock(m_);
     positions.push_back(position);
     this->upper = upper;
@@ -121,6 +123,8 @@ class FirmwareSink : public RecordingSink {
     std::lock_guard lock(m_);
     return upper;
   }
+  // Runs on the link worker as each position is told; set before it starts.
+  std::function<void(int position)> onPosition;
 
  private:
   std::mutex m_;

@@ -370,6 +370,43 @@ TEST_F(KTVCommandTest, ProgressNoticeRecordAnnouncesAnswer) {
   EXPECT_EQ(channel.GetHead()->GetRetryMark(), 1);
 }
 
+// A sink that notes how many records were queued as each notice came.
+class QueueWatchingSink : public RecordingSink {
+ public:
+  explicit QueueWatchingSink(const CKTVCommand& channel) : m_channel(channel) {}
+  void PostViewMessage(unsigned message, uintptr_t wParam, intptr_t lParam,
+                       std::vector<uint8_t> data) override {
+    if (message == UM_WIFI_DEFAULT_RESULT) queuedAtVerdict = m_channel.GetQueueCount();
+    RecordingSink::PostViewMessage(message, wParam, lParam, std::move(data));
+  }
+  int queuedAtVerdict = -1;
+
+ private:
+  const CKTVCommand& m_channel;
+};
+
+// The verdict on a progress-notice record is posted while the record is
+// still queued, refused or accepted: whoever sees it leave finds the
+// verdict told.
+TEST(KTVCommandOrder, ProgressNoticeVerdictIsPostedBeforeTheRecordLeaves) {
+  UseShortLimits();
+  g_LinkState = 1;
+  for (const bool accepted : {true, false}) {
+    SCOPED_TRACE(accepted ? "accepted" : "refused");
+    CKTVCommand channel;
+    QueueWatchingSink sink(channel);
+    channel.SetOwner(&sink);
+    auto wifi = BuildCommandPacket(65, 0);
+    wifi->SetProgressFlag(1);
+    channel.Enqueue(std::move(wifi));
+    auto reply = accepted ? Ack() : Repeat();
+    channel.OnNetData(reply.data(), static_cast<int>(reply.size()));
+    ASSERT_EQ(sink.Count(UM_WIFI_DEFAULT_RESULT), 1);
+    EXPECT_EQ(sink.queuedAtVerdict, 1);
+    EXPECT_EQ(channel.GetQueueCount(), 0);
+  }
+}
+
 TEST_F(KTVCommandTest, ProgressRoutineMovesBarAndEndsTransfers) {
   struct Case {
     int progress, done, end;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +37,24 @@ inline void UseShortLimits(int divisor = 20) {
   ResetLinkTiming();
   ScaleLinkTiming(divisor);
   g_DeviceIp.Set("127.0.0.1");
+}
+
+// The firmware steps' answer allowances, each at least `floorMs`, on top of
+// UseShortLimits. Scaled down they are a few hundred ms, and a loaded machine
+// (two cores, the suite at twice their parallelism) can take that long to
+// carry one reply through the fake device's thread; a step then fails that
+// the test expects answered. The floor keeps them a generous bound, while the
+// pauses and silences the tests wait out stay short. The worker's slack for a
+// serial exchange is raised with them: it only ever ends a hung port.
+inline void AllowFirmwareAnswersUnderLoad(int floorMs = 1000) {
+  int* allowances[] = {&g_LinkTiming.serialFirmwareWaitMs, &g_LinkTiming.serialExchangeSlackMs,
+                       &g_LinkTiming.fwUsbRestartMs,       &g_LinkTiming.fwNetApplyMs,
+                       &g_LinkTiming.fwNetStartMs,         &g_LinkTiming.fwNetDataMs,
+                       &g_LinkTiming.fwNetEraseMs,         &g_LinkTiming.fwNetDspDataMs,
+                       &g_LinkTiming.fwNetDspEndMs};
+  for (int* ms : allowances) *ms = std::max(*ms, floorMs);
+  // A USB step has two slices at the fewest.
+  g_LinkTiming.fwUsbSliceMs = std::max(g_LinkTiming.fwUsbSliceMs, floorMs / 2);
 }
 
 // Claims go into a store of their own under the system's temp folder.

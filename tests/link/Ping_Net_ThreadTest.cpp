@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "link/LinkFlags.h"
 #include "link/LinkTiming.h"
@@ -122,24 +125,68 @@ TEST_F(ReachabilityTest, StopWaitsForTheCheckButCutsItsSleepShort) {
   EXPECT_EQ(probes_.load(), after);  // no tick after the stop
 }
 
+// A check that outlasts many ticks is followed by at most one check at
+// once, not by one for every tick that fell due meanwhile; after that the
+// ticks keep their period. Asserted on when each check began and ended, so a
+// slow machine changes no verdict.
 TEST_F(ReachabilityTest, SlowChecksDoNotPileUpTicks) {
+  constexpr int kPeriodMs = 5;
+  constexpr size_t kChecks = 5;
   answer_ = false;
-  probeMs_ = 40;
   g_LinkTiming.pingCheckSleepMs = 0;
+  std::mutex m;
+  std::condition_variable changed;
+  std::vector<steady_clock::time_point> starts, ends;
+  bool held = true;
+  net_.SetProbe([&](const std::string&, uint16_t) {
+    std::unique_lock<std::mutex> lock(m);
+    starts.push_back(steady_clock::now());
+    changed.notify_all();
+    // The first check is held until the test lets it end.
+    if (starts.size() == 1) changed.wait(lock, [&] { return !held; });
+    ends.push_back(steady_clock::now());
+    return false;
+  });
   CPing_Net_Thread thread(&net_);
-  thread.StartTimer(5);
-  std::this_thread::sleep_for(milliseconds(300));
+  thread.StartTimer(kPeriodMs);
+  {
+    std::unique_lock<std::mutex> lock(m);
+    ASSERT_TRUE(changed.wait_for(lock, seconds(10), [&] { return !starts.empty(); }));
+    // Twenty ticks fall due while it runs.
+    const auto heldSince = steady_clock::now();
+    changed.wait_until(lock, heldSince + milliseconds(20 * kPeriodMs), [] { return false; });
+    held = false;
+    changed.notify_all();
+    ASSERT_TRUE(changed.wait_for(lock, seconds(10), [&] { return starts.size() >= kChecks; }));
+  }
   thread.StopTimer();
-  // About one check per 40 ms probe, not one per 5 ms tick.
-  EXPECT_LE(thread.CheckCount(), 300 / 40 + 2);
-  EXPECT_GE(thread.CheckCount(), 2);
   EXPECT_FALSE(thread.IsRunning());
   EXPECT_FALSE(thread.IsBusy());
-  int before = thread.CheckCount();
-  int id = thread.StartTimer(5);
+  {
+    std::lock_guard<std::mutex> lock(m);
+    ASSERT_FALSE(ends.empty());
+    // Only the check right after the held one may begin within a period of
+    // its end; every later one waits for its own tick.
+    size_t early = 0;
+    for (size_t i = 1; i < starts.size(); ++i)
+      if (starts[i] < ends[0] + milliseconds(kPeriodMs)) ++early;
+    EXPECT_LE(early, 1u);
+  }
+
+  // Started again, it checks again under a new timer id.
+  const int before = thread.CheckCount();
+  size_t probed = 0;
+  {
+    std::lock_guard<std::mutex> lock(m);
+    probed = starts.size();
+  }
+  const int id = thread.StartTimer(kPeriodMs);
   EXPECT_NE(id, 0);
   EXPECT_EQ(thread.TimerId(), id);
-  std::this_thread::sleep_for(milliseconds(100));
-  EXPECT_GT(thread.CheckCount(), before);
+  {
+    std::unique_lock<std::mutex> lock(m);
+    EXPECT_TRUE(changed.wait_for(lock, seconds(10), [&] { return starts.size() > probed; }));
+  }
   thread.Quit();
+  EXPECT_GT(thread.CheckCount(), before);
 }

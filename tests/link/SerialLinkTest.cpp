@@ -4,6 +4,7 @@
 // that must be refused; exclusivity.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -403,6 +405,73 @@ TEST(SerialPortFlood, EndlessGarbageEndsTheExchange) {
   port.ClosePort();
   close(master);
   close(slave);
+}
+
+// A sink whose transfer-error notice is slow to post, as on a busy machine
+// that stops the port thread in the middle of it: the notice is held until
+// the test has looked, or at most kHoldMs when nothing is looking.
+class SlowNoticeSink : public RecordingSink {
+ public:
+  static constexpr int kHoldMs = 300;
+  void PostViewMessage(unsigned message, uintptr_t wParam, intptr_t lParam,
+                       std::vector<uint8_t> data) override {
+    if (message == UM_TRANSFER_ERROR) {
+      std::unique_lock<std::mutex> lock(m_holdMutex);
+      m_looked.wait_for(lock, std::chrono::milliseconds(kHoldMs), [this] { return m_done; });
+    }
+    RecordingSink::PostViewMessage(message, wParam, lParam, std::move(data));
+  }
+  void Looked() {
+    std::lock_guard<std::mutex> lock(m_holdMutex);
+    m_done = true;
+    m_looked.notify_all();
+  }
+
+ private:
+  std::mutex m_holdMutex;
+  std::condition_variable m_looked;
+  bool m_done = false;
+};
+
+// However slowly the port's notices go out, the worker told that the
+// exchange failed finds them posted and the refused call noted: the view
+// hears of the failure before the worker moves on.
+TEST(SerialPortGivingUp, NoticesArePostedBeforeTheFailedOutcome) {
+  struct Case {
+    const char* name;
+    bool hangUp;  // the far end closes; else it stays silent
+  };
+  for (const Case& c : {Case{"silent device", false}, Case{"hang-up", true}}) {
+    SCOPED_TRACE(c.name);
+    UseShortLimits(10);
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    close(slave);
+    SlowNoticeSink sink;
+    CKTVCommand channel;
+    CSerialPort port(channel);
+    ASSERT_EQ(port.OpenPort(&sink, name, 57600, 'N', 8, 1), 1);
+    ASSERT_EQ(port.StartThread(), 1);
+    channel.Enqueue(BuildCommandPacket(device::kCmdMaster, 0));
+    ASSERT_TRUE(port.BeginExchange(channel.GetHead()));
+    // The frame went out; then the line stays silent or goes.
+    pollfd written{master, POLLIN, 0};
+    ASSERT_EQ(poll(&written, 1, 10000), 1);
+    uint8_t first = 0;
+    ASSERT_EQ(read(master, &first, 1), 1);
+    if (c.hangUp) {
+      close(master);
+      master = -1;
+    }
+    EXPECT_EQ(port.WaitExchange(20000), CSerialPort::Outcome::kFailed);
+    EXPECT_EQ(sink.Count(UM_TRANSFER_ERROR), 1);
+    EXPECT_EQ(sink.Count(UM_SERIAL_PORT_ERROR), c.hangUp ? 1 : 0);
+    EXPECT_EQ(port.LastPortError().call.empty(), !c.hangUp);
+    sink.Looked();
+    port.ClosePort();
+    if (master >= 0) close(master);
+  }
 }
 
 TEST_F(SerialLinkTest, PortIsExclusiveWhileOpen) {
