@@ -118,6 +118,7 @@ int CLinkWorker::LinkWorkerLoop() {
     // gives: an edit's frame or the idle poll.
     const bool idle = m_channel.GetQueueCount() == 0;
     const int state = g_LinkState;
+    m_paced = false;
     if (state == 1) {
       UsbExchange();
     } else if (state == 2 && g_NetConnected) {
@@ -130,7 +131,7 @@ int CLinkWorker::LinkWorkerLoop() {
     // The pause paces the polled frames, both the cycle that queues one and
     // the cycle that sends it; frames waiting in the queue (a bulk transfer)
     // go out back to back.
-    if (idle || m_channel.GetQueueCount() == 0) Sleep(g_LinkTiming.cyclePauseMs);
+    if (!m_paced && (idle || m_channel.GetQueueCount() == 0)) Sleep(g_LinkTiming.cyclePauseMs);
   }
   m_alive = false;
   return kExitCode;
@@ -163,10 +164,25 @@ void CLinkWorker::TraceExchange(const char* transport) {
   TraceLink(line + " (" + m_outcome + ")");
 }
 
-void CLinkWorker::PollForFrame() {
+bool CLinkWorker::PollForFrame() {
   ClearFlagTable();
-  if (!m_poll) return;
-  if (auto record = m_poll()) m_channel.Enqueue(std::move(record));
+  if (!m_poll) return false;
+  auto record = m_poll();
+  if (!record) return false;
+  m_polled = record.get();
+  m_channel.Enqueue(std::move(record));
+  return true;
+}
+
+void CLinkWorker::PollAndPaceAhead() {
+  if (PollForFrame()) m_paced = true;
+}
+
+bool CLinkWorker::PaceBeforeRead() {
+  const auto head = m_channel.GetHead();
+  if (!head || head.get() != m_polled || m_channel.GetQueueCount() != 1) return true;
+  m_paced = true;
+  return !m_events.WaitUntil(kQuit, m_start + std::chrono::milliseconds(2 * g_LinkTiming.cyclePauseMs));
 }
 
 bool CLinkWorker::AcceptRepeat() {
@@ -210,7 +226,7 @@ int CLinkWorker::UsbWrite() {
   if (!g_LinkUp) return 0;
   auto head = m_channel.GetHead();
   if (!head) {
-    PollForFrame();
+    PollAndPaceAhead();
     return 0;
   }
   g_LastFirmwareStep = head->GetTag();
@@ -235,6 +251,7 @@ int CLinkWorker::UsbRead() {
   const int kept = m_channel.ReceiveKept();
   if (m_channel.TakeRepeatRequest()) return AcceptRepeat() ? Ended("repeat", 1) : Ended("abandoned", 0);
   if (kept) return Ended("answered", 1);
+  if (!PaceBeforeRead()) return Ended("stopped", 0);
   for (;;) {
     if (!g_LinkUp || m_events.IsSet(kQuit)) return Ended("stopped", 0);
     const int n = m_usb->ReadReport(m_inReport, readWait);
@@ -288,7 +305,7 @@ int CLinkWorker::NetworkSend() {
   if (!m_net) return 0;
   auto head = m_channel.GetHead();
   if (!head) {
-    PollForFrame();
+    PollAndPaceAhead();
     return 0;
   }
   if (head->GetTag() != 0) return 0;
@@ -329,6 +346,7 @@ int CLinkWorker::NetworkReceive() {
   const int kept = m_channel.ReceiveKept();
   if (m_channel.TakeRepeatRequest()) return AcceptRepeat() ? Ended("repeat", 1) : Ended("abandoned", 0);
   if (kept) return Ended("answered", 1);
+  if (!PaceBeforeRead()) return Ended("stopped", 0);
   for (;;) {
     if (m_events.IsSet(kQuit)) return Ended("stopped", 0);
     int count = 0;

@@ -56,3 +56,9 @@ bool EventGroup::Wait(int index, int timeoutMs) {
   }
   return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
 }
+
+bool EventGroup::WaitUntil(int index, std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(m_mutex);
+  if (index < 0 || index >= Count()) return false;
+  return m_changed.wait_until(lock, deadline, [this, index] { return static_cast<bool>(m_set[index]); });
+}

@@ -25,6 +25,27 @@ struct CountingObserver : ModelObserver {
   void OnPresetRenamed() override { ++renamed; }
 };
 
+// The image holds what the tree holds, apart from what never travels by
+// the poll: the music names (written by the block writer only) and the
+// speaker-type byte (a type edit sends the crossover, not group 31).
+void ExpectImageHoldsTheTree(CKTV_Data& tree) {
+  std::array<uint8_t, image::kPresetSize> sent;
+  std::memcpy(sent.data(), g_WorkingPreset, sent.size());
+  tree.PushAll();
+  for (int c = 0; c < image::kOutputCount; ++c) {
+    const int base = image::kOutputOffset + image::kOutputSize * c;
+    for (int k = 0; k < image::kOutputSize; ++k) {
+      if (k == image::kOutSpeakerType) continue;
+      ASSERT_EQ(g_WorkingPreset[base + k], sent[base + k]) << "output " << c << " byte " << k;
+    }
+  }
+  for (int c = 0; c < image::kInputCount; ++c) {
+    const int base = image::kInputOffset + image::kInputSize * c;
+    for (int k = 0; k < 280; ++k)
+      ASSERT_EQ(g_WorkingPreset[base + k], sent[base + k]) << "input " << c << " byte " << k;
+  }
+}
+
 }  // namespace
 
 TEST(KTV_DataStress, PollAgainstEditsSendsEveryChange) {
@@ -93,24 +114,66 @@ TEST(KTV_DataStress, PollAgainstEditsSendsEveryChange) {
   int drained = 0;
   while (!Read(tree.PollChanges()).IsIdlePoll()) ASSERT_LT(++drained, 5000);
 
-  // The image now holds what the tree holds, apart from what never travels
-  // by the poll: the music names (written by the block writer only) and the
-  // speaker-type byte (a type edit sends the crossover, not group 31).
-  std::array<uint8_t, image::kPresetSize> sent;
-  std::memcpy(sent.data(), g_WorkingPreset, sent.size());
-  tree.PushAll();
-  for (int c = 0; c < image::kOutputCount; ++c) {
-    const int base = image::kOutputOffset + image::kOutputSize * c;
-    for (int k = 0; k < image::kOutputSize; ++k) {
-      if (k == image::kOutSpeakerType) continue;
-      ASSERT_EQ(g_WorkingPreset[base + k], sent[base + k]) << "output " << c << " byte " << k;
-    }
-  }
-  for (int c = 0; c < image::kInputCount; ++c) {
-    const int base = image::kInputOffset + image::kInputSize * c;
-    for (int k = 0; k < 280; ++k)
-      ASSERT_EQ(g_WorkingPreset[base + k], sent[base + k]) << "input " << c << " byte " << k;
-  }
+  ExpectImageHoldsTheTree(tree);
   EXPECT_EQ(FieldToString(g_WorkingPreset, 16), "Custom");
   EXPECT_GE(observer.renamed.load(), 1);
+}
+
+// The poll that found nothing answers the next ones from the count of marks
+// alone: an edit made just then, on this thread, while the poll reads the
+// counts on the other, still goes out. Each edit waits for the poll to be
+// idle, so every one of them lands on the quick answer's path.
+TEST(KTV_DataStress, EditsAfterAnIdlePollAreAllSent) {
+  FillRecord(g_WorkingPreset);
+  CKTV_Data tree;
+  tree.LoadFromImage(g_WorkingPreset, 0);
+  tree.ClearDirty(0);
+  g_DeviceSynced = 1;
+
+  std::atomic<bool> stop{false};
+  std::atomic<long> idle{0};
+  std::thread worker([&] {
+    while (!stop.load()) {
+      if (Read(tree.PollChanges()).IsIdlePoll()) ++idle;
+    }
+  });
+  const auto waitIdle = [&] {
+    const long seen = idle.load();
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (idle.load() < seen + 2) {
+      if (std::chrono::steady_clock::now() > bound) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  };
+
+  std::mt19937 rng(7);
+  for (int edit = 0; edit < 300; ++edit) {
+    ASSERT_TRUE(waitIdle()) << "edit " << edit;
+    CKTV_OutData* out = tree.GetOutData(rng() % 12);
+    CMusic_InData* in = tree.GetMusicIn(rng() % 4);
+    switch (rng() % 7) {
+      case 0: out->SetGain(static_cast<int>(rng() % 700)); break;
+      case 1: out->SetMixLevel(static_cast<int>(rng() % 16), static_cast<int>(rng() % 101)); break;
+      case 2: out->SetThreshold(static_cast<int>(rng() % 600)); break;
+      case 3: {
+        std::lock_guard<std::recursive_mutex> lock(ModelMutex());
+        out->GetFilter(static_cast<int>(rng() % 31))->SetFreq(20 + static_cast<int>(rng() % 39981), 1);
+        break;
+      }
+      case 4: {
+        std::lock_guard<std::recursive_mutex> lock(ModelMutex());
+        in->GetFilter(static_cast<int>(rng() % 31))->SetGainFromSlider(static_cast<int>(rng() % 400));
+        break;
+      }
+      case 5: in->SetGain(static_cast<int>(rng() % 700)); break;
+      default: in->SetNoiseGate(static_cast<int>(rng() % 100)); break;
+    }
+  }
+  ASSERT_TRUE(waitIdle());
+  stop = true;
+  worker.join();
+  // Nothing was left behind for a poll from here.
+  EXPECT_TRUE(Read(tree.PollChanges()).IsIdlePoll());
+  ExpectImageHoldsTheTree(tree);
 }
