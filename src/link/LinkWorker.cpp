@@ -130,7 +130,8 @@ int CLinkWorker::LinkWorkerLoop() {
     }
     // The pause paces the polled frames, both the cycle that queues one and
     // the cycle that sends it; frames waiting in the queue (a bulk transfer)
-    // go out back to back.
+    // go out back to back. Over USB and the network a polled frame's two
+    // pauses were taken already, in one wait before its reply was read.
     if (!m_paced && (idle || m_channel.GetQueueCount() == 0)) Sleep(g_LinkTiming.cyclePauseMs);
   }
   m_alive = false;

@@ -25,6 +25,34 @@ struct CountingObserver : ModelObserver {
   void OnPresetRenamed() override { ++renamed; }
 };
 
+// One edit through a setter, as a page makes it: `kind` below kSetterEdits
+// picks which, the rest is drawn from `rng`.
+constexpr unsigned kSetterEdits = 9;
+void EditAtRandom(CKTV_Data& tree, std::mt19937& rng, unsigned kind) {
+  CKTV_OutData* out = tree.GetOutData(rng() % 12);
+  CMusic_InData* in = tree.GetMusicIn(rng() % 4);
+  switch (kind) {
+    case 0: out->SetGain(static_cast<int>(rng() % 700)); break;
+    case 1: out->SetDelay(static_cast<int>(rng() % 1921)); break;
+    case 2: out->SetMixLevel(static_cast<int>(rng() % 16), static_cast<int>(rng() % 101)); break;
+    case 3: out->SetThreshold(static_cast<int>(rng() % 600)); break;
+    case 4: out->SetSpeakerType(static_cast<int>(rng() % 31)); break;
+    case 5: {
+      // A filter has no lock of its own: its editor holds the model mutex.
+      std::lock_guard<std::recursive_mutex> lock(ModelMutex());
+      out->GetFilter(static_cast<int>(rng() % 31))->SetFreq(20 + static_cast<int>(rng() % 39981), 1);
+      break;
+    }
+    case 6: {
+      std::lock_guard<std::recursive_mutex> lock(ModelMutex());
+      in->GetFilter(static_cast<int>(rng() % 31))->SetGainFromSlider(static_cast<int>(rng() % 400));
+      break;
+    }
+    case 7: in->SetGain(static_cast<int>(rng() % 700)); break;
+    default: in->SetNoiseGate(static_cast<int>(rng() % 100)); break;
+  }
+}
+
 // The image holds what the tree holds, apart from what never travels by
 // the poll: the music names (written by the block writer only) and the
 // speaker-type byte (a type edit sends the crossover, not group 31).
@@ -72,34 +100,21 @@ TEST(KTV_DataStress, PollAgainstEditsSendsEveryChange) {
   int edits = 0;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
   while (std::chrono::steady_clock::now() < end) {
-    CKTV_OutData* out = tree.GetOutData(rng() % 12);
-    CMusic_InData* in = tree.GetMusicIn(rng() % 4);
-    switch (rng() % 12) {
-      case 0: out->SetGain(static_cast<int>(rng() % 700)); break;
-      case 1: out->SetDelay(static_cast<int>(rng() % 1921)); break;
-      case 2: out->SetMixLevel(static_cast<int>(rng() % 16), static_cast<int>(rng() % 101)); break;
-      case 3: out->SetThreshold(static_cast<int>(rng() % 600)); break;
-      case 4: out->SetSpeakerType(static_cast<int>(rng() % 31)); break;
-      case 5: {
-        // A filter has no lock of its own: its editor holds the model mutex.
-        std::lock_guard<std::recursive_mutex> lock(ModelMutex());
-        out->GetFilter(static_cast<int>(rng() % 31))->SetFreq(20 + static_cast<int>(rng() % 39981), 1);
-        break;
-      }
-      case 6: {
-        std::lock_guard<std::recursive_mutex> lock(ModelMutex());
-        in->GetFilter(static_cast<int>(rng() % 31))->SetGainFromSlider(static_cast<int>(rng() % 400));
-        break;
-      }
-      case 7: in->SetGain(static_cast<int>(rng() % 700)); break;
-      case 8: in->SetNoiseGate(static_cast<int>(rng() % 100)); break;
+    const unsigned kind = rng() % 12;
+    switch (kind) {
       case 9: g_PendingSystem5 = 1; break;
       case 10: {
         std::lock_guard<std::recursive_mutex> lock(DeviceLock());
         tree.LoadFromImage(g_WorkingPreset, 0);
         break;
       }
-      default: (void)out->GetGainText(); (void)out->IsGainDirty(); break;
+      case 11: {
+        CKTV_OutData* out = tree.GetOutData(rng() % 12);
+        (void)out->GetGainText();
+        (void)out->IsGainDirty();
+        break;
+      }
+      default: EditAtRandom(tree, rng, kind); break;
     }
     ++edits;
     if (edits % 64 == 0) std::this_thread::yield();
@@ -150,25 +165,7 @@ TEST(KTV_DataStress, EditsAfterAnIdlePollAreAllSent) {
   std::mt19937 rng(7);
   for (int edit = 0; edit < 300; ++edit) {
     ASSERT_TRUE(waitIdle()) << "edit " << edit;
-    CKTV_OutData* out = tree.GetOutData(rng() % 12);
-    CMusic_InData* in = tree.GetMusicIn(rng() % 4);
-    switch (rng() % 7) {
-      case 0: out->SetGain(static_cast<int>(rng() % 700)); break;
-      case 1: out->SetMixLevel(static_cast<int>(rng() % 16), static_cast<int>(rng() % 101)); break;
-      case 2: out->SetThreshold(static_cast<int>(rng() % 600)); break;
-      case 3: {
-        std::lock_guard<std::recursive_mutex> lock(ModelMutex());
-        out->GetFilter(static_cast<int>(rng() % 31))->SetFreq(20 + static_cast<int>(rng() % 39981), 1);
-        break;
-      }
-      case 4: {
-        std::lock_guard<std::recursive_mutex> lock(ModelMutex());
-        in->GetFilter(static_cast<int>(rng() % 31))->SetGainFromSlider(static_cast<int>(rng() % 400));
-        break;
-      }
-      case 5: in->SetGain(static_cast<int>(rng() % 700)); break;
-      default: in->SetNoiseGate(static_cast<int>(rng() % 100)); break;
-    }
+    EditAtRandom(tree, rng, rng() % kSetterEdits);
   }
   ASSERT_TRUE(waitIdle());
   stop = true;
