@@ -89,17 +89,27 @@ TEST(KTV_DataStress, PollAgainstEditsSendsEveryChange) {
   std::atomic<int> polls{0};
   std::atomic<int> missing{0};
   std::thread worker([&] {
+    // The link worker paces its polls; a yield keeps this one from taking
+    // the model mutex back before the editor, waiting for it, gets a turn.
     while (!stop.load()) {
       auto frame = tree.PollChanges();
       if (!frame) ++missing;
       ++polls;
+      std::this_thread::yield();
     }
   });
 
   std::mt19937 rng(99);
   int edits = 0;
+  // At least 1.5 s, and on a slow machine (or under the thread sanitizer)
+  // until both sides have had their turns, within a generous bound.
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-  while (std::chrono::steady_clock::now() < end) {
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  const auto more = [&] {
+    const auto now = std::chrono::steady_clock::now();
+    return now < bound && (now < end || edits <= 100 || polls.load() <= 100);
+  };
+  while (more()) {
     const unsigned kind = rng() % 12;
     switch (kind) {
       case 9: g_PendingSystem5 = 1; break;
@@ -117,7 +127,9 @@ TEST(KTV_DataStress, PollAgainstEditsSendsEveryChange) {
       default: EditAtRandom(tree, rng, kind); break;
     }
     ++edits;
-    if (edits % 64 == 0) std::this_thread::yield();
+    // An editor at a human pace: the poll, waiting for the model mutex,
+    // gets its turn between two edits.
+    std::this_thread::yield();
   }
   stop = true;
   worker.join();
@@ -150,6 +162,7 @@ TEST(KTV_DataStress, EditsAfterAnIdlePollAreAllSent) {
   std::thread worker([&] {
     while (!stop.load()) {
       if (Read(tree.PollChanges()).IsIdlePoll()) ++idle;
+      std::this_thread::yield();
     }
   });
   const auto waitIdle = [&] {
