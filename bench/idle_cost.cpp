@@ -40,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <regex>
@@ -98,22 +99,49 @@ struct Switches {
   long long involuntary = 0;
 };
 
-// The context switches of every thread `pid` has now. A thread that ended
-// meanwhile takes its count along; the program's threads live as long as it.
-std::optional<Switches> ContextSwitches(pid_t pid) {
+// One thread's name, switches and CPU ticks.
+struct ThreadCount {
+  std::string name;
+  Switches switches;
+  long long ticks = 0;
+};
+
+// Every thread `pid` has now, by thread id. A thread that ends meanwhile
+// takes its count along; the program's threads live as long as it.
+std::optional<std::map<std::string, ThreadCount>> Threads(pid_t pid) {
   const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
   std::error_code error;
   std::filesystem::directory_iterator it(tasks, error);
   if (error) return std::nullopt;
-  Switches sum;
+  std::map<std::string, ThreadCount> threads;
   for (const auto& task : it) {
-    std::ifstream in(task.path() / "status");
+    ThreadCount& t = threads[task.path().filename().string()];
+    std::ifstream status(task.path() / "status");
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(status, line)) {
       long long n = 0;
-      if (std::sscanf(line.c_str(), "voluntary_ctxt_switches: %lld", &n) == 1) sum.voluntary += n;
-      if (std::sscanf(line.c_str(), "nonvoluntary_ctxt_switches: %lld", &n) == 1) sum.involuntary += n;
+      char name[64] = {};
+      if (std::sscanf(line.c_str(), "Name: %63[^\n]", name) == 1) t.name = name;
+      if (std::sscanf(line.c_str(), "voluntary_ctxt_switches: %lld", &n) == 1) t.switches.voluntary = n;
+      if (std::sscanf(line.c_str(), "nonvoluntary_ctxt_switches: %lld", &n) == 1) t.switches.involuntary = n;
     }
+    std::ifstream stat(task.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+      if (i == 14 || i == 15) t.ticks += std::strtoll(field.c_str(), nullptr, 10);
+  }
+  return threads;
+}
+
+Switches Sum(const std::map<std::string, ThreadCount>& threads) {
+  Switches sum;
+  for (const auto& [tid, t] : threads) {
+    sum.voluntary += t.switches.voluntary;
+    sum.involuntary += t.switches.involuntary;
   }
   return sum;
 }
@@ -149,14 +177,30 @@ struct Snapshot {
   double rss = 0;
   double cpu = 0;
   Switches switches;
+  std::map<std::string, ThreadCount> threads;
   Clock::time_point at;
 };
 std::optional<Snapshot> Take(pid_t pid) {
   const auto rss = ResidentMb(pid);
   const auto cpu = CpuSeconds(pid);
-  const auto switches = ContextSwitches(pid);
-  if (!rss || !cpu || !switches) return std::nullopt;
-  return Snapshot{*rss, *cpu, *switches, Clock::now()};
+  const auto threads = Threads(pid);
+  if (!rss || !cpu || !threads) return std::nullopt;
+  return Snapshot{*rss, *cpu, Sum(*threads), *threads, Clock::now()};
+}
+
+// Where the wake-ups and the time went, thread by thread, per poll.
+void PrintThreads(const Snapshot& s0, const Snapshot& s1, long polls) {
+  const double tick = 1e6 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  for (const auto& [tid, t1] : s1.threads) {
+    const auto t0 = s0.threads.find(tid);
+    const ThreadCount before = t0 == s0.threads.end() ? ThreadCount{} : t0->second;
+    const long long woke = t1.switches.voluntary - before.switches.voluntary;
+    const long long ticks = t1.ticks - before.ticks;
+    if (woke == 0 && ticks == 0) continue;
+    std::printf("  thread %-16s %6.2f wake-ups/poll %8.1f us CPU/poll\n", t1.name.c_str(),
+                static_cast<double>(woke) / static_cast<double>(polls),
+                static_cast<double>(ticks) * tick / static_cast<double>(polls));
+  }
 }
 
 // The session's temporary folder while a run is on, for the signal watcher.
@@ -236,6 +280,7 @@ void BM_ConnectedIdle(benchmark::State& state) {
                   seconds, polls, state.counters["wakeups_per_poll"].value, state.counters["cpu_us_per_poll"].value,
                   state.counters["cpu"].value, s0->rss);
     state.SetLabel(line);
+    PrintThreads(*s0, *s1, polls);
   }
   std::lock_guard lock(g_runMutex);
   g_runDir.clear();
