@@ -103,7 +103,10 @@ void CKTVCommand::Post(unsigned message, uintptr_t wParam, intptr_t lParam,
   if (ILinkSink* owner = m_owner.load()) owner->PostViewMessage(message, wParam, lParam, std::move(data));
 }
 
-void CKTVCommand::Enqueue(std::unique_ptr<CSendData> record) { m_queue.Append(std::move(record)); }
+void CKTVCommand::Enqueue(std::unique_ptr<CSendData> record) {
+  m_queue.Append(std::move(record));
+  if (m_enqueueNotice) m_enqueueNotice();
+}
 
 void CKTVCommand::Dequeue() {
   Forget(m_queue.RemoveHead());

@@ -48,7 +48,9 @@ class ILinkSink;
 
 class CLinkWorker {
  public:
-  enum Event { kQuit = 0, kSuspend = 1, kFirmware = 2, kData = 3 };
+  // kQueued: a record was queued (set by every Enqueue); it ends a pacing
+  // wait early, so a command never waits behind an idle poll's pause.
+  enum Event { kQuit = 0, kSuspend = 1, kFirmware = 2, kData = 3, kQueued = 4 };
   static constexpr int kMaxRepeats = 3;
   static constexpr int kExitCode = 100;
 
@@ -163,7 +165,7 @@ class CLinkWorker {
   Step m_usbFirmwareStep, m_netFirmwareStep, m_serialFirmwareStep;
   Reopen m_usbReopen;
 
-  EventGroup m_events{4};
+  EventGroup m_events{5};
   std::thread m_thread;
   bool m_created = false;
   std::atomic<bool> m_alive{false};

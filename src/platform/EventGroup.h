@@ -36,6 +36,9 @@ class EventGroup {
   // The same until a point in time rather than for a span, so that a pacing
   // deadline costs one sleep however late the wait starts.
   bool WaitUntil(int index, std::chrono::steady_clock::time_point deadline);
+  // Until one of the events in `mask` (bit i: event i) is set, or the
+  // deadline: the lowest set index of the mask, or kTimeout.
+  int WaitAnyUntil(unsigned mask, std::chrono::steady_clock::time_point deadline);
 
  private:
   int LowestSetLocked() const;
