@@ -4,11 +4,16 @@
 // aggregates are not. A benchmark that measures something other than time
 // (memory, a share of the processor) reports it as a user counter, judged by
 // a counter target that names the counter and its unit.
+//
+// A benchmark may also carry its targets itself, as user counters: a counter
+// `target_ms` is a target for its time, in ms, and a counter `target_<name>`
+// one for its counter `<name>`. The GUI benchmarks' shared main judges those.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,13 +56,16 @@ inline std::string MillisecondLine(const std::string& name, double ms, double li
 // "name rss: 85.25 MB, target < 120 MB: met"
 inline std::string CounterLine(const std::string& name, const CounterTarget& t, double value) {
   char line[256];
-  std::snprintf(line, sizeof line, "%s %s: %.2f %s, target < %g %s: %s", name.c_str(), t.counter.c_str(), value,
-                t.unit.c_str(), t.limit, t.unit.c_str(), value < t.limit ? "met" : "MISSED");
+  const std::string unit = t.unit.empty() ? "" : " " + t.unit;
+  std::snprintf(line, sizeof line, "%s %s: %.2f%s, target < %g%s: %s", name.c_str(), t.counter.c_str(), value,
+                unit.c_str(), t.limit, unit.c_str(), value < t.limit ? "met" : "MISSED");
   return line;
 }
 
 class TargetReporter : public benchmark::ConsoleReporter {
  public:
+  static constexpr const char* kCarried = "target_";
+
   TargetReporter(std::vector<Target> targets, LineFormat format, std::vector<CounterTarget> counters = {})
       : m_targets(std::move(targets)), m_counters(std::move(counters)), m_format(format) {}
 
@@ -73,6 +81,17 @@ class TargetReporter : public benchmark::ConsoleReporter {
       if (limit > 0) m_lines.push_back(m_format(name, time, limit));
       // A run that failed measured nothing: its counters are not judged.
       if (r.error_occurred) continue;
+      for (const auto& [counter, target] : r.counters) {
+        if (counter.rfind(kCarried, 0) != 0) continue;
+        const std::string what = counter.substr(std::strlen(kCarried));
+        if (what == "ms") {
+          if (limit > 0) continue;  // judged above
+          const double ms = time * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+          m_lines.push_back(MillisecondLine(name, ms, target.value));
+        } else if (const auto c = r.counters.find(what); c != r.counters.end()) {
+          m_lines.push_back(CounterLine(name, {{}, what, target.value, ""}, c->second));
+        }
+      }
       for (const CounterTarget& t : m_counters) {
         const auto c = r.counters.find(t.counter);
         if (Matches(t.prefixes, name) && c != r.counters.end()) m_lines.push_back(CounterLine(name, t, c->second));

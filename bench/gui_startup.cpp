@@ -3,7 +3,11 @@
 // (WM_USER+110 handled) over TCP loopback and over the fake HID backend.
 // Targets: window and image over TCP under 1 s (the first reachability
 // check, 500 ms after start, is most of it); over USB at one report per
-// millisecond, within 1.3x of that floor (counter time_over_floor).
+// millisecond, the read from the window shown to the image shown within
+// 1.3x of that floor (counter time_over_floor). The program's own start up
+// to its window (counter window_ms) is no report time, and is judged by the
+// first benchmark, not by the floor. Printed met or MISSED after the table
+// (GuiBenchMain).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -92,7 +96,7 @@ void BM_StartupToWindowShown(benchmark::State& state) {
     }
     state.SetIterationTime(Seconds(start));
   }
-  state.SetLabel("target < 1000 ms");
+  state.counters["target_ms"] = 1000;
 }
 BENCHMARK(BM_StartupToWindowShown)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
@@ -118,7 +122,7 @@ void BM_StartupToImageTcp(benchmark::State& state) {
   }
   unsetenv("TARVEX_DEVICE_PORT");
   server.Stop();
-  state.SetLabel("target < 1000 ms");
+  state.counters["target_ms"] = 1000;
 }
 BENCHMARK(BM_StartupToImageTcp)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
@@ -127,27 +131,35 @@ void BM_StartupToImageUsbPaced(benchmark::State& state) {
   backend->SetReportPacing(std::chrono::milliseconds(1));
   backend->Plug(std::make_shared<fakedev::FakeDevice>());
   UsbLink().SetBackend(backend);
-  double totalSeconds = 0;
+  double readSeconds = 0;
+  double windowSeconds = 0;
   double totalReports = 0;
   for (auto _ : state) {
     g_DeviceSynced = 0;
     Run run;
     const long long before = backend->ReportsOut() + backend->ReportsIn();
     const auto start = Clock::now();
-    if (!run.Start(false) || !Run::Until([] { return g_DeviceSynced.load() == 1; })) {
+    if (!run.Start(false) || !Run::Until([&] { return run.app->MainFrame()->isVisible(); })) {
+      state.SkipWithError("no window");
+      break;
+    }
+    // The start-up connect is posted for the event loop that follows.
+    const auto shown = Clock::now();
+    if (!Run::Until([] { return g_DeviceSynced.load() == 1; })) {
       state.SkipWithError("the image did not arrive");
       break;
     }
-    const double seconds = Seconds(start);
     totalReports += static_cast<double>(backend->ReportsOut() + backend->ReportsIn() - before);
-    totalSeconds += seconds;
-    state.SetIterationTime(seconds);
+    windowSeconds += std::chrono::duration<double>(shown - start).count();
+    readSeconds += Seconds(shown);
+    state.SetIterationTime(Seconds(start));
   }
   UsbLink().SetBackend(nullptr);
   const double iterations = static_cast<double>(state.iterations());
   state.counters["reports"] = iterations > 0 ? totalReports / iterations : 0;
-  state.counters["time_over_floor"] = totalReports > 0 ? totalSeconds / (totalReports / 1000.0) : 0;
-  state.SetLabel("target time_over_floor < 1.3");
+  state.counters["window_ms"] = iterations > 0 ? 1000 * windowSeconds / iterations : 0;
+  state.counters["time_over_floor"] = totalReports > 0 ? readSeconds / (totalReports / 1000.0) : 0;
+  state.counters["target_time_over_floor"] = 1.3;
 }
 BENCHMARK(BM_StartupToImageUsbPaced)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 

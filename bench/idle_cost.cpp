@@ -1,21 +1,35 @@
 // What the running program costs a tuning laptop while it sits connected and
 // idle with its window shown: the real `tarvex` on a virtual X server of its
 // own (Xvfb), against the fake device program on a free loopback port, as the
-// display tests start them. Three figures, read from /proc:
+// display tests start them. The figures, read from /proc:
 //   - rss: resident memory (VmRSS) once the start-up read is done and the
 //     link has settled into idle polling (target under 120 MB: a tuning
 //     laptop runs other tools);
 //   - growth: VmRSS at the end of the idle period less at its start (target
 //     under 2 MB: no leak over a day in a car);
 //   - cpu: user and system time of every thread of the program over the idle
-//     period, as a share of one core (target under 3 %: a laptop on battery).
-// Besides, peak_rss is the largest resident size seen while idle.
+//     period, as a share of one core (target under 3 %: a laptop on battery);
+//   - wakeups_per_poll: the voluntary context switches of every thread of
+//     the program (each is a sleep, so a wake-up follows) over the idle polls
+//     the device answered meanwhile (target under 1.5);
+//   - cpu_us_per_poll: the same CPU time over the same polls, in us (target
+//     under 120).
+// The last two are ratios to the work, so they hold from machine to machine
+// and on a busy one. The idle period runs from one of the device's 5 s poll
+// summaries to another, so the poll count covers whole windows. Besides,
+// peak_rss is the largest resident size seen while idle, polls the count,
+// preempted_per_poll the involuntary switches (the machine's load, not the
+// program's doing) and polls_per_s the rate.
 //
 //   bench_idle_cost [--idle_seconds=600] [benchmark flags]
 //
 // The idle period is 10 minutes unless a shorter one is asked for; run by
-// hand, like every benchmark.
+// hand, like every benchmark. Stopped by a signal (a `timeout`, Ctrl-C), it
+// stops the program, the device and the X server first, as a failed display
+// test does, and then ends by that signal.
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,12 +37,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "TargetReporter.h"
 #include "e2e/display/DisplaySession.h"
@@ -42,6 +61,8 @@ constexpr auto kSampleEvery = std::chrono::seconds(5);
 // The fake device sums up its idle polls every 5 s: a summary after the last
 // start-up read says the program has gone over to idle polling.
 constexpr auto kSettleBound = std::chrono::seconds(30);
+// One summary window and some.
+constexpr auto kSummaryBound = std::chrono::seconds(15);
 
 // VmRSS of `pid` in MB (2^20 bytes), nothing once it is gone.
 std::optional<double> ResidentMb(pid_t pid) {
@@ -73,6 +94,119 @@ std::optional<double> CpuSeconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
+struct Switches {
+  long long voluntary = 0;
+  long long involuntary = 0;
+};
+
+// One thread's name, switches and CPU ticks.
+struct ThreadCount {
+  std::string name;
+  Switches switches;
+  long long ticks = 0;
+};
+
+// Every thread `pid` has now, by thread id. A thread that ends meanwhile
+// takes its count along; the program's threads live as long as it.
+std::optional<std::map<std::string, ThreadCount>> Threads(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  std::filesystem::directory_iterator it(tasks, error);
+  if (error) return std::nullopt;
+  std::map<std::string, ThreadCount> threads;
+  for (const auto& task : it) {
+    ThreadCount& t = threads[task.path().filename().string()];
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      long long n = 0;
+      char name[64] = {};
+      if (std::sscanf(line.c_str(), "Name: %63[^\n]", name) == 1) t.name = name;
+      if (std::sscanf(line.c_str(), "voluntary_ctxt_switches: %lld", &n) == 1) t.switches.voluntary = n;
+      if (std::sscanf(line.c_str(), "nonvoluntary_ctxt_switches: %lld", &n) == 1) t.switches.involuntary = n;
+    }
+    std::ifstream stat(task.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+      if (i == 14 || i == 15) t.ticks += std::strtoll(field.c_str(), nullptr, 10);
+  }
+  return threads;
+}
+
+Switches Sum(const std::map<std::string, ThreadCount>& threads) {
+  Switches sum;
+  for (const auto& [tid, t] : threads) {
+    sum.voluntary += t.switches.voluntary;
+    sum.involuntary += t.switches.involuntary;
+  }
+  return sum;
+}
+
+// The device's next "N idle poll(s) answered" after log offset `from`: its N
+// and the offset just past it; nothing when none came within `bound`.
+struct Summary {
+  long polls = 0;
+  size_t end = 0;
+};
+std::optional<Summary> NextSummary(e2e::DisplaySession& session, size_t from, e2e::Bound bound) {
+  static const std::regex kLine(R"(^([0-9]+) idle poll\(s\) answered$)");
+  const auto until = Clock::now() + bound;
+  for (;;) {
+    const std::string text = session.DeviceLog();
+    size_t at = from;
+    while (at < text.size()) {
+      const size_t eol = text.find('\n', at);
+      if (eol == std::string::npos) break;  // a line still being written
+      std::smatch m;
+      const std::string line = text.substr(at, eol - at);
+      if (std::regex_match(line, m, kLine)) return Summary{std::atol(m[1].str().c_str()), eol + 1};
+      at = eol + 1;
+    }
+    if (Clock::now() >= until || !session.AppRunning()) return std::nullopt;
+    // Fine enough that the snapshot taken on it belongs to the same window.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// What one point of the idle period read from /proc.
+struct Snapshot {
+  double rss = 0;
+  double cpu = 0;
+  Switches switches;
+  std::map<std::string, ThreadCount> threads;
+  Clock::time_point at;
+};
+std::optional<Snapshot> Take(pid_t pid) {
+  const auto rss = ResidentMb(pid);
+  const auto cpu = CpuSeconds(pid);
+  const auto threads = Threads(pid);
+  if (!rss || !cpu || !threads) return std::nullopt;
+  return Snapshot{*rss, *cpu, Sum(*threads), *threads, Clock::now()};
+}
+
+// Where the wake-ups and the time went, thread by thread, per poll.
+void PrintThreads(const Snapshot& s0, const Snapshot& s1, long polls) {
+  const double tick = 1e6 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  for (const auto& [tid, t1] : s1.threads) {
+    const auto t0 = s0.threads.find(tid);
+    const ThreadCount before = t0 == s0.threads.end() ? ThreadCount{} : t0->second;
+    const long long woke = t1.switches.voluntary - before.switches.voluntary;
+    const long long ticks = t1.ticks - before.ticks;
+    if (woke == 0 && ticks == 0) continue;
+    std::printf("  thread %-16s %6.2f wake-ups/poll %8.1f us CPU/poll\n", t1.name.c_str(),
+                static_cast<double>(woke) / static_cast<double>(polls),
+                static_cast<double>(ticks) * tick / static_cast<double>(polls));
+  }
+}
+
+// The session's temporary folder while a run is on, for the signal watcher.
+std::mutex g_runMutex;
+std::filesystem::path g_runDir;
+
 void BM_ConnectedIdle(benchmark::State& state) {
   for (auto _ : state) {
     if (const std::string why = e2e::DisplaySession::MissingTools(); !why.empty()) {
@@ -80,6 +214,10 @@ void BM_ConnectedIdle(benchmark::State& state) {
       return;
     }
     e2e::DisplaySession session;
+    {
+      std::lock_guard lock(g_runMutex);
+      g_runDir = session.Dir();
+    }
     if (!session.Start()) {
       state.SkipWithError("the display, the device or the program did not start");
       return;
@@ -88,40 +226,128 @@ void BM_ConnectedIdle(benchmark::State& state) {
     // The start-up reads the working preset's last output block; after it
     // the device sums up the idle polls that follow.
     const std::string lastRead = session.WaitForDeviceLog(R"(^A2 4/11 p0 .* -> 53 )", 0, e2e::kStartBound);
-    if (lastRead.empty() ||
-        session.WaitForDeviceLog(R"(^[0-9]+ idle poll\(s\) answered$)", session.DeviceLogMark(), kSettleBound)
-            .empty()) {
+    const auto settled = lastRead.empty() ? std::nullopt : NextSummary(session, session.DeviceLogMark(), kSettleBound);
+    // The idle period starts on a summary, so its windows are whole.
+    const auto first = settled ? NextSummary(session, settled->end, kSummaryBound) : std::nullopt;
+    if (!first) {
       state.SkipWithError("the program did not finish its start-up read and go idle");
       return;
     }
-
-    const auto rss0 = ResidentMb(pid);
-    const auto cpu0 = CpuSeconds(pid);
-    const auto t0 = Clock::now();
-    double peak = rss0.value_or(0);
-    const auto end = t0 + std::chrono::seconds(g_idleSeconds);
-    bool alive = rss0 && cpu0;
+    const auto s0 = Take(pid);
+    double peak = s0 ? s0->rss : 0;
+    const auto end = Clock::now() + std::chrono::seconds(g_idleSeconds);
+    bool alive = s0.has_value();
     while (alive && Clock::now() < end) {
       std::this_thread::sleep_for(std::min<Clock::duration>(kSampleEvery, end - Clock::now()));
       const auto rss = ResidentMb(pid);
       alive = rss.has_value() && session.AppRunning();
       if (alive) peak = std::max(peak, *rss);
     }
-    const auto rss1 = ResidentMb(pid);
-    const auto cpu1 = CpuSeconds(pid);
-    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (!alive || !rss1 || !cpu1) {
+    // Every poll of the windows logged so far, and of the one the next
+    // summary closes: the snapshot is taken on that summary.
+    long polls = 0;
+    std::optional<Summary> last;
+    const size_t endMark = session.DeviceLogMark();
+    for (size_t from = first->end; alive;) {
+      last = NextSummary(session, from, kSummaryBound);
+      if (!last) break;
+      polls += last->polls;
+      from = last->end;
+      if (from >= endMark) break;
+    }
+    const auto s1 = alive && last ? Take(pid) : std::nullopt;
+    if (!s1 || polls <= 0) {
       state.SkipWithError("the program ended while idle");
       return;
     }
-    state.counters["rss"] = *rss0;
-    state.counters["growth"] = *rss1 - *rss0;
-    state.counters["peak_rss"] = peak;
-    state.counters["cpu"] = 100.0 * (*cpu1 - *cpu0) / seconds;
+    const double seconds = std::chrono::duration<double>(s1->at - s0->at).count();
+    const double cpu = s1->cpu - s0->cpu;
+    state.counters["rss"] = s0->rss;
+    state.counters["growth"] = s1->rss - s0->rss;
+    state.counters["peak_rss"] = std::max(peak, s1->rss);
+    state.counters["cpu"] = 100.0 * cpu / seconds;
     state.counters["idle_s"] = seconds;
+    state.counters["polls"] = static_cast<double>(polls);
+    state.counters["polls_per_s"] = polls / seconds;
+    state.counters["wakeups_per_poll"] =
+        static_cast<double>(s1->switches.voluntary - s0->switches.voluntary) / static_cast<double>(polls);
+    state.counters["preempted_per_poll"] =
+        static_cast<double>(s1->switches.involuntary - s0->switches.involuntary) / static_cast<double>(polls);
+    state.counters["cpu_us_per_poll"] = 1e6 * cpu / static_cast<double>(polls);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "idle %.0f s, %ld polls: %.2f wake-ups/poll, %.1f us CPU/poll, %.2f %% of a core, %.1f MB resident",
+                  seconds, polls, state.counters["wakeups_per_poll"].value, state.counters["cpu_us_per_poll"].value,
+                  state.counters["cpu"].value, s0->rss);
+    state.SetLabel(line);
+    PrintThreads(*s0, *s1, polls);
   }
+  std::lock_guard lock(g_runMutex);
+  g_runDir.clear();
 }
 BENCHMARK(BM_ConnectedIdle)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The leaders of this process's children (each heads a process group of its
+// own), read from /proc so the watcher shares no state with the session.
+std::vector<std::pair<pid_t, std::string>> Children() {
+  std::vector<std::pair<pid_t, std::string>> children;
+  const pid_t self = ::getpid();
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t open = text.find('('), close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    char state = 0;
+    int parent = 0;
+    if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) != 2 || parent != self) continue;
+    children.emplace_back(static_cast<pid_t>(std::atol(name.c_str())), text.substr(open + 1, close - open - 1));
+  }
+  return children;
+}
+
+// Stops what the run started as a display test's session does: the program
+// first, so it never sees its device vanish, then the device, then the X
+// server; each gets SIGTERM and a bound, then its group goes.
+void StopChildren() {
+  auto children = Children();
+  const auto rank = [](const std::string& name) { return name == "tarvex" ? 0 : name == "fake_device" ? 1 : 2; };
+  std::stable_sort(children.begin(), children.end(),
+                   [&](const auto& a, const auto& b) { return rank(a.second) < rank(b.second); });
+  for (const auto& [pid, name] : children) {
+    ::kill(pid, SIGTERM);
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    siginfo_t info{};
+    while (Clock::now() < until) {
+      info.si_pid = 0;
+      if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(-pid, SIGKILL);
+  }
+  std::lock_guard lock(g_runMutex);
+  if (!g_runDir.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_runDir, ignored);
+  }
+}
+
+// Waits for a stopping signal on a thread of its own (the others block
+// them), cleans up, and ends the process by that signal.
+void WatchStopSignals(sigset_t signals) {
+  std::thread([signals] {
+    int signal = 0;
+    if (::sigwait(&signals, &signal) != 0) return;
+    std::fprintf(stderr, "bench_idle_cost: %s, stopping the program, the device and the X server\n",
+                 ::strsignal(signal));
+    StopChildren();
+    ::signal(signal, SIG_DFL);
+    ::pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+    ::raise(signal);
+  }).detach();
+}
 
 // Takes --idle_seconds=N out of the arguments; false on a bad value.
 bool TakeIdleSeconds(int& argc, char** argv) {
@@ -149,12 +375,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_idle_cost: --idle_seconds takes whole seconds, 1 to 86400\n");
     return 2;
   }
+  // Blocked before any thread starts, so only the watcher takes them; the
+  // children get the default set-up back (ChildProcess).
+  sigset_t stopping;
+  sigemptyset(&stopping);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stopping, s);
+  ::pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
+  WatchStopSignals(stopping);
   benchmark::Initialize(&argc, argv);
   // No time target: the figures are the counters.
   benchtarget::TargetReporter reporter({}, benchtarget::MillisecondLine,
                                        {{{"BM_ConnectedIdle"}, "rss", 120, "MB"},
                                         {{"BM_ConnectedIdle"}, "growth", 2, "MB"},
-                                        {{"BM_ConnectedIdle"}, "cpu", 3, "%"}});
+                                        {{"BM_ConnectedIdle"}, "cpu", 3, "%"},
+                                        {{"BM_ConnectedIdle"}, "wakeups_per_poll", 1.5, "per poll"},
+                                        {{"BM_ConnectedIdle"}, "cpu_us_per_poll", 120, "us"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

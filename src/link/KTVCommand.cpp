@@ -8,6 +8,7 @@
 #include "model/DeviceCommands.h"
 #include "model/DeviceFrame.h"
 #include "model/DeviceImage.h"
+#include "model/DeviceStatus.h"
 #include "model/ProcessState.h"
 #include "platform/Trace.h"
 
@@ -102,7 +103,10 @@ void CKTVCommand::Post(unsigned message, uintptr_t wParam, intptr_t lParam,
   if (ILinkSink* owner = m_owner.load()) owner->PostViewMessage(message, wParam, lParam, std::move(data));
 }
 
-void CKTVCommand::Enqueue(std::unique_ptr<CSendData> record) { m_queue.Append(std::move(record)); }
+void CKTVCommand::Enqueue(std::unique_ptr<CSendData> record) {
+  m_queue.Append(std::move(record));
+  if (m_enqueueNotice) m_enqueueNotice();
+}
 
 void CKTVCommand::Dequeue() {
   Forget(m_queue.RemoveHead());
@@ -436,8 +440,11 @@ void CKTVCommand::OnSystemReply(const uint8_t* payload, int length) {
     case device::kCmdStatus: {
       const int n = std::min(length, image::kStatusSize);
       for (int i = 0; i < n; ++i) g_DeviceStatus[i] = payload[i];
+      // The idle poll's answer, some 90 times a second: the window hears
+      // of it only when it changes something the form shows.
+      const bool shown = devicestatus::Compare(payload, static_cast<size_t>(std::max(n, 0))).Any();
       lock.unlock();
-      Post(UM_STATUS_POLL, 0, length, copy(image::kStatusSize));
+      if (shown) Post(UM_STATUS_POLL, 0, length, copy(image::kStatusSize));
       break;
     }
     case device::kCmdVersion:

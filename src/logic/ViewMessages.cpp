@@ -13,18 +13,11 @@
 #include "link/Net_Socket.h"
 #include "link/WindowMessages.h"
 #include "model/DeviceImage.h"
+#include "model/DeviceStatus.h"
 #include "model/KTV_Data.h"
 #include "model/ProcessState.h"
 
 namespace {
-
-// Status entries the form adopts: 0 the input source, 2..7 the source
-// levels (system block 2 bytes 2..7), 14 the master on flag (block 5 byte 6).
-constexpr size_t kStatusSource = 0;
-constexpr size_t kStatusFirstLevel = 2;
-constexpr size_t kStatusLastLevel = 7;
-constexpr size_t kStatusMasterOn = 14;
-constexpr int kHighestSource = 5;
 
 int Arg(uintptr_t v) { return static_cast<int>(static_cast<intptr_t>(v)); }
 
@@ -91,34 +84,17 @@ void ViewMessages::OnStatusPoll(intptr_t length, const std::vector<uint8_t>& pay
   // Right after a user change the device may still report the old values.
   if (!m_view.Link().IsConnected() || m_view.Form().IsBusy()) return;
   const size_t n = std::min(payload.size(), static_cast<size_t>(std::max<intptr_t>(length, 0)));
-  auto has = [n](size_t entry) { return entry < n; };
-
-  bool sourceChanged = false;
-  bool levelsChanged = false;
-  int source = 0;
+  devicestatus::Difference difference;
   {
     std::lock_guard<std::recursive_mutex> model(ModelMutex());
-    if (has(kStatusSource) && payload[kStatusSource] <= kHighestSource &&
-        payload[kStatusSource] != g_SystemBlock2[0]) {
-      source = payload[kStatusSource];
-      g_SystemBlock2[0] = static_cast<uint8_t>(source);
-      g_CurSource = source;
-      sourceChanged = true;
-    }
-    for (size_t e = kStatusFirstLevel; e <= kStatusLastLevel; ++e)
-      if (has(e) && payload[e] != g_SystemBlock2[e]) levelsChanged = true;
-    if (has(kStatusMasterOn) && payload[kStatusMasterOn] != g_SystemBlock5[6]) levelsChanged = true;
-    if (levelsChanged) {
-      for (size_t e = kStatusFirstLevel; e <= kStatusLastLevel; ++e)
-        if (has(e)) g_SystemBlock2[e] = payload[e];
-      if (has(kStatusMasterOn)) g_SystemBlock5[6] = payload[kStatusMasterOn];
-    }
+    difference = devicestatus::Compare(payload.data(), n);
+    devicestatus::Adopt(payload.data(), n, difference);
   }
-  if (sourceChanged) {
-    m_view.Form().SelectInputSource(source, 0);
+  if (difference.source) {
+    m_view.Form().SelectInputSource(difference.sourceValue, 0);
     m_view.Form().SetMasterGainDisplay();
   }
-  if (levelsChanged) m_view.Form().SetMasterGainDisplay();
+  if (difference.levels) m_view.Form().SetMasterGainDisplay();
 }
 
 void ViewMessages::OnReloadEffect() {

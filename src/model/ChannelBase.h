@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "model/ChannelCurve.h"
+#include "model/DirtyFlag.h"
 #include "model/GraphGeometry.h"
 #include "model/KTVEQ.h"
 #include "model/ProcessState.h"
@@ -53,12 +54,22 @@ class ChannelBase {
   virtual void UpdateCurve();
   const ChannelCurve& GetCurve() const { return m_curve; }
 
+  // The change poll's bookkeeping (link worker, under ModelMutex()): the
+  // count of marks of this channel, its equaliser's included, and the count
+  // at which a poll last found none of them set. Equal means nothing to
+  // scan.
+  uint64_t ChangeMarks() const { return m_changes.Load(); }
+  bool PolledClean(uint64_t marks) const { return marks == m_polledClean; }
+  void SetPolledClean(uint64_t marks) { m_polledClean = marks; }
+
  protected:
   using Lock = std::lock_guard<std::recursive_mutex>;
 
   // type: the data type of the channel's frames and block (1 microphone,
   // 2 effect, 3 music input, 4 output).
-  ChannelBase(int type, bool bypassBandsOnly) : m_type(type), m_bypassBandsOnly(bypassBandsOnly) {}
+  ChannelBase(int type, bool bypassBandsOnly) : m_type(type), m_bypassBandsOnly(bypassBandsOnly) {
+    m_eq.SetChangeCount(&m_changes);
+  }
 
   // A setter marks its group with this: only edits made while a device is
   // synchronised are sent.
@@ -67,14 +78,14 @@ class ChannelBase {
   // The plain setter: stores the value (narrowed to the field) and marks
   // its group, both under the model mutex.
   template <class Field>
-  static void Store(Field& field, int value, std::atomic<int>& flag) {
+  static void Store(Field& field, int value, DirtyFlag& flag) {
     Lock lock(ModelMutex());
     field = static_cast<Field>(value);
     flag = Synced();
   }
   // The same, but a value equal to the stored one changes and marks nothing.
   template <class Field>
-  static void StoreIfChanged(Field& field, int value, std::atomic<int>& flag) {
+  static void StoreIfChanged(Field& field, int value, DirtyFlag& flag) {
     Lock lock(ModelMutex());
     if (field == static_cast<Field>(value)) return;
     field = static_cast<Field>(value);
@@ -98,6 +109,9 @@ class ChannelBase {
   // one towards its target.
   bool TakeCrossoverDirty();
 
+  // Counts every mark of the channel; declared before the marks and the
+  // equaliser that count into it.
+  ChangeCount m_changes;
   ChannelCurve m_curve;
   CKTVEQ m_eq;
   int m_channel = 0;
@@ -108,4 +122,6 @@ class ChannelBase {
  private:
   const int m_type;
   const bool m_bypassBandsOnly;
+  // No count is ever this: a new channel is scanned by its first poll.
+  uint64_t m_polledClean = UINT64_MAX;
 };

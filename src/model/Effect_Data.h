@@ -111,7 +111,7 @@ class CEffect_Data : public ChannelBase {
   int m_groupB = 10;
   int m_spare = 0;
   int m_active = 1;
-  std::atomic<int> m_nameDirty{0};
-  std::atomic<int> m_groupADirty{0};
-  std::atomic<int> m_groupBDirty{0};
+  DirtyFlag m_nameDirty{&m_changes};
+  DirtyFlag m_groupADirty{&m_changes};
+  DirtyFlag m_groupBDirty{&m_changes};
 };

@@ -233,7 +233,7 @@ CFilter::~CFilter() = default;
 // ---------------------------------------------------------------------------
 // Parameters and device codes
 
-void CFilter::MarkDirty() { m_dirty.store(g_DeviceSynced.load() ? 1 : 0, std::memory_order_relaxed); }
+void CFilter::MarkDirty() { m_dirty.Store(g_DeviceSynced.load() ? 1 : 0); }
 
 void CFilter::Relayout() {
   if (m_isEqBand)
@@ -277,7 +277,7 @@ void CFilter::SetSentFreq(int hz) { m_sentFreq = hz; }
 
 void CFilter::AdvanceSentFreq(int value) {
   if (m_freq == m_sentFreq) {
-    m_dirty.store(value, std::memory_order_relaxed);
+    m_dirty.Store(value);
     return;
   }
   if (m_freq <= 0) {
@@ -292,7 +292,7 @@ void CFilter::AdvanceSentFreq(int value) {
   } else {
     m_sentFreq /= 2;
   }
-  m_dirty.store(1, std::memory_order_relaxed);
+  m_dirty.Store(1);
 }
 
 void CFilter::SetSlope(int code, int user) {

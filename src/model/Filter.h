@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/DirtyFlag.h"
 #include "model/FreqTables.h"
 #include "model/GraphGeometry.h"
 #include "model/TextIds.h"
@@ -72,6 +73,8 @@ class CFilter {
   void SetIndex(int index) { m_index = index; }
   void SetOwner(COwnerSlider* owner) { m_owner = owner; }
   void SetStyleIndex(int style) { m_style = style; }
+  // The count its marks go into: its channel's (see DirtyFlag).
+  void SetChangeCount(ChangeCount* channel) { m_dirty.SetChannel(channel); }
 
   // Moves the sent frequency at most one octave towards the frequency; called
   // by the change poll before it packs the record.
@@ -86,7 +89,7 @@ class CFilter {
   int GetSlope() const { return m_slope; }
   int GetGroupIndex() const { return m_index; }
   int GetGeqMode() const { return m_geqMode; }
-  int IsDirty() const { return m_dirty.load(std::memory_order_relaxed); }
+  int IsDirty() const { return m_dirty.Load(); }
   int IsEqBand() const { return m_isEqBand; }
   int GetStyleIndex() const { return m_style; }
   int GetSlopeList() const { return m_slopeList; }
@@ -179,7 +182,7 @@ class CFilter {
   int m_graphWidth = 0;
   int m_graphHeight = 0;
   int m_isEqBand = 1;
-  std::atomic<int> m_dirty{0};
+  DirtyFlag m_dirty;
   int m_slopeList = 0;
   int m_geqMode = 0;
   std::array<GPoint, kAreaPointCount> m_areaPoints{};

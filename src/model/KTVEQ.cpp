@@ -28,7 +28,17 @@ CKTVEQ::~CKTVEQ() { DeleteAll(); }
 
 void CKTVEQ::DeleteAll() { m_filters.clear(); }
 
-void CKTVEQ::Append(std::unique_ptr<CFilter> filter) { m_filters.push_back(std::move(filter)); }
+void CKTVEQ::Append(std::unique_ptr<CFilter> filter) {
+  filter->SetChangeCount(m_changes);
+  m_filters.push_back(std::move(filter));
+  // A filter may have been marked before it joined: the poll looks again.
+  if (m_changes) m_changes->Bump();
+}
+
+void CKTVEQ::SetChangeCount(ChangeCount* count) {
+  m_changes = count;
+  for (auto& f : m_filters) f->SetChangeCount(count);
+}
 
 CFilter* CKTVEQ::GetAt(int index) const {
   if (index < 0 || index >= GetSize()) return nullptr;

@@ -65,6 +65,10 @@ class CKTVEQ {
     return UnpackBand(record.data(), record.size(), index);
   }
 
+  // The count the filters' marks go into (see DirtyFlag), for the filters
+  // there and every one appended later.
+  void SetChangeCount(ChangeCount* count);
+
   // Element-by-element copy; only as many elements as both have.
   void CopyFrom(const CKTVEQ& other);
 
@@ -79,6 +83,7 @@ class CKTVEQ {
   void AppendBesselCrossovers(int group, int slope, int style);
 
   std::vector<std::unique_ptr<CFilter>> m_filters;
+  ChangeCount* m_changes = nullptr;
   std::array<GPoint, kFreqGridSize> m_curve{};
   std::array<GPointF, kFreqGridSize> m_floatCurve{};
   int m_graphHeight = 0;

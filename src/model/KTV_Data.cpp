@@ -33,6 +33,65 @@ std::unique_ptr<CSendData> PollBands(Channel& channel, int bands) {
   return nullptr;
 }
 
+std::unique_ptr<CSendData> PollMusicGroups(CMusic_InData& in) {
+  if (in.IsGainDirty()) {
+    in.SetGainDirty(0);
+    g_PresetModified = 1;
+    return in.PutGainGroup(1);
+  }
+  if (in.IsNoiseGateDirty()) {
+    in.SetNoiseGateDirty(0);
+    g_PresetModified = 1;
+    return in.PutGroup33(1);
+  }
+  return PollBands(in, in.GetBandCount());
+}
+
+std::unique_ptr<CSendData> PollOutputGroups(CKTV_OutData& out) {
+  if (out.IsNameDirty()) {
+    out.SetNameDirty(0);
+    g_PresetModified = 1;
+    return out.BuildGroup36Packet();
+  }
+  if (out.IsGainDirty()) {
+    out.SetGainDirty(0);
+    g_PresetModified = 1;
+    return out.PutGainGroup(1);
+  }
+  if (out.IsCrossoverDirty()) {
+    g_PresetModified = 1;
+    return out.PutCrossoverGroup(1);
+  }
+  if (out.IsMixGroup2Dirty()) {
+    g_PresetModified = 1;
+    out.SetMixGroup2Dirty(0);
+    return out.PutMixGroup2(1);
+  }
+  if (out.IsLimiterDirty()) {
+    g_PresetModified = 1;
+    out.SetLimiterDirty(0);
+    return out.PutLimiterGroup(1);
+  }
+  if (out.IsMixGroup1Dirty()) {
+    g_PresetModified = 1;
+    out.SetMixGroup1Dirty(0);
+    return out.PutMixGroup1(1);
+  }
+  return PollBands(out, out.GetHPFIndex());
+}
+
+// Scans one channel unless nothing was marked in it since a poll last found
+// it clean (see DirtyFlag); a scan that finds nothing makes it clean at the
+// count it saw before it looked.
+template <class Channel, class Scan>
+std::unique_ptr<CSendData> PollMarked(Channel& channel, Scan scan) {
+  const uint64_t marks = channel.ChangeMarks();
+  if (channel.PolledClean(marks)) return nullptr;
+  auto frame = scan();
+  if (!frame) channel.SetPolledClean(marks);
+  return frame;
+}
+
 }  // namespace
 
 CKTV_Data::CKTV_Data() = default;
@@ -142,8 +201,13 @@ std::unique_ptr<CSendData> CKTV_Data::PollLocked(Notice& notice) {
   if (g_PendingSystem8.exchange(0)) return BuildCommandPacket(device::kCmdSetup, 0);
   if (g_PresetModified)
     if (auto frame = PollRename(notice)) return frame;
+  // Idle, nothing was marked since the last poll that found nothing: no
+  // channel is scanned.
+  const uint64_t marks = DirtyFlag::AllMarks().Load();
+  if (marks == m_polledClean) return BuildGroupPacket(device::kTypeIdlePoll, 0, 0);
   if (auto frame = PollMusic()) return frame;
   if (auto frame = PollOutputs()) return frame;
+  m_polledClean = marks;
   return BuildGroupPacket(device::kTypeIdlePoll, 0, 0);
 }
 
@@ -170,55 +234,16 @@ std::unique_ptr<CSendData> CKTV_Data::PollRename(Notice& notice) {
 
 std::unique_ptr<CSendData> CKTV_Data::PollMusic() {
   for (int i = 0; i < m_music.GetSize(); ++i) {
-    CMusic_InData* in = m_music.GetAt(i);
-    if (in->IsGainDirty()) {
-      in->SetGainDirty(0);
-      g_PresetModified = 1;
-      return in->PutGainGroup(1);
-    }
-    if (in->IsNoiseGateDirty()) {
-      in->SetNoiseGateDirty(0);
-      g_PresetModified = 1;
-      return in->PutGroup33(1);
-    }
-    if (auto frame = PollBands(*in, in->GetBandCount())) return frame;
+    CMusic_InData& in = *m_music.GetAt(i);
+    if (auto frame = PollMarked(in, [&] { return PollMusicGroups(in); })) return frame;
   }
   return nullptr;
 }
 
 std::unique_ptr<CSendData> CKTV_Data::PollOutputs() {
   for (int i = 0; i < m_outputs.GetSize(); ++i) {
-    CKTV_OutData* out = m_outputs.GetAt(i);
-    if (out->IsNameDirty()) {
-      out->SetNameDirty(0);
-      g_PresetModified = 1;
-      return out->BuildGroup36Packet();
-    }
-    if (out->IsGainDirty()) {
-      out->SetGainDirty(0);
-      g_PresetModified = 1;
-      return out->PutGainGroup(1);
-    }
-    if (out->IsCrossoverDirty()) {
-      g_PresetModified = 1;
-      return out->PutCrossoverGroup(1);
-    }
-    if (out->IsMixGroup2Dirty()) {
-      g_PresetModified = 1;
-      out->SetMixGroup2Dirty(0);
-      return out->PutMixGroup2(1);
-    }
-    if (out->IsLimiterDirty()) {
-      g_PresetModified = 1;
-      out->SetLimiterDirty(0);
-      return out->PutLimiterGroup(1);
-    }
-    if (out->IsMixGroup1Dirty()) {
-      g_PresetModified = 1;
-      out->SetMixGroup1Dirty(0);
-      return out->PutMixGroup1(1);
-    }
-    if (auto frame = PollBands(*out, out->GetHPFIndex())) return frame;
+    CKTV_OutData& out = *m_outputs.GetAt(i);
+    if (auto frame = PollMarked(out, [&] { return PollOutputGroups(out); })) return frame;
   }
   return nullptr;
 }

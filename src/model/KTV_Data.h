@@ -10,6 +10,7 @@
 // the observer, so an observer may post to the UI thread freely.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -89,4 +90,7 @@ class CKTV_Data {
   CKTV_OutRoute m_outputs;
   std::string m_name;
   ModelObserver* m_observer = nullptr;
+  // DirtyFlag::AllMarks() when a poll last found no channel marked; no count
+  // is ever the start value, so the first poll scans.
+  uint64_t m_polledClean = UINT64_MAX;
 };

@@ -215,10 +215,10 @@ class CKTV_OutData : public ChannelBase {
   int m_inLevel4Off = 0;
   int m_inLevel5Off = 0;
   int m_inLevel3Off = 0;
-  std::atomic<int> m_nameDirty{0};
-  std::atomic<int> m_legacyDirty{0};
-  std::atomic<int> m_gainDirty{0};
-  std::atomic<int> m_limiterDirty{0};
-  std::atomic<int> m_mix2Dirty{0};
-  std::atomic<int> m_mix1Dirty{0};
+  DirtyFlag m_nameDirty{&m_changes};
+  DirtyFlag m_legacyDirty{&m_changes};
+  DirtyFlag m_gainDirty{&m_changes};
+  DirtyFlag m_limiterDirty{&m_changes};
+  DirtyFlag m_mix2Dirty{&m_changes};
+  DirtyFlag m_mix1Dirty{&m_changes};
 };

@@ -139,8 +139,8 @@ class CMIC_InData : public ChannelBase {
   int m_byte3 = 0;
   int m_group12 = 12;
   int m_active = 1;
-  std::atomic<int> m_group9Dirty{0};
-  std::atomic<int> m_nameDirty{0};
-  std::atomic<int> m_group11Dirty{0};
-  std::atomic<int> m_group12Dirty{0};
+  DirtyFlag m_group9Dirty{&m_changes};
+  DirtyFlag m_nameDirty{&m_changes};
+  DirtyFlag m_group11Dirty{&m_changes};
+  DirtyFlag m_group12Dirty{&m_changes};
 };

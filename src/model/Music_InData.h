@@ -104,8 +104,8 @@ class CMusic_InData : public ChannelBase {
   int m_byteA34 = 0;
   int m_byteB34 = 0;
   int m_group34 = 34;
-  std::atomic<int> m_gainDirty{0};
-  std::atomic<int> m_nameDirty{0};
-  std::atomic<int> m_gateDirty{0};
-  std::atomic<int> m_group34Dirty{0};
+  DirtyFlag m_gainDirty{&m_changes};
+  DirtyFlag m_nameDirty{&m_changes};
+  DirtyFlag m_gateDirty{&m_changes};
+  DirtyFlag m_group34Dirty{&m_changes};
 };

@@ -279,6 +279,53 @@ TEST_F(KTVCommandTest, StatusReplyFillsStatusAndPostsLength) {
   EXPECT_EQ(sink.Messages().back().data.size(), 35u);
 }
 
+// The idle poll's answer reaches the window only when it differs from what
+// the form shows (source, levels, master on): the same answer again and
+// again, some 90 times a second, costs the window nothing. The status table
+// is kept all the same, and a telling answer comes in order.
+TEST_F(KTVCommandTest, StatusReplyReachesTheWindowOnlyWhenItChangesWhatTheFormShows) {
+  struct Case {
+    const char* name;
+    size_t entry;  // changed from the shown value; 99: none
+    uint8_t value;
+    size_t length;
+    bool posted;
+  };
+  const Case cases[] = {
+      {"same as shown", 99, 0, 35, false},
+      {"a meter entry only", 9, 77, 35, false},
+      {"another source", 0, 3, 35, true},
+      {"a source the form does not know", 0, 6, 35, false},
+      {"a source level", 4, 90, 35, true},
+      {"master on", 14, 1, 35, true},
+      {"master on beyond a short answer", 14, 1, 8, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sink.Clear();
+    for (int i = 0; i < 8; ++i) g_SystemBlock2[i] = static_cast<uint8_t>(i == 0 ? 2 : 10 + i);
+    g_SystemBlock5[6] = 0;
+    std::vector<uint8_t> status(35, 0);
+    for (size_t e = 0; e < 8; ++e) status[e] = g_SystemBlock2[e];
+    status[14] = g_SystemBlock5[6];
+    if (c.entry != 99) status[c.entry] = c.value;
+    status.resize(c.length);
+    QueueRead(3);
+    Feed(SystemData(3, status));
+    for (size_t e = 0; e < status.size(); ++e) EXPECT_EQ(g_DeviceStatus[e], status[e]) << e;
+    EXPECT_EQ(sink.Count(UM_STATUS_POLL), c.posted ? 1 : 0);
+  }
+  sink.Clear();
+  QueueRead(3);
+  Feed(SystemData(3, {5}));
+  QueueRead(4);
+  Feed(SystemData(4, {'M', 'P'}));
+  const auto messages = sink.Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].message, UM_STATUS_POLL);
+  EXPECT_EQ(messages[1].message, UM_VERSION_RECEIVED);
+}
+
 TEST_F(KTVCommandTest, CurrentPresetCopiesStoredNameAndRejectsOutOfRange) {
   std::memcpy(PresetBase(2), "Second", 7);
   QueueRead(52);

@@ -252,6 +252,9 @@ TEST_F(KTV_DataTest, OneSetterSendsOnlyItsGroup) {
       {"music on", [](CKTV_Data& t) { t.GetMusicIn(2)->SetOn(0); }, 3, 2, 31, 1},
       {"music gate", [](CKTV_Data& t) { t.GetMusicIn(3)->SetNoiseGate(9); }, 3, 3, 33, 1},
       {"music band", [](CKTV_Data& t) { t.GetMusicIn(0)->GetFilter(30)->SetBandwidthFromSlider(5); }, 3, 0, 30, 1},
+      // Marks set from outside the setters (the pages do).
+      {"out limiter marked", [](CKTV_Data& t) { t.GetOutData(6)->SetLimiterDirty(1); }, 4, 6, 35, 1},
+      {"out gain marked", [](CKTV_Data& t) { t.GetOutData(9)->SetGainDirty(1); }, 4, 9, 31, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,6 +266,10 @@ TEST_F(KTV_DataTest, OneSetterSendsOnlyItsGroup) {
     std::array<uint8_t, image::kPresetSize> before;
     std::memcpy(before.data(), g_WorkingPreset, before.size());
 
+    // Idle twice: the poll has nothing marked and answers from the count
+    // of marks alone, which the edit must move.
+    ASSERT_TRUE(Read(tree->PollChanges()).IsIdlePoll());
+    ASSERT_TRUE(Read(tree->PollChanges()).IsIdlePoll());
     c.edit(*tree);
     const auto frames = Drain(*tree);
     ASSERT_EQ(static_cast<int>(frames.size()), c.frames);
