@@ -33,6 +33,7 @@
 #include "pages/output/NewDelayDlg.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/OutputDlg.h"
+#include "res/core/CaptionFit.h"
 #include "support/Shots.h"
 #include "support/TextPaintRecorder.h"
 
@@ -43,8 +44,8 @@ using textfit::PaintedText;
 
 constexpr double kInkSlack = 0.5;       // antialiased edge of a glyph's ink
 constexpr double kRowSlack = 3;         // a row label's centre off its row
-constexpr double kMinIdeograph = 9;     // px, a full ideograph's ink
-constexpr double kMinCapital = 6;       // px, a Latin capital's height
+constexpr double kMinIdeograph = captionfit::kMinIdeographHeight;
+constexpr double kMinCapital = captionfit::kMinCapitalHeight;
 
 bool HasIdeograph(const QString& s) {
   return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0x2E80 && c.unicode() <= 0x9FFF; });
