@@ -6,7 +6,9 @@
 // and each text it paints (its own or a skin face's caption) must lie whole
 // in its box, keep off its neighbours, sit on the row it names, and be large
 // enough to read: ideographs 9 px high, Latin capitals 6 px.
+#include <QAbstractScrollArea>
 #include <QDialog>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <map>
@@ -144,6 +146,17 @@ class TextAudit {
   void Fit(QWidget* top, QWidget* w, const PaintedText& t) {
     const double left = t.box.left() - t.ink.left(), right = t.ink.right() - t.box.right();
     const double up = t.box.top() - t.ink.top(), down = t.ink.bottom() - t.box.bottom();
+    // A list's viewport cuts the row or column that scrolls past its edge:
+    // the installer scrolls to read it.
+    if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+        area && area->viewport() == w) {
+      const bool across = area->horizontalScrollBar()->maximum() > 0;
+      const bool down_ = area->verticalScrollBar()->maximum() > 0;
+      if (across && left > kInkSlack && t.box.left() <= kInkSlack) return;
+      if (across && right > kInkSlack && t.box.right() >= w->width() - kInkSlack) return;
+      if (down_ && up > kInkSlack && t.box.top() <= kInkSlack) return;
+      if (down_ && down > kInkSlack && t.box.bottom() >= w->height() - kInkSlack) return;
+    }
     const double worst = std::max({left, right, up, down});
     if (worst <= kInkSlack) return;
     QString where = worst == left ? "left" : worst == right ? "right" : worst == up ? "top" : "bottom";
@@ -205,7 +218,9 @@ class TextFitTest : public AppFixture {
       for (int i = 0; i < 12; ++i) {
         CKTV_OutData* out = Out(i);
         for (int k = 0; k < 16; ++k) out->SetMixLevel(k, 100);
-        out->SetSpeakerTypeOnly((round * 12 + i) % speaker::kTypeCount);
+        const int type = (round * 12 + i) % speaker::kTypeCount;
+        out->SetSpeakerTypeOnly(type);
+        SpeakerTypeTable[speaker::kMapOffset + i] = static_cast<uint8_t>(type);
         out->SetDelay(kDelayCodeMax - 1);
         CKTVEQ& eq = out->GetEq();
         for (int b = 0; b < eq.GetSize(); ++b) {
@@ -216,6 +231,7 @@ class TextFitTest : public AppFixture {
       }
     }
     view()->RefreshStrips();
+    for (int i = 0; i < 12; ++i) view()->Strip(i)->UpdateSpeakerTypeLabel();
     view()->OutputPage()->RefreshPage();
     Idle();
   }
