@@ -81,7 +81,10 @@ class TextAudit {
     std::vector<Placed> texts;
     for (QWidget* w : widgets) {
       const QPointF at = w->mapTo(top, QPoint(0, 0));
-      for (const PaintedText& t : textfit::Record(w)) {
+      // What of the widget its parents leave on screen.
+      const QRectF shown = w == top ? QRectF(w->rect()) : QRectF(w->visibleRegion().boundingRect());
+      for (PaintedText t : textfit::Record(w)) {
+        t.box = t.box.intersected(shown);
         Placed p{w, t, t.ink.intersected(t.box).translated(at)};
         texts.push_back(p);
         Fit(top, w, t);
