@@ -8,6 +8,7 @@
 // enough to read: ideographs 9 px high, Latin capitals 6 px.
 #include <QAbstractScrollArea>
 #include <QDialog>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
@@ -97,9 +98,12 @@ class TextAudit {
       if (p.ink.isEmpty()) continue;
       const QRectF own(p.w->mapTo(top, QPoint(0, 0)), p.w->size());
       for (QWidget* n : widgets) {
-        if (n == p.w || n == top || n->isAncestorOf(p.w) || p.w->isAncestorOf(n)) continue;
+        if (n == p.w || n->isAncestorOf(p.w)) continue;
         const QRectF other(n->mapTo(top, QPoint(0, 0)), n->size());
         if (other.contains(own)) continue;
+        // A child laid over the whole text is a place drawn for it; one over
+        // part of it hides that part.
+        if (p.w->isAncestorOf(n) && other.contains(p.ink)) continue;
         const QRectF over = p.ink.intersected(other);
         if (over.width() > kInkSlack && over.height() > kInkSlack)
           Add(top, p.w, p.t.text,
@@ -153,6 +157,9 @@ class TextAudit {
     // the installer scrolls to read it.
     if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
         area && area->viewport() == w) {
+      // A list's header scrolls with the list.
+      if (qobject_cast<const QHeaderView*>(area))
+        if (const auto* list = qobject_cast<const QAbstractScrollArea*>(area->parentWidget())) area = list;
       const bool across = area->horizontalScrollBar()->maximum() > 0;
       const bool down_ = area->verticalScrollBar()->maximum() > 0;
       if (across && left > kInkSlack && t.box.left() <= kInkSlack) return;
