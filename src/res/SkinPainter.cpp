@@ -113,8 +113,8 @@ void PaintButtonFace(QPainter& p, const QRect& r, const SkinFace& face, bool chi
   font.setStyleStrategy(QFont::PreferAntialias);
   if (face.kind == SkinKind::Glyph && face.glyph) {
     text = QString::fromUtf8(face.glyph);
-    font.setPixelSize(std::max(8, r.height() - 4));
     font.setBold(true);
+    FitCaption(font, text, r.width() - 2, std::max(8, r.height() - 4));
   } else if (face.textId) {
     text = QString::fromUtf8(CStringTable::Text(face.textId, chinese).data());
     font.setBold(!chinese);

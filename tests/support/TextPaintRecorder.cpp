@@ -21,7 +21,7 @@ struct FaceKey {
   bool chinese = false;
 };
 
-// The captioned faces by the cache key of their picture; rebuilt when a
+// The captioned faces (a caption or a glyph) by the cache key of their picture; rebuilt when a
 // picture is not known (the language switch draws faces anew).
 class FaceIndex {
  public:
@@ -42,7 +42,7 @@ class FaceIndex {
  private:
   void Rebuild() {
     for (const SkinFace& f : CSkinManifest::All()) {
-      if (!f.textId) continue;
+      if (!f.textId && !f.glyph) continue;
       for (bool chinese : {false, true}) {
         const QPixmap pm = CSkinPainter::Face(f.res, f.id, chinese);
         if (pm.isNull()) continue;
