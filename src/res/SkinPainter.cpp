@@ -10,9 +10,12 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QRadialGradient>
+#include <QtMath>
+#include <algorithm>
 
 #include "model/GlobalObjects.h"
 #include "model/ProcessState.h"
+#include "res/core/CaptionFit.h"
 #include "res/core/StringTable.h"
 
 namespace {
@@ -52,6 +55,39 @@ Palette LookPalette(SkinLook look, const QColor& accent) {
   return {};
 }
 
+bool HasIdeograph(const QString& s) {
+  return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0x2E80 && c.unicode() <= 0x9FFF; });
+}
+
+// The smallest pixel size at which the caption's ideographs and capitals
+// reach the heights a reader needs in this font.
+int LegibleFloor(const QString& text, QFont font) {
+  const bool ideographs = HasIdeograph(text);
+  const bool latin = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+  for (int px = 6; px < 40; ++px) {
+    font.setPixelSize(px);
+    const QFontMetricsF fm(font);
+    if (ideographs && fm.tightBoundingRect(QStringLiteral("\u56fd")).height() < captionfit::kMinIdeographHeight) continue;
+    if (latin && fm.capHeight() < captionfit::kMinCapitalHeight) continue;
+    return px;
+  }
+  return 40;
+}
+
+// Sizes a caption to its room: the face's size first, never below what a
+// reader can make out.
+void FitCaption(QFont& font, const QString& text, int room, int startPx) {
+  const captionfit::Size size =
+      captionfit::Fit(room, startPx, LegibleFloor(text, font), font.bold(), [&](int px, bool bold) {
+        QFont f = font;
+        f.setPixelSize(px);
+        f.setBold(bold);
+        return qCeil(QFontMetricsF(f).horizontalAdvance(text));
+      });
+  font.setPixelSize(size.pixelSize);
+  font.setBold(size.bold);
+}
+
 void PaintButtonFace(QPainter& p, const QRect& r, const SkinFace& face, bool chinese) {
   const QColor accent = face.accent ? FromArgb(face.accent) : FromArgb(colours::kGraphPen2);
   const Palette pal = LookPalette(face.look, accent);
@@ -77,19 +113,17 @@ void PaintButtonFace(QPainter& p, const QRect& r, const SkinFace& face, bool chi
   font.setStyleStrategy(QFont::PreferAntialias);
   if (face.kind == SkinKind::Glyph && face.glyph) {
     text = QString::fromUtf8(face.glyph);
-    font.setPixelSize(std::max(8, r.height() - 4));
     font.setBold(true);
+    FitCaption(font, text, r.width() - 2, std::max(8, r.height() - 4));
   } else if (face.textId) {
     text = QString::fromUtf8(CStringTable::Text(face.textId, chinese).data());
-    font.setPixelSize(std::clamp(r.height() * 3 / 5, 8, 14));
     font.setBold(!chinese);
+    // The face's whole width inside its border, then smaller down to the
+    // legible floor; a face too small for that is made larger where it is
+    // laid out.
+    FitCaption(font, text, r.width() - 2, std::clamp(r.height() * 3 / 5, 8, 14));
   }
   if (!text.isEmpty()) {
-    // Long captions first lose the bold, then shrink, so they always fit.
-    const int room = r.width() - 6;
-    if (QFontMetrics(font).horizontalAdvance(text) > room) font.setBold(false);
-    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pixelSize() > 7)
-      font.setPixelSize(font.pixelSize() - 1);
     QRect tr = r;
     if (face.look == SkinLook::Down) tr.translate(1, 1);
     p.setFont(font);
@@ -143,9 +177,7 @@ void PaintFieldFace(QPainter& p, const QRect& r, const SkinFace& face, bool chin
     const int room = kValueLeft - kCaptionLeft - kGap;
     QFont font("Arial");
     font.setHintingPreference(QFont::PreferFullHinting);
-    font.setPixelSize(std::clamp(r.height() - 7, 9, 12));
-    while (QFontMetrics(font).horizontalAdvance(caption) > room && font.pixelSize() > 9)
-      font.setPixelSize(font.pixelSize() - 1);
+    FitCaption(font, caption, room, std::clamp(r.height() - 7, 9, 12));
     p.setFont(font);
     p.setPen(QColor(78, 84, 98));
     p.drawText(QRect(r.left() + kCaptionLeft, r.top(), room, r.height()),

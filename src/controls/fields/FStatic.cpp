@@ -1,6 +1,7 @@
 #include "controls/fields/FStatic.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QPolygonF>
 #include <QTimerEvent>
 #include <QVarLengthArray>
+#include <algorithm>
 
 #include "model/Effect_Data.h"
 #include "model/Filter.h"
@@ -335,9 +337,13 @@ void CFStatic::DrawAxes(QPainter& p) {
   p.setPen(kGridColour);
   p.setBackground(kBack);
   p.setBackgroundMode(Qt::OpaqueMode);
+  const QFontMetrics fm(m_textFont);
+  const int clientRight = m_layout.ClientRect().right;
   auto draw = [&](const AxisLabel& l) {
-    p.drawText(QRect(l.x, l.y, 200, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-               QString::fromUtf8(l.text));
+    // A label at the plot's right end stays whole inside the graph.
+    const QString text = QString::fromUtf8(l.text);
+    const int x = std::min(l.x, clientRight - 2 - fm.horizontalAdvance(text));
+    p.drawText(QRect(x, l.y, 200, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
   };
   for (const AxisLabel& l : m_layout.GainLabels()) draw(l);
   for (const AxisLabel& l : m_layout.FreqLabels()) draw(l);

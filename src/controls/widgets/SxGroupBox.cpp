@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 
 namespace {
 constexpr int kEdge = 2;    // system edge width and height
@@ -185,7 +186,11 @@ void CSxGroupBox::OnPaint() {
   if (!m_title.isEmpty() && !m_hideTitle && enabled) {
     p.setFont(*m_titleFont);
     p.setPen(m_titleColor);
-    p.drawText(QRect(x0, y - m_titleRaise, x1 - x0, m_titleRaise),
+    // The title's cell stays inside the box, so a raise larger than the
+    // room above the line does not cut the title's top.
+    const int cell = std::max(m_titleRaise, QFontMetrics(*m_titleFont).height());
+    const int top = std::max(0, y - m_titleRaise - (cell - m_titleRaise) / 2);
+    p.drawText(QRect(x0, top, x1 - x0, cell),
                Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, m_title);
   }
 }

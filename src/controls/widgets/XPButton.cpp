@@ -125,29 +125,36 @@ void CXPButton::paintEvent(QPaintEvent*) {
 void CXPButton::Draw(QPainter& p) {
   ++m_drawCount;
   const unsigned id = CurrentFace();
-  QPixmap picture;
   if (id || m_disabled) {
-    picture = QPixmap(size());
-    QPainter pp(&picture);
-    const QPixmap face = faces::Bitmap(id);
-    if (face.isNull())
-      CSkinPainter::PaintSystemFace(pp, picture.rect());
-    else
-      pp.drawPixmap(picture.rect(), face);
-    const QString caption = Caption();
-    if (!caption.isEmpty()) {
-      pp.setFont(m_captionFont);
-      pp.setPen(ToQColor(GetHover() ? m_hoverTextColor : m_normalTextColor));
-      wintext::DrawText(pp, picture.rect(), caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    }
-    pp.end();
-    m_lastPicture = picture;
-  } else {
+    // The face and its caption go straight onto the widget, so that what a
+    // painter is asked to draw is what shows; a copy is kept for a state
+    // without a face.
+    DrawFace(p, id);
+    m_lastPicture = QPixmap(size());
+    QPainter pp(&m_lastPicture);
+    DrawFace(pp, id);
+  } else if (!m_lastPicture.isNull()) {
     // A state without a face leaves the previous picture on screen.
-    picture = m_lastPicture;
+    p.drawPixmap(0, 0, m_lastPicture);
   }
-  if (!picture.isNull()) p.drawPixmap(0, 0, picture);
   if (m_linkedLabel) m_linkedLabel->InvalidateArea();
+}
+
+void CXPButton::DrawFace(QPainter& p, unsigned id) {
+  const QRect r(QPoint(0, 0), size());
+  const QPixmap face = faces::Bitmap(id);
+  if (face.isNull())
+    CSkinPainter::PaintSystemFace(p, r);
+  else
+    p.drawPixmap(r, face);
+  const QString caption = Caption();
+  if (!caption.isEmpty()) {
+    p.save();
+    p.setFont(m_captionFont);
+    p.setPen(ToQColor(GetHover() ? m_hoverTextColor : m_normalTextColor));
+    wintext::DrawText(p, r, caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    p.restore();
+  }
 }
 
 void CXPButton::PlayHoverSound() {

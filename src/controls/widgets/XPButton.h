@@ -90,6 +90,7 @@ class CXPButton : public QAbstractButton {
 
  private:
   void Draw(QPainter& p);
+  void DrawFace(QPainter& p, unsigned id);
   void PlayHoverSound();
 
   COLORREF m_normalTextColor = 0;

@@ -24,12 +24,13 @@ namespace {
 constexpr int kWidthUnits = 203;
 constexpr int kHeightUnits = 84;
 const QRect kPictureUnits(1, 6, 73, 71);
-const QRect kDeviceUnits(84, 23, 112, 8);
-const QRect kSoftwareUnits(84, 33, 112, 8);
-const QRect kNoticeUnits(84, 43, 108, 8);
-const QRect kSerialUnits(84, 54, 117, 8);
-const QRect kEmptyUnits(83, 6, 63, 8);
-const QRect kLinkUnits(84, 64, 119, 8);
+// The lines start clear of the picture's right edge (128 pixels from x 2).
+const QRect kDeviceUnits(87, 23, 112, 8);
+const QRect kSoftwareUnits(87, 33, 112, 8);
+const QRect kNoticeUnits(87, 43, 108, 8);
+const QRect kSerialUnits(87, 54, 114, 8);
+const QRect kEmptyUnits(87, 6, 63, 8);
+const QRect kLinkUnits(87, 64, 116, 8);
 const QRect kQuitUnits(146, 65, 50, 14);
 const QRect kHiddenUnits(147, 65, 50, 14);
 constexpr int kPictureFace = 275;

@@ -117,11 +117,11 @@ void CMixInPutCom::OnPaint() {
   p.drawPixmap(0, 0, faces::Bitmap(matrixtable::kPageBackground));
   const bool chinese = language::Chinese();
   p.setFont(chinese ? g_FontArial16Bold : g_MixerFont15);
-  const QFontMetrics fm(p.font());
   for (int r = 1; r <= matrixtable::kRows; ++r) {
     p.setPen(QColor::fromRgb(r == m_nHighlightRow ? kHighlightColour : kLabelColour));
-    // A label's top at its row's y, as the text cell is placed.
-    p.drawText(matrixtable::kLabelX, matrixtable::LabelY(r) + fm.ascent(),
+    p.drawText(QRect(matrixtable::kLabelX, matrixtable::LabelY(r), matrixtable::kLabelStripWidth - matrixtable::kLabelX,
+                     matrixtable::kLabelHeight),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
                language::Text(strid::kMatrixRowName + r - 1));
   }
 }

@@ -45,7 +45,8 @@ CAddSet_Dlg::CAddSet_Dlg(IPresetPanelOwner& owner, IPrompts& prompts, QWidget* p
   m_advanced = make(Px(36, 224, 37, 15));
   m_minimize = make(Px(139, 12, 8, 10));
   m_language = make(Px(59, 295, 37, 15));
-  m_link = make(Px(11, 7, 20, 15));
+  // Below the panel's title, which runs from its top-left corner.
+  m_link = make(Px(11, 12, 20, 15));
   m_close = make(Px(150, 9, 11, 11));
   connect(m_mode, &QAbstractButton::clicked, this, [this] { OnModeSelection(); });
   connect(m_return, &QAbstractButton::clicked, this, [this] { OnReturn(); });

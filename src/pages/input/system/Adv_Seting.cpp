@@ -88,18 +88,21 @@ CAdv_Seting::CAdv_Seting(IAdvSetingOwner& owner, IPrompts& prompts, CKTV_Data* r
   m_port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_port));
   m_port->installEventFilter(this);
   m_apply = button(Px(72, 45, 39, 12));
-  m_loadDefault = button(Px(11, 45, 39, 12));
+  m_loadDefault = button(Px(11, 45, 50, 12));
   m_display = button(Px(11, 110, 50, 9));
   m_quit = button(Px(530, 133, 39, 12));
-  field(m_noiseEdit, m_noiseSpin, Px(95, 79, 34, 10));
+  // Wide enough for "-65dBu".
+  field(m_noiseEdit, m_noiseSpin, Px(95, 79, 41, 10));
   field(m_attackEdit, m_attackSpin, Px(149, 127, 36, 10));
   field(m_releaseEdit, m_releaseSpin, Px(233, 127, 36, 10));
   field(m_thresholdEdit, m_thresholdSpin, Px(319, 127, 36, 10));
   field(m_voltageEdit, m_voltageSpin, Px(386, 127, 36, 10));
   m_list = new CListCtrlCl(this);
-  m_list->setGeometry(Px(150, 16, 133, 96));
+  // The list takes the room the template left right of it, so its names
+  // show whole; the graph moves along.
+  m_list->setGeometry(Px(150, 16, 188, 96));
   m_graph = new CCOM_EXT_LIMStatic(this);
-  m_graph->setGeometry(Px(292, 16, 128, 96));
+  m_graph->setGeometry(Px(345, 16, 128, 96));
   m_mixBox = new CAdv_ComBox(this);
   m_mixBox->setGeometry(Px(467, 187, 68, 12));
   m_mixBox->hide();  // opens the popup; no visible command shows it
@@ -206,12 +209,13 @@ void CAdv_Seting::OnInitDialog() {
   m_releaseSpin->SetRange32(CAdvSetingLogic::kReleaseShownMin, CAdvSetingLogic::kReleaseShownMax);
   m_list->setBackgroundRole(QPalette::Base);
   m_list->SetRowHeight(18);
-  // The template's widths shrunk to the list's pixel width, so the marks
-  // of columns 2 and 3 show without scrolling.
-  m_list->InsertColumn(0, Text(strid::kNetColChannel), LVCFMT_CENTER, 32);
-  m_list->InsertColumn(1, Text(strid::kNetColMap), LVCFMT_CENTER, 40);
-  m_list->InsertColumn(2, Text(strid::kNetEdit), LVCFMT_CENTER, 28);
-  m_list->InsertColumn(3, QString(), LVCFMT_CENTER, 30);
+  // Widths for the widest header and speaker-type name in either language
+  // at the list's font, within the list's width, so every column shows
+  // without scrolling.
+  m_list->InsertColumn(0, Text(strid::kNetColChannel), LVCFMT_CENTER, 53);
+  m_list->InsertColumn(1, Text(strid::kNetColMap), LVCFMT_CENTER, 86);
+  m_list->InsertColumn(2, Text(strid::kNetEdit), LVCFMT_CENTER, 32);
+  m_list->InsertColumn(3, QString(), LVCFMT_CENTER, 20);
   m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_list->SetFontHW(13, 0);
   for (int row = 0; row < CAdvSetingLogic::kRows; ++row) m_list->InsertItem(row, QStringLiteral("CH%1").arg(row + 1));

@@ -68,11 +68,12 @@ CCurSYSDlg::CCurSYSDlg(CKTV_Data* root, QWidget* parent) : QDialog(parent), m_lo
     m_curves[n]->setGeometry(Px(o.x() + 49, o.y() + 14, 67, 90));
   }
   const Qt::Alignment left = Qt::AlignLeft;
+  // The row names end clear of the groups' frames.
   for (int row = 0; row < 2; ++row) {
-    Label(this, language::Text(strid::kSysLevel), Px(8, row ? 167 : 47, 30, 10), left);
-    Label(this, language::Text(strid::kSysRatio), Px(8, row ? 191 : 74, 30, 10), left);
-    Label(this, language::Text(strid::kSysAttack), Px(8, row ? 217 : 100, 30, 10), left);
-    Label(this, language::Text(strid::kSysRelease), Px(8, row ? 244 : 126, 30, 10), left);
+    Label(this, language::Text(strid::kSysLevel), Px(6, row ? 167 : 47, 33, 10), left);
+    Label(this, language::Text(strid::kSysRatio), Px(6, row ? 191 : 74, 33, 10), left);
+    Label(this, language::Text(strid::kSysAttack), Px(6, row ? 217 : 100, 33, 10), left);
+    Label(this, language::Text(strid::kSysRelease), Px(6, row ? 244 : 126, 33, 10), left);
   }
   Label(this, language::Text(strid::kSysSource), Px(42, 7, 44, 10), Qt::AlignHCenter);
   Label(this, language::Text(strid::kSysNoiseGate), Px(130, 2, 44, 10), Qt::AlignHCenter);

@@ -60,8 +60,10 @@ constexpr CtrlRow kStrip[] = {
     {2826, 1, 47, 40, 65, K::Slider, true, {281, 281, 0, 358, 280, 0}, 0},
     {2827, 33, 50, 54, 9, K::NumEdit, true, {}, 0},
     {2829, 85, 112, 14, 14, K::NumSpin, false, {}, 0},
-    {2825, 37, 71, 24, 11, K::BitButton, true, {}, 0},
-    {1001, 37, 96, 25, 10, K::BitButton, true, {526, 527, 528}, 0},
+    // Phase and ON take the strip's room right of the fader, so their
+    // captions read at full size.
+    {2825, 33, 71, 34, 11, K::BitButton, true, {}, 0},
+    {1001, 33, 96, 34, 10, K::BitButton, true, {526, 527, 528}, 0},
     {2817, 26, 122, 44, 9, K::NumEdit, true, {}, 0},
     {2828, 85, 116, 14, 14, K::NumSpin, false, {}, 0},
     {2830, 78, 163, 21, 10, K::BitButton, false, {1018, 1018, 1018}, 0},

@@ -20,7 +20,6 @@ constexpr RowRecord kRowTable[kRows] = {
     {{2869, 2868, 2866, 2867}, 223, 223, 222},   {{2873, 2872, 2870, 2871}, 241, 241, 240},
     {{2877, 2876, 2874, 2875}, 262, 262, 261},   {{2881, 2880, 2878, 2879}, 280, 279, 278},
 };
-constexpr int kLabelY[kRows] = {10, 36, 65, 92, 120, 144, 172, 196, 226, 250, 280, 308, 337, 363, 398, 422};
 constexpr int kColumnX[kColumns] = {107, 205, 302, 400, 497, 595, 692, 790, 887, 985, 1082, 1179};
 
 constexpr int kTemplateHeight = 300;
@@ -28,13 +27,15 @@ constexpr int kTemplateHeight = 300;
 // and slider; each control is centred on its template box.
 constexpr int kSwitchUnits = 9, kEditUnits = 12, kSliderUnits = 14;
 constexpr int kSwitchW = 22, kSwitchH = 14;
-constexpr int kEditW = 24, kEditH = 18;
-constexpr int kSliderW = 54, kSliderH = 16;
-// Left to right: switch, edit (wide enough for "100"), slider ending at the
-// column's right edge; the edit lies above the slider where they meet.
+constexpr int kEditW = 28, kEditH = 18;
+constexpr int kSliderH = 16;
+// Left to right: switch, edit, slider ending at the column's right edge.
+// The edit is wide enough for "100" with the line edit's own margins, and
+// the fader starts where it ends, so a level never runs under the fader.
 constexpr int kSwitchX = 0;
 constexpr int kEditX = kSwitchX + kSwitchW;
-constexpr int kSliderX = kColumnWidth - kSliderW;
+constexpr int kSliderX = kEditX + kEditW;
+constexpr int kSliderW = kColumnWidth - kSliderX;
 
 bool IsRow(int row) { return row >= 1 && row <= kRows; }
 
@@ -63,7 +64,7 @@ Rect ColumnRect(int column) {
   return {x, kColumnTop, x + kColumnWidth, kColumnTop + kColumnHeight};
 }
 
-int LabelY(int row) { return kLabelY[IsRow(row) ? row - 1 : 0]; }
+int LabelY(int row) { return kColumnTop + Place(row).edit.top + (kEditH - kLabelHeight) / 2; }
 
 RowPlace Place(int row) {
   const RowRecord& r = kRowTable[IsRow(row) ? row - 1 : 0];

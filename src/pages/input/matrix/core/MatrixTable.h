@@ -40,7 +40,9 @@ int RowOfId(int id);
 int ColumnX(int column);
 Rect ColumnRect(int column);
 
-// Top of row r's label on the page.
+// Top of row r's label cell on the page: the cell (kLabelHeight high) is
+// centred on the row's level field, so the name sits on the row it names.
+inline constexpr int kLabelHeight = 18;
 int LabelY(int row);
 
 // Places inside a column, in pixels.

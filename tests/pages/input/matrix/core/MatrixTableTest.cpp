@@ -28,16 +28,19 @@ TEST(MatrixTableTest, EveryIdNamesOneRowAndRowsFitTheColumn) {
       EXPECT_LE(b.bottom, kColumnHeight);
     }
     EXPECT_EQ(p.slider.right, kColumnWidth);
-    EXPECT_EQ(p.slider.right - p.slider.left, 54);
     EXPECT_EQ(p.edit.left, p.switchBox.right) << "switch, edit and slider left to right";
+    EXPECT_EQ(p.slider.left, p.edit.right) << "the fader starts where the level ends";
+    EXPECT_GE(p.edit.right - p.edit.left, 28) << "room for \"100\"";
+    // The row's name is centred on its level field.
+    EXPECT_EQ(2 * LabelY(r) + kLabelHeight, 2 * (kColumnTop + p.edit.top) + (p.edit.bottom - p.edit.top));
     if (r > 1) {
       EXPECT_GT(p.edit.top, Place(r - 1).edit.top);
     }
   }
   EXPECT_EQ(RowOfId(2855), 10) << "row 10's slider has the Mixer button's id";
   EXPECT_EQ(RowOfId(1), 0);
-  EXPECT_EQ(LabelY(1), 10);
-  EXPECT_EQ(LabelY(16), 422);
+  EXPECT_EQ(LabelY(1), 8);
+  EXPECT_EQ(LabelY(16), 414);
 }
 
 TEST(MatrixTableTest, FacesOfCurrentAndOtherColumns) {
