@@ -10,6 +10,7 @@
 #include "controls/widgets/FontStatic.h"
 #include "controls/widgets/WinDrawText.h"
 #include "res/Language.h"
+#include "res/PixelRatio.h"
 #include "res/SkinPainter.h"
 #include "res/WinFont.h"
 
@@ -127,18 +128,19 @@ void CXPButton::Draw(QPainter& p) {
   const unsigned id = CurrentFace();
   QPixmap picture;
   if (id || m_disabled) {
-    picture = QPixmap(size());
+    const qreal ratio = pixelratio::Of(p);
+    picture = pixelratio::Canvas(size(), ratio);
     QPainter pp(&picture);
-    const QPixmap face = faces::Bitmap(id);
+    const QPixmap face = faces::Bitmap(id, ratio);
     if (face.isNull())
-      CSkinPainter::PaintSystemFace(pp, picture.rect());
+      CSkinPainter::PaintSystemFace(pp, rect());
     else
-      pp.drawPixmap(picture.rect(), face);
+      pp.drawPixmap(rect(), face);
     const QString caption = Caption();
     if (!caption.isEmpty()) {
       pp.setFont(m_captionFont);
       pp.setPen(ToQColor(GetHover() ? m_hoverTextColor : m_normalTextColor));
-      wintext::DrawText(pp, picture.rect(), caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      wintext::DrawText(pp, rect(), caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     pp.end();
     m_lastPicture = picture;
