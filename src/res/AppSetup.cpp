@@ -15,8 +15,11 @@ void PrepareProcess() {
   // Window sizes are fixed logical pixels and fonts are sized at 96 dpi; the
   // desktop's scale factor multiplies both, so on a screen scaled by 2 the
   // form covers the area it was laid out for and its captions keep their
-  // size. The faces are drawn at the screen's device pixel ratio.
-  qputenv("QT_FONT_DPI", "96");
+  // size. The faces are drawn at the screen's device pixel ratio. Fonts
+  // given in points are sized at 96 dpi by the attribute, not by
+  // QT_FONT_DPI: that variable would also stand in for the screen's own
+  // dpi, from which an X desktop's scale (Xft.dpi) is taken, and keep it at 1.
+  QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
   qunsetenv("QT_USE_PHYSICAL_DPI");
   // Whole factors only, and a half rounds down (1.25 and 1.5 give 1, 1.75
   // gives 2). The skin is drawn on a pixel grid: its one-pixel edges and

@@ -103,6 +103,27 @@ TEST_P(HighDensityDisplayTest, TheWindowCoversTwiceItsPixelsAndTheControlsAreWhe
   }
 }
 
+// The way an X desktop asks for the scale: Xft.dpi in the root window's
+// resources (192 dpi is 2 x 96), no variable for Qt.
+TEST(HighDensityDisplay, AnXDesktopAt192DpiScalesTheWindowByTwo) {
+  if (const std::string why = DisplaySession::SkipReason(); !why.empty()) GTEST_SKIP() << why;
+  e2e::SessionOptions options;
+  options.screenWidth = 2700;
+  options.screenHeight = 1600;
+  options.startApp = false;
+  DisplaySession s(options);
+  ASSERT_TRUE(s.Start());
+  std::string output;
+  if (s.Run({"xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+             "Xft.dpi:\t192\n"},
+            &output) != 0)
+    GTEST_SKIP() << "xprop is not installed: " << output;
+  ASSERT_TRUE(s.StartApp());
+  ASSERT_TRUE(s.WaitForOnlyMainWindow());
+  EXPECT_EQ(s.MainWindow().rect.width, 2564);
+  EXPECT_EQ(s.MainWindow().rect.height, 1464);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, HighDensityDisplayTest,
                          ::testing::Values(Language{"en", "en_US.UTF-8"},
                                            Language{"zh", "zh_CN.UTF-8"}),
