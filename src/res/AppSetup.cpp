@@ -12,12 +12,24 @@
 namespace appsetup {
 
 void PrepareProcess() {
-  // Window sizes are fixed pixels: no scaling by the screen, fonts at 96 dpi.
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  qputenv("QT_SCALE_FACTOR", "1");
-  qputenv("QT_FONT_DPI", "96");
+  // Window sizes are fixed logical pixels and fonts are sized at 96 dpi; the
+  // desktop's scale factor multiplies both, so on a screen scaled by 2 the
+  // form covers the area it was laid out for and its captions keep their
+  // size. The faces are drawn at the screen's device pixel ratio. Fonts
+  // given in points are sized at 96 dpi by the attribute, not by
+  // QT_FONT_DPI: that variable would also stand in for the screen's own
+  // dpi, from which an X desktop's scale (Xft.dpi) is taken, and keep it at 1.
+  QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
   qunsetenv("QT_USE_PHYSICAL_DPI");
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  // Whole factors only, and a half rounds down (1.25 and 1.5 give 1, 1.75
+  // gives 2). The skin is drawn on a pixel grid: its one-pixel edges and
+  // separators land on whole device pixels only at a whole factor; at 1.5
+  // each would be one and a half pixels, smeared over two, unevenly along
+  // the form. And the form has a fixed size: at a factor rounded up from 1.5
+  // it would be wider than the screen it came from (2564 device pixels on a
+  // 2560 one), while at the lower factor it is a little small but whole.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
 }
 
 void CreateGlobalObjects() {

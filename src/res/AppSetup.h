@@ -46,7 +46,7 @@ inline QFont& g_FontDialog16 = g_AppGraphics.dialogFont16;
 inline QFont& g_FontArial16Bold = g_AppGraphics.boldFont16;
 
 namespace appsetup {
-// Before the QApplication exists: pixel-exact scaling and 96-dpi fonts.
+// Before the QApplication exists: the desktop's scale factor, whole, and 96-dpi fonts.
 void PrepareProcess();
 // After it exists: style, font substitutes, default font and the
 // process-wide fonts and brush.

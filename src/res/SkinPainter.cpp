@@ -15,6 +15,7 @@
 
 #include "model/GlobalObjects.h"
 #include "model/ProcessState.h"
+#include "res/PixelRatio.h"
 #include "res/core/CaptionFit.h"
 #include "res/core/StringTable.h"
 
@@ -24,8 +25,8 @@ QColor FromArgb(uint32_t v) {
   return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, (v >> 24) & 0xFF);
 }
 
-QHash<qint64, QPixmap>& Cache() {
-  static QHash<qint64, QPixmap> cache;
+QHash<QString, QPixmap>& Cache() {
+  static QHash<QString, QPixmap> cache;
   return cache;
 }
 
@@ -391,11 +392,20 @@ void CSkinPainter::Paint(QPainter& p, const QRect& r, const SkinFace& face, bool
 QPixmap CSkinPainter::Face(SkinRes res, int id) { return Face(res, id, g_Chinese != 0); }
 
 QPixmap CSkinPainter::Face(SkinRes res, int id, bool chinese) {
+  return Face(res, id, chinese, pixelratio::Default());
+}
+
+QPixmap CSkinPainter::Face(SkinRes res, int id, bool chinese, qreal ratio) {
   if (id <= 0) return {};
+  ratio = std::max<qreal>(1, ratio);
   const SkinFace* face = CSkinManifest::Find(res, id);
   // Faces of one language do not change with the flag; only shared faces do.
   const bool lang = face && face->lang == SkinLang::Any ? chinese : false;
-  const qint64 key = (qint64(id) * 2 + (res == SkinRes::Png ? 1 : 0)) * 2 + (lang ? 1 : 0);
+  const QString key = QStringLiteral("%1/%2/%3@%4")
+                          .arg(res == SkinRes::Png ? 1 : 0)
+                          .arg(id)
+                          .arg(lang ? 1 : 0)
+                          .arg(ratio);
   auto& cache = Cache();
   auto it = cache.constFind(key);
   if (it != cache.cend()) return *it;
@@ -408,10 +418,12 @@ QPixmap CSkinPainter::Face(SkinRes res, int id, bool chinese) {
   QPixmap pm;
   if (QFile::exists(file)) pm.load(file);
   if (pm.isNull() && face) {
-    pm = QPixmap(face->width, face->height);
-    pm.fill(Qt::transparent);
+    // Drawn in logical pixels on a denser canvas: the painter scales every
+    // line, curve and caption to the device pixels, nothing is blown up.
+    pm = pixelratio::Canvas(QSize(face->width, face->height), ratio);
     QPainter p(&pm);
-    Paint(p, pm.rect(), *face, face->lang == SkinLang::Any ? chinese : face->lang == SkinLang::Chinese);
+    Paint(p, QRect(0, 0, face->width, face->height), *face,
+          face->lang == SkinLang::Any ? chinese : face->lang == SkinLang::Chinese);
   }
   cache.insert(key, pm);
   return pm;
@@ -419,8 +431,7 @@ QPixmap CSkinPainter::Face(SkinRes res, int id, bool chinese) {
 
 QSize CSkinPainter::FaceSize(SkinRes res, int id) {
   if (const SkinFace* f = CSkinManifest::Find(res, id)) return QSize(f->width, f->height);
-  QPixmap pm = Face(res, id, false);
-  return pm.isNull() ? QSize() : pm.size();
+  return pixelratio::LogicalSize(Face(res, id, false));
 }
 
 void CSkinPainter::ClearCache() { Cache().clear(); }

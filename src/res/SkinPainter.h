@@ -17,8 +17,12 @@ class CSkinPainter {
  public:
   // The face of a type and id in the current language (g_Chinese). A null
   // pixmap when the id names no face; callers then draw the system button face.
+  // A drawn face has `ratio` device pixels to each of its logical ones
+  // (pixelratio::Default() when not given), its manifest size in logical
+  // pixels; a compiled-in image keeps its own size at ratio 1.
   static QPixmap Face(SkinRes res, int id);
   static QPixmap Face(SkinRes res, int id, bool chinese);
+  static QPixmap Face(SkinRes res, int id, bool chinese, qreal ratio);
   // Manifest size of the face; an invalid size for an unknown id.
   static QSize FaceSize(SkinRes res, int id);
   // Paints a face description into a rectangle.

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto app = appsetup::StartApplication(argc, argv, true);
-  const QPixmap face = CSkinPainter::Face(SkinRes::Bitmap, kAboutPictureFace, false);
+  const QPixmap face = CSkinPainter::Face(SkinRes::Bitmap, kAboutPictureFace, false, 1);
   // A face of another size would be a changed skin: the icon theme's folder
   // names the size, so say so rather than install a wrong one.
   if (face.width() != kIconSize || face.height() != kIconSize) {

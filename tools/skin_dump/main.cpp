@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     else
       langs = {f.lang == SkinLang::Chinese};
     for (bool zh : langs) {
-      const QPixmap pm = CSkinPainter::Face(f.res, f.id, zh);
+      const QPixmap pm = CSkinPainter::Face(f.res, f.id, zh, 1);
       const QString suffix = zh ? QStringLiteral("_zh") : QStringLiteral("_en");
       // Bitmap and PNG ids are separate spaces, so the file names say which.
       const QString name = (f.res == SkinRes::Png ? QStringLiteral("png") : QStringLiteral("bmp")) +

@@ -9,6 +9,7 @@
 #include "controls/fields/NumSpin.h"
 #include "controls/widgets/FaceSource.h"
 #include "controls/widgets/WinDrawText.h"
+#include "res/PixelRatio.h"
 #include "res/SkinPainter.h"
 
 CSpinBtn::CSpinBtn(QWidget* parent) : QAbstractButton(parent) {
@@ -37,7 +38,7 @@ void CSpinBtn::SetBitmaps(int idle, int left, int middle, int right) {
   m_bitmaps[2] = middle;
   m_bitmaps[3] = right;
   const QPixmap face = faces::Bitmap(static_cast<unsigned>(idle));
-  if (!face.isNull()) resize(face.size());
+  if (!face.isNull()) resize(pixelratio::LogicalSize(face));
   LayoutZones();
   update();
 }
@@ -198,7 +199,8 @@ void CSpinBtn::OnPaint() {
 void CSpinBtn::DrawItem(QPainter& p) {
   const QRect r = rect();
   const int id = CurrentFace();
-  const QPixmap face = id > 0 ? faces::Bitmap(static_cast<unsigned>(id)) : QPixmap();
+  const QPixmap face =
+      id > 0 ? faces::Bitmap(static_cast<unsigned>(id), pixelratio::Of(p)) : QPixmap();
   if (face.isNull())
     CSkinPainter::PaintSystemFace(p, r);
   else

@@ -9,6 +9,7 @@
 #include "controls/widgets/SystemButton.h"
 #include "controls/widgets/WinDrawText.h"
 #include "res/Language.h"
+#include "res/PixelRatio.h"
 #include "res/SkinPainter.h"
 
 CBitButton::CBitButton(QWidget* parent) : QAbstractButton(parent) { setAttribute(Qt::WA_Hover, false); }
@@ -170,7 +171,7 @@ void CBitButton::OnPaint() {
 void CBitButton::DrawItem(QPainter& p) {
   const QRect r = rect();
   const unsigned id = CurrentFace();
-  const QPixmap face = faces::Bitmap(id);
+  const QPixmap face = faces::Bitmap(id, pixelratio::Of(p));
   if (face.isNull())
     CSkinPainter::PaintSystemFace(p, r);
   else

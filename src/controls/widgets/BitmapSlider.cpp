@@ -9,6 +9,7 @@
 
 #include "controls/widgets/FaceSource.h"
 #include "controls/widgets/core/SliderModes.h"
+#include "res/PixelRatio.h"
 
 CBitmapSlider::CBitmapSlider(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::ClickFocus);
@@ -97,8 +98,11 @@ bool CBitmapSlider::LoadFace(unsigned id, Face& f, bool transparent, COLORREF co
   if (transparent) {
     QColor key;
     if (colour == 0xFF000000u) {
+      // (x, y) is a logical pixel: the key is read where it lands in the face.
       const QImage img = pm.toImage();
-      key = img.pixelColor(std::clamp(x, 0, img.width() - 1), std::clamp(y, 0, img.height() - 1));
+      const qreal ratio = pm.devicePixelRatio();
+      key = img.pixelColor(std::clamp(int(x * ratio), 0, img.width() - 1),
+                           std::clamp(int(y * ratio), 0, img.height() - 1));
     } else {
       key = ToQColor(colour);
     }
@@ -124,14 +128,15 @@ bool CBitmapSlider::SetBitmapChannel(unsigned channelId, unsigned activeId, bool
   }
   if (activeId != 0) {
     if (!LoadFace(activeId, m_activeChannel, transparent, colour, pixelX, pixelY) ||
-        m_activeChannel.image.size() != m_channel.image.size()) {
+        pixelratio::LogicalSize(m_activeChannel.image) !=
+            pixelratio::LogicalSize(m_channel.image)) {
       m_channel = m_activeChannel = Face{};
       update();
       return false;
     }
     m_hasActiveChannel = true;
   }
-  const QSize size = m_channel.image.size();
+  const QSize size = pixelratio::LogicalSize(m_channel.image);
   m_geo.channelWidth = size.width();
   m_geo.channelHeight = size.height();
   resize(size);
@@ -168,8 +173,8 @@ bool CBitmapSlider::SetBitmapThumb(unsigned thumbId, unsigned activeId, bool tra
     m_geo.channelWidth = width();
     m_geo.channelHeight = height();
   }
-  m_geo.thumbWidth = m_thumb.image.width();
-  m_geo.thumbHeight = m_thumb.image.height();
+  m_geo.thumbWidth = pixelratio::LogicalSize(m_thumb.image).width();
+  m_geo.thumbHeight = pixelratio::LogicalSize(m_thumb.image).height();
   m_thumbTransparent = transparent;
   m_thumbLoaded = true;
   m_thumbId = thumbId;
@@ -244,13 +249,18 @@ void CBitmapSlider::paintEvent(QPaintEvent*) { OnPaint(); }
 void CBitmapSlider::DrawFace(QPainter& p, const Face& f, bool transparent, const QRect& target,
                              const QRect& source) const {
   if (target.isEmpty()) return;
-  p.drawPixmap(target, transparent ? f.keyed : f.image, source);
+  // `source` is in the face's logical pixels; the pixmap counts device ones.
+  const QPixmap& pm = transparent ? f.keyed : f.image;
+  const qreal ratio = pm.devicePixelRatio();
+  p.drawPixmap(QRectF(target), pm,
+               QRectF(source.x() * ratio, source.y() * ratio, source.width() * ratio,
+                      source.height() * ratio));
 }
 
 void CBitmapSlider::OnPaint() {
   QPainter p(this);
   if (m_channelLoaded) {
-    const QRect all = m_channel.image.rect();
+    const QRect all = pixelratio::LogicalRect(m_channel.image);
     if (m_hasActiveChannel && m_enabled) {
       // The active channel shows on the near side of the thumb.
       const int t = std::clamp(ThumbPixel(), 0, m_geo.vertical ? all.height() : all.width());
@@ -272,10 +282,10 @@ void CBitmapSlider::OnPaint() {
   if (m_thumbLoaded && m_enabled) {
     const bool active = m_hasActiveThumb && (m_dragging || m_activeLook);
     const Face& f = active ? m_activeThumb : m_thumb;
-    DrawFace(p, f, m_thumbTransparent, thumb, f.image.rect());
+    DrawFace(p, f, m_thumbTransparent, thumb, pixelratio::LogicalRect(f.image));
   } else if (!m_disabledThumb.image.isNull()) {
-    DrawFace(p, m_disabledThumb, m_thumbTransparent, QRect(thumb.topLeft(), m_disabledThumb.image.size()),
-             m_disabledThumb.image.rect());
+    const QRect face = pixelratio::LogicalRect(m_disabledThumb.image);
+    DrawFace(p, m_disabledThumb, m_thumbTransparent, face.translated(thumb.topLeft()), face);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "controls/widgets/SystemButton.h"
 #include "controls/widgets/WinDefs.h"
 #include "model/ProcessState.h"
+#include "res/PixelRatio.h"
 
 CBtnPng::CBtnPng(QWidget* parent) : QAbstractButton(parent), m_tracker(this) {
   setAttribute(Qt::WA_Hover, false);
@@ -42,7 +43,7 @@ void CBtnPng::Load(int first, std::initializer_list<unsigned> ids) {
 
 void CBtnPng::FitTo(int state) {
   const QImage& img = m_images[static_cast<size_t>(state)];
-  if (!img.isNull()) m_faceSize = img.size();
+  if (!img.isNull()) m_faceSize = pixelratio::LogicalSize(img);
   if (m_faceSize.isValid()) resize(m_faceSize);
   raise();
 }

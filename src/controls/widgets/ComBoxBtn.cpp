@@ -11,6 +11,7 @@
 #include "controls/widgets/SystemButton.h"
 #include "controls/widgets/WinDrawText.h"
 #include "model/ProcessState.h"
+#include "res/PixelRatio.h"
 #include "res/SkinPainter.h"
 #include "res/WinFont.h"
 
@@ -64,7 +65,8 @@ void CComBoxBtn::FitToFace() {
   const unsigned id = CurrentFace();
   if (m_drawMode == 0 && id) {
     const QPixmap face = faces::Bitmap(id);
-    if (!face.isNull() && face.size() != size()) resize(face.size());
+    if (!face.isNull() && pixelratio::LogicalSize(face) != size())
+      resize(pixelratio::LogicalSize(face));
   }
   update();
 }
@@ -209,7 +211,7 @@ void CComBoxBtn::OnPaint() {
 
 void CComBoxBtn::DrawItem(QPainter& p) {
   const unsigned id = CurrentFace();
-  const QPixmap face = id ? faces::Bitmap(id) : QPixmap();
+  const QPixmap face = id ? faces::Bitmap(id, pixelratio::Of(p)) : QPixmap();
   if (face.isNull())
     CSkinPainter::PaintSystemFace(p, rect());
   else

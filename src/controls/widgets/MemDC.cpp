@@ -3,6 +3,8 @@
 #include <QPaintDevice>
 #include <cassert>
 
+#include "res/PixelRatio.h"
+
 CMemDC::CMemDC(QPainter* target, const QRect* rect, bool copyBackground) : m_targetDC(target) {
   Begin(rect, copyBackground, Mode::Rect);
 }
@@ -13,8 +15,11 @@ QRect CMemDC::TargetClipBox(QPainter* target) {
   QPaintDevice* dev = target->device();
   QRect box;
   if (dev) {
-    // The device in logical units of the target.
-    const QRect devRect(0, 0, dev->width(), dev->height());
+    // The device in logical units of the target (a widget counts logical
+    // pixels; a picture counts device ones).
+    const qreal ratio =
+        dev->devType() == QInternal::Widget ? 1 : std::max<qreal>(1, dev->devicePixelRatioF());
+    const QRect devRect(0, 0, qRound(dev->width() / ratio), qRound(dev->height() / ratio));
     box = target->transform().isInvertible()
               ? target->transform().inverted().mapRect(devRect)
               : devRect;
@@ -44,8 +49,11 @@ void CMemDC::Begin(const QRect* rect, bool copyBackground, Mode mode) {
   m_keepMapping = mode == Mode::Rect;
   const bool keepMapping = m_keepMapping;
   m_deviceRect = keepMapping ? m_targetDC->transform().mapRect(m_drawRect) : m_drawRect;
-  m_offscreenBitmap = QPixmap(std::max(1, m_deviceRect.width()), std::max(1, m_deviceRect.height()));
-  m_offscreenBitmap.fill(Qt::transparent);
+  // As dense as the target: a picture with fewer pixels would be blown up
+  // when copied onto a screen the desktop scales.
+  m_offscreenBitmap = pixelratio::Canvas(
+      QSize(std::max(1, m_deviceRect.width()), std::max(1, m_deviceRect.height())),
+      pixelratio::Of(*m_targetDC));
   begin(&m_offscreenBitmap);
   QTransform t = QTransform::fromTranslate(-m_deviceRect.left(), -m_deviceRect.top());
   if (keepMapping) t = m_targetDC->transform() * t;

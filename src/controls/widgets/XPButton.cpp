@@ -10,6 +10,7 @@
 #include "controls/widgets/FontStatic.h"
 #include "controls/widgets/WinDrawText.h"
 #include "res/Language.h"
+#include "res/PixelRatio.h"
 #include "res/SkinPainter.h"
 #include "res/WinFont.h"
 
@@ -128,9 +129,9 @@ void CXPButton::Draw(QPainter& p) {
   if (id || m_disabled) {
     // The face and its caption go straight onto the widget, so that what a
     // painter is asked to draw is what shows; a copy is kept for a state
-    // without a face.
+    // without a face, as dense as the screen.
     DrawFace(p, id);
-    m_lastPicture = QPixmap(size());
+    m_lastPicture = pixelratio::Canvas(size(), pixelratio::Of(p));
     QPainter pp(&m_lastPicture);
     DrawFace(pp, id);
   } else if (!m_lastPicture.isNull()) {
@@ -142,7 +143,7 @@ void CXPButton::Draw(QPainter& p) {
 
 void CXPButton::DrawFace(QPainter& p, unsigned id) {
   const QRect r(QPoint(0, 0), size());
-  const QPixmap face = faces::Bitmap(id);
+  const QPixmap face = faces::Bitmap(id, pixelratio::Of(p));
   if (face.isNull())
     CSkinPainter::PaintSystemFace(p, r);
   else

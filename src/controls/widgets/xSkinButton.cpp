@@ -11,6 +11,7 @@
 #include <qdrawutil.h>
 
 #include "controls/widgets/FaceSource.h"
+#include "res/PixelRatio.h"
 #include "res/SkinPainter.h"
 #include "res/WinFont.h"
 
@@ -43,7 +44,8 @@ void CxSkinButton::SetSkin(unsigned normal, unsigned pressed, unsigned hover, un
   m_focusMargin = focusMargin < 0 ? 0 : focusMargin;
   m_mask = QImage();
   if (mask) {
-    const QPixmap pm = faces::Bitmap(mask);
+    // The mask shapes the window, whose region is in logical pixels.
+    const QPixmap pm = faces::Bitmap(mask, 1);
     if (!pm.isNull()) m_mask = pm.toImage().convertToFormat(QImage::Format_RGB32);
   }
   if (!m_mask.isNull()) {
@@ -193,9 +195,13 @@ void CxSkinButton::DrawBitmap(QPainter& p, const QPixmap& bmp, const QRect& r) {
     return;
   }
   if (!m_mask.isNull()) {
-    // Mask white keeps what was there, mask black shows the image.
-    const QSize size = m_drawMode == 1 ? r.size() : bmp.size();
+    // Mask white keeps what was there, mask black shows the image. Both are
+    // brought to the image's device pixels; the mask is a logical one.
+    const qreal ratio = bmp.devicePixelRatio();
+    const QSize logical = m_drawMode == 1 ? r.size() : pixelratio::LogicalSize(bmp);
+    const QSize size = logical * ratio;
     QImage img = bmp.toImage().convertToFormat(QImage::Format_ARGB32).scaled(size);
+    img.setDevicePixelRatio(ratio);
     const QImage mask = m_mask.scaled(size);
     for (int y = 0; y < size.height(); ++y) {
       QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));

@@ -18,6 +18,7 @@
 #include "presets/grid/InPlaceEdit.h"
 #include "presets/grid/core/GridTextFile.h"
 #include "res/Language.h"
+#include "res/PixelRatio.h"
 #include "res/WinFont.h"
 #include "res/core/StringTable.h"
 
@@ -519,7 +520,8 @@ QPixmap CGridCtrl::BuildDragImage(QPoint* hotSpot) const {
   GridRect rc;
   if (!GetCellRect(GetFocusCell(), rc)) return {};
   const int w = rc.right - rc.left + 1, h = rc.bottom - rc.top + 1;
-  QPixmap pm(w, h);
+  // As dense as the screen the grid is on, so the dragged cell's text stays sharp.
+  QPixmap pm = pixelratio::Canvas(QSize(w, h), devicePixelRatioF());
   pm.fill(ToQColor(GetTextBkColor()));
   {
     QPainter p(&pm);

@@ -8,6 +8,7 @@
 #include "controls/widgets/WinDefs.h"
 #include "model/ProcessState.h"
 #include "pages/input/inputpage/core/ConnectorButtons.h"
+#include "res/PixelRatio.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ CInMode_Dlg::~CInMode_Dlg() = default;
 void CInMode_Dlg::OnInitDialog() {
   const QImage picture = faces::Png(kPicture);
   // The panel keeps its picture's size whatever the template gives.
-  resize(picture.isNull() ? QSize(860, 175) : picture.size());
+  resize(picture.isNull() ? QSize(860, 175) : pixelratio::LogicalSize(picture));
   for (const connector::Button& row : connector::Buttons()) {
     auto* b = new CBtnPng(this);
     SetDlgCtrlID(b, row.id);

@@ -4,13 +4,14 @@
 
 #include "controls/widgets/FaceSource.h"
 #include "pages/input/inputpage/InputPageLayout.h"
+#include "res/PixelRatio.h"
 #include "res/SkinPainter.h"
 #include "res/core/StringTable.h"
 
-QPixmap inputpagefaces::Draw(unsigned id) {
+QPixmap inputpagefaces::Draw(unsigned id, qreal ratio) {
   if (id != 383 && id != 389) return {};
   using namespace inputlayout;
-  QPixmap pm(kWidth, kHeight);
+  QPixmap pm = pixelratio::Canvas(QSize(kWidth, kHeight), ratio);
   pm.fill(QColor(227, 228, 238));
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -28,5 +29,6 @@ QPixmap inputpagefaces::Draw(unsigned id) {
 }
 
 void inputpagefaces::Register() {
-  for (unsigned id : {383u, 389u}) faces::RegisterBitmap(id, Draw(id));
+  for (unsigned id : {383u, 389u})
+    faces::RegisterBitmap(id, [id](qreal ratio) { return Draw(id, ratio); });
 }

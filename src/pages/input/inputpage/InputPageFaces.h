@@ -10,7 +10,7 @@
 namespace inputpagefaces {
 
 // The drawing of 383 or 389; null for any other id.
-QPixmap Draw(unsigned id);
+QPixmap Draw(unsigned id, qreal ratio = 1);
 // Registers both drawings as their bitmap faces.
 void Register();
 

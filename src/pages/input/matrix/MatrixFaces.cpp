@@ -6,6 +6,7 @@
 
 #include "controls/widgets/FaceSource.h"
 #include "pages/input/matrix/core/MatrixTable.h"
+#include "res/PixelRatio.h"
 
 namespace {
 
@@ -13,30 +14,33 @@ constexpr unsigned kOtherColumn = 995;
 constexpr unsigned kCurrentColumn = 1172;
 constexpr int kColumnFaceHeight = 440;
 
-QPixmap PageFace() {
-  QPixmap pm(matrixtable::kPageWidth, matrixtable::kPageHeight);
+QPixmap PageFace(qreal ratio) {
+  const QRect all(0, 0, matrixtable::kPageWidth, matrixtable::kPageHeight);
+  QPixmap pm = pixelratio::Canvas(all.size(), ratio);
   QPainter p(&pm);
-  QLinearGradient g(0, 0, 0, pm.height());
+  QLinearGradient g(0, 0, 0, all.height());
   g.setColorAt(0, QColor(38, 42, 50));
   g.setColorAt(1, QColor(24, 27, 33));
-  p.fillRect(pm.rect(), g);
+  p.fillRect(all, g);
   p.setPen(QColor(60, 66, 78));
-  p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
+  p.drawRect(all.adjusted(0, 0, -1, -1));
   // The label strip's edge.
-  p.drawLine(matrixtable::kLabelStripWidth - 4, 6, matrixtable::kLabelStripWidth - 4, pm.height() - 7);
+  p.drawLine(matrixtable::kLabelStripWidth - 4, 6, matrixtable::kLabelStripWidth - 4,
+             all.height() - 7);
   return pm;
 }
 
-QPixmap ColumnFace(bool current) {
-  QPixmap pm(matrixtable::kColumnWidth, kColumnFaceHeight);
+QPixmap ColumnFace(bool current, qreal ratio) {
+  const QRect all(0, 0, matrixtable::kColumnWidth, kColumnFaceHeight);
+  QPixmap pm = pixelratio::Canvas(all.size(), ratio);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing, true);
-  QLinearGradient g(0, 0, 0, pm.height());
+  QLinearGradient g(0, 0, 0, all.height());
   g.setColorAt(0, current ? QColor(62, 72, 92) : QColor(46, 51, 61));
   g.setColorAt(1, current ? QColor(40, 48, 64) : QColor(32, 36, 44));
-  p.fillRect(pm.rect(), g);
+  p.fillRect(all, g);
   p.setPen(current ? QColor(120, 160, 220) : QColor(70, 76, 88));
-  p.drawRect(QRectF(pm.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+  p.drawRect(QRectF(all).adjusted(0.5, 0.5, -0.5, -0.5));
   // A well behind each level field, so its text reads in both colours. Not
   // the skin's PaintWell: that slate is for light faces and would all but
   // vanish on this dark column; here the well has to be darker still.
@@ -54,9 +58,10 @@ QPixmap ColumnFace(bool current) {
 namespace matrixfaces {
 
 void Register() {
-  faces::RegisterBitmap(matrixtable::kPageBackground, PageFace());
-  faces::RegisterBitmap(kOtherColumn, ColumnFace(false));
-  faces::RegisterBitmap(kCurrentColumn, ColumnFace(true));
+  // Drawn at the ratio each screen asks for.
+  faces::RegisterBitmap(matrixtable::kPageBackground, faces::Drawer(PageFace));
+  faces::RegisterBitmap(kOtherColumn, [](qreal ratio) { return ColumnFace(false, ratio); });
+  faces::RegisterBitmap(kCurrentColumn, [](qreal ratio) { return ColumnFace(true, ratio); });
 }
 
 }  // namespace matrixfaces

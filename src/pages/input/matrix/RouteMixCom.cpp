@@ -13,6 +13,7 @@
 #include "controls/widgets/WinDefs.h"
 #include "res/AppSetup.h"
 #include "res/Language.h"
+#include "res/PixelRatio.h"
 #include "res/core/StringTable.h"
 
 namespace {
@@ -216,8 +217,9 @@ void CRouteMixCom::paintEvent(QPaintEvent*) { OnPaint(); }
 
 void CRouteMixCom::OnPaint() {
   QPainter p(this);
-  const QPixmap back = faces::Bitmap(BackgroundFace());
+  const QPixmap back = faces::Bitmap(BackgroundFace(), pixelratio::Of(p));
   p.drawPixmap(0, 0, back);
   // The face is a pixel shorter than the column.
-  if (back.height() < height()) p.fillRect(0, back.height(), width(), height() - back.height(), Qt::black);
+  const int faceHeight = pixelratio::LogicalSize(back).height();
+  if (faceHeight < height()) p.fillRect(0, faceHeight, width(), height() - faceHeight, Qt::black);
 }

@@ -8,6 +8,7 @@
 
 #include "controls/widgets/FaceSource.h"
 #include "pages/input/settings/core/SettingsLayout.h"
+#include "res/PixelRatio.h"
 #include "res/core/StringTable.h"
 
 namespace {
@@ -24,17 +25,17 @@ void Label(QPainter& p, int right, const settingslayout::PixelRect& row, const Q
   p.drawText(QRect(8, row.y - 4, right - 8, row.h + 8), Qt::AlignRight | Qt::AlignVCenter, text);
 }
 
-QPixmap Back(bool chinese) {
+QPixmap Back(bool chinese, qreal ratio) {
   using settingslayout::ToPixels;
-  QPixmap pm(247, 139);
+  QPixmap pm = pixelratio::Canvas(QSize(247, 139), ratio);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing, true);
   QLinearGradient g(0, 0, 0, 139);
   g.setColorAt(0, QColor(52, 57, 67));
   g.setColorAt(1, QColor(30, 33, 40));
-  p.fillRect(pm.rect(), g);
+  p.fillRect(QRect(0, 0, 247, 139), g);
   p.setPen(QColor(78, 85, 98));
-  p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
+  p.drawRect(0, 0, 246, 138);
   // The well the attenuation field sits in, sunk by a dark upper edge.
   const settingslayout::PixelRect atten = ToPixels(95, 31, 88, 12);
   const QRectF well(atten.x - 3.5, atten.y - 3.5, atten.w + 7, atten.h + 7);
@@ -51,9 +52,8 @@ QPixmap Back(bool chinese) {
 
 // A slide switch: off shows a light knob on the left of a grey track, on a
 // green knob on the right of a dark green track.
-QPixmap Switch(bool on) {
-  QPixmap pm(46, 22);
-  pm.fill(Qt::transparent);
+QPixmap Switch(bool on, qreal ratio) {
+  QPixmap pm = pixelratio::Canvas(QSize(46, 22), ratio);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing, true);
   const QRectF track(1.5, 3.5, 43, 15);
@@ -72,15 +72,15 @@ QPixmap Switch(bool on) {
 
 }  // namespace
 
-QPixmap settingsfaces::Draw(unsigned id) {
+QPixmap settingsfaces::Draw(unsigned id, qreal ratio) {
   switch (id) {
-    case 1190: return Back(true);
-    case 1191: return Back(false);
-    case 1215: return Switch(false);
-    case 1216: return Switch(true);
+    case 1190: return Back(true, ratio);
+    case 1191: return Back(false, ratio);
+    case 1215: return Switch(false, ratio);
+    case 1216: return Switch(true, ratio);
     case 1260: {
       // Plain, in the dialog colour, so the dark prompt text stays readable.
-      QPixmap pm(247, 139);
+      QPixmap pm = pixelratio::Canvas(QSize(247, 139), ratio);
       pm.fill(QColor(227, 228, 238));
       return pm;
     }
@@ -92,6 +92,6 @@ void settingsfaces::Register() {
   for (unsigned id : {1190u, 1191u, 1215u, 1216u, 1260u}) {
     // A real picture compiled in for the id wins over these drawings.
     if (QFile::exists(QStringLiteral(":/skins/bitmap/%1.png").arg(id))) continue;
-    faces::RegisterBitmap(id, Draw(id));
+    faces::RegisterBitmap(id, [id](qreal ratio) { return Draw(id, ratio); });
   }
 }

@@ -11,7 +11,7 @@
 namespace settingsfaces {
 
 // The drawing of one of the ids above; null for any other id.
-QPixmap Draw(unsigned id);
+QPixmap Draw(unsigned id, qreal ratio = 1);
 // Registers every drawing above as its bitmap face, except where a real
 // picture of the id is compiled in.
 void Register();
