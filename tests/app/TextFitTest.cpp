@@ -301,13 +301,13 @@ TEST_F(TextFitTest, EveryTextOnEveryScreenFitsItsBoxSitsOnItsRowAndCanBeRead) {
       if (!shown) page->hide();
     }
     {
-      CAdv_Seting net(*view(), prompts, &app->Doc()->Tree(), view());
+      CAdv_Seting net(view()->SystemDialogs(), prompts, &app->Doc()->Tree(), view());
       net.show();
       Idle();
       Audit("network", chinese, &net);
     }
     {
-      CAddSet_Dlg panel(*view(), prompts, view());
+      CAddSet_Dlg panel(view()->SystemDialogs(), prompts, view());
       panel.show();
       Idle();
       Audit("preset-panel", chinese, &panel);
