@@ -1,7 +1,8 @@
 // The pages and panels of the main form as the owner classes reach them:
 // the output page, the mixing matrix, the 12 strips, the master panel, the delay page and
-// the data-transmission window. The view makes them at form set-up and
-// keeps them (they are its children); the owners read the pointers at each
+// the data-transmission window. They are made at form set-up (the output
+// pages and the matrix by FormPagesOps, which holds this) and are the view's
+// children; the owners read the pointers at each
 // call, so a page not made yet is null and is skipped.
 //
 // UI thread only.

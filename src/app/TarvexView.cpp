@@ -3,17 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QTimerEvent>
-#include <QWindow>
-#include <algorithm>
-#include <filesystem>
 
-#include "app/AboutDlg.h"
 #include "app/DisplayDlg.h"
 #include "app/QtTranslations.h"
 #include "app/UpgradeDlg.h"
@@ -24,16 +17,12 @@
 #include "logic/Prompts.h"
 #include "logic/TarvexDoc.h"
 #include "logic/ViewTextIds.h"
-#include "controls/fields/FStatic.h"
 #include "controls/fields/FieldPrompt.h"
-#include "controls/fields/NumEdit.h"
 #include "controls/widgets/BitButton.h"
 #include "controls/widgets/ComBoxBtn.h"
 #include "controls/widgets/EnTabCtrl.h"
-#include "controls/widgets/FaceSource.h"
 #include "controls/widgets/GradientProgressCtrl.h"
 #include "controls/widgets/ShowLink.h"
-#include "controls/widgets/WinDefs.h"
 #include "controls/widgets/XPButton.h"
 #include "link/DeviceClaim.h"
 #include "link/LinkFlags.h"
@@ -43,32 +32,17 @@
 #include "model/DeviceImage.h"
 #include "model/FrameBuilder.h"
 #include "model/GlobalObjects.h"
-#include "model/KTV_Data.h"
-#include "model/KTV_OutData.h"
 #include "model/LinkTables.h"
 #include "model/ProcessState.h"
-#include "model/SpeakerTypes.h"
 #include "pages/input/inputpage/InPutDlg.h"
-#include "pages/input/matrix/MixInPutCom.h"
-#include "pages/input/settings/DefSourceDlg.h"
-#include "pages/input/settings/InputNoiseDlg.h"
 #include "pages/input/system/Adv_Seting.h"
-#include "pages/input/system/CurSYSDlg.h"
-#include "pages/output/GainDlg.h"
-#include "pages/output/JoDeSet_Dlg.h"
-#include "pages/output/Level_Delay_Dlg.h"
 #include "pages/output/NewDelayDlg.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/OutputDlg.h"
 #include "pages/output/OutputMap.h"
 #include "platform/HidBackend.h"
-#include "platform/Trace.h"
-#include "presets/about/VersionDlg.h"
 #include "presets/hidden/Encryption.h"
 #include "presets/hidden/LockDataDlg.h"
-#include "presets/machine/ProgramDlg.h"
-#include "presets/password/Add_PW_Dlg.h"
-#include "presets/report/DataViewDlg.h"
 #include "res/AppSetup.h"
 #include "res/DialogUnits.h"
 #include "res/Language.h"
@@ -85,12 +59,6 @@ constexpr int kPresetNameBorder = 2;
 constexpr int kPresetNameSmallestPixels = 10;
 constexpr int kPageContainerLook = 31;
 constexpr int kPageContainerDrawType = 2;
-// The page area's place on the form, below the button rows.
-constexpr int kMenuGap = 2;
-// Controls of an output strip the form reaches.
-constexpr int kStripLinkButton = 2830;
-// The master panel's delay units: ms, cm, inch (the output page's texts).
-constexpr int kUnitTexts[] = {5056, 5057, 5058};
 
 SettingsStore StoreAt(const std::string& root) { return root.empty() ? SettingsStore() : SettingsStore(root); }
 
@@ -102,6 +70,8 @@ QRect FormRect(const form::FormControl& c) {
 
 CTarvexView::CTarvexView(CTarvexDoc& doc, IPrompts& prompts, Options options, QWidget* parent)
     : QWidget(parent),
+      FormPagesOps(doc.Tree()),
+      TransferDisplay(*this, m_pages, m_dialogs),
       m_doc(doc),
       m_prompts(prompts),
       m_options(std::move(options)),
@@ -125,6 +95,7 @@ CTarvexView::CTarvexView(CTarvexDoc& doc, IPrompts& prompts, Options options, QW
     return m_prompts.MessageBox(text.toStdString(), style, code);
   });
   CreateControls();
+  SetProgressBar(m_progress);
   // Built now, set up only if it is ever shown: no window of its own.
   m_inputPage = std::make_unique<CInPutDlg>(&m_doc.Tree(), &m_inputOwner, m_prompts, nullptr);
 }
@@ -218,7 +189,7 @@ void CTarvexView::SetupForm() {
   m_pageContainer->update();
 
   SetupOutputPages();
-  SetupMatrix();
+  BuildMatrix(m_pageContainer, m_matrixOwner);
   // One data-transmission window for the whole run, shown by each transfer.
   m_pages.displayDlg = new CDisplayDlg(this);
   m_pages.displayDlg->hide();
@@ -227,54 +198,11 @@ void CTarvexView::SetupForm() {
   m_encryption->setGeometry(m_pageContainer->rect());
   m_encryption->hide();
 
-  m_presetsMenu = new QMenu(this);
-  m_optionsMenu = new QMenu(this);
-  m_linkMenu = new QMenu(this);
+  m_menus.Create();
 }
 
 void CTarvexView::SetupOutputPages() {
-  CKTV_Data& tree = m_doc.Tree();
-  // The output page fills the page container; it shows with the first
-  // image or the initial page choice.
-  m_pages.outputPage = new COutputDlg(m_prompts, m_pageContainer);
-  m_pages.outputPage->AttachData(&tree);
-  m_pages.outputPage->ShowWindow(SW_HIDE);
-  m_pages.outputPage->move(0, 0);
-  m_pages.outputPage->SetOwner(&m_outputOwner);
-  if (COutputMap* map = m_pages.outputPage->Map()) map->SetOwner(&m_outputOwner);
-  m_pages.outputPage->RefreshPage();
-
-  m_pages.gainPanel = new CGainDlg(this);
-  m_pages.gainPanel->SetBackBitmap(739);
-  m_pages.gainPanel->SetOwner(&m_outputOwner);
-  m_pages.gainPanel->SetUnitSelectorBitmaps(1148, 1147);
-  m_pages.gainPanel->ResetUnitItems();
-  for (int textId : kUnitTexts) m_pages.gainPanel->AddUnitItem(Text(textId));
-  m_pages.gainPanel->SetUnitSel(0);
-  m_pages.gainPanel->SetSliderBitmaps(357, 357);
-  m_pages.gainPanel->SetSliderThumb(358, 282);
-  m_pages.gainPanel->SetSliderRange(0, 66, false);
-  m_pages.gainPanel->setGeometry(6, 516, 94, 203);
-  m_pages.gainPanel->show();
-
-  for (int i = 0; i < device::kOutputCount; ++i) {
-    auto* strip = new COutRoute_Dlg(i, this);
-    m_pages.strips[static_cast<size_t>(i)] = strip;
-    strip->SetBackBitmap(1151);
-    strip->SetSelectBitmaps(818 + 3 * i, 817 + 3 * i, 819 + 3 * i);
-    strip->SetGainSliderBitmaps(281, 281);
-    strip->SetGainSliderThumb(358, 280);
-    strip->setGeometry(111 + 97 * i, 516, 91, 210);
-    strip->show();
-    strip->SetOutData(tree.GetOutData(i));
-    strip->SetParentOwner(&m_outputOwner);
-    strip->SetSelected(false);
-    strip->UpdateSpeakerTypeLabel();
-    strip->SetLinkMask(1 << i);
-    strip->SetLinkOwner(&m_linkOwner);
-  }
-  if (COutRoute_Dlg* current = Strip(g_CurOutput)) current->SetSelected(true);
-
+  BuildOutputPages(m_prompts, this, m_pageContainer, m_outputOwner, m_linkOwner);
   m_form.SetMasterGainDisplay();
   for (int i = 0; i < device::kOutputCount; ++i) LoadStrip(i);
   if (COutputMap* map = m_pages.outputPage->Map()) map->Logic().UpdateStripEnable();
@@ -282,29 +210,9 @@ void CTarvexView::SetupOutputPages() {
 
   // The delay page of button 2823: over the tree, run by its command.
   m_delayPage = std::make_unique<CNewDelayDlg>(m_prompts, this);
-  m_delayPage->AttachData(&tree);
+  m_delayPage->AttachData(&m_doc.Tree());
   m_delayPage->SetOwner(&m_outputOwner);
   m_pages.delayPage = m_delayPage.get();
-}
-
-void CTarvexView::SetupMatrix() {
-  // Behind the output page until the Mixer button brings it to the front.
-  m_pages.matrix = new CMixInPutCom(m_pageContainer);
-  m_pages.matrix->move(0, 0);
-  m_pages.matrix->hide();
-  m_pages.matrix->CreateColumns(&m_matrixOwner, &m_doc.Tree());
-}
-
-void CTarvexView::LoadStrip(int i) {
-  COutRoute_Dlg* strip = Strip(i);
-  CKTV_OutData* out = m_doc.Tree().GetOutData(i);
-  if (!strip || !out) return;
-  strip->UpdateSpeakerTypeLabel();
-  strip->SetGain(out->GetGain());
-  strip->SetDelay(out->GetDelay());
-  strip->SetOutputOn(out->GetOn());
-  strip->SetPhase(out->GetPolarity());
-  for (int k = 0; k < speaker::kMixInputs; ++k) strip->SetMixInput(k, out->GetMixLevel(k));
 }
 
 void CTarvexView::LoadSettings() {
@@ -358,8 +266,7 @@ void CTarvexView::OnInitialUpdate() {
   DeviceClaim::EnsureClaimKey();
   m_settings.WritePcFileSetting(0);
   m_settings.ReadLineSetting();
-  m_dragArea = rect();
-  m_dragging = false;
+  m_background.ArmDrag();
   PostViewMessage(UM_STARTUP_CONNECT, uintptr_t{0}, 0);
 }
 
@@ -367,36 +274,6 @@ void CTarvexView::OnInitialUpdate() {
 
 void CTarvexView::PostViewMessage(unsigned message, uintptr_t wParam, intptr_t lParam, std::vector<uint8_t> data) {
   QCoreApplication::postEvent(this, new ViewEvent(message, wParam, lParam, std::move(data)));
-}
-
-void CTarvexView::SetTransferPosition(int position) {
-  QPointer<CTarvexView> self(this);
-  QMetaObject::invokeMethod(
-      this,
-      [self, position] {
-        if (!self) return;
-        if (self->m_progress) self->m_progress->SetPos(position);
-        if (self->m_pages.displayDlg) self->m_pages.displayDlg->SetTransferPosition(position);
-      },
-      Qt::QueuedConnection);
-}
-
-void CTarvexView::SetFirmwarePosition(int position, int upper) {
-  QPointer<CTarvexView> self(this);
-  // Dropped when no update dialog is open by the time it arrives.
-  QMetaObject::invokeMethod(
-      this,
-      [self, position, upper] {
-        if (self && self->UpgradeDialog()) self->UpgradeDialog()->SetFirmwarePosition(position, upper);
-      },
-      Qt::QueuedConnection);
-}
-
-void CTarvexView::SetFirmwareText(const TextRef& text) {
-  QPointer<CTarvexView> self(this);
-  QMetaObject::invokeMethod(
-      this, [self, text] { if (self && self->UpgradeDialog()) self->UpgradeDialog()->SetStatusText(text); },
-      Qt::QueuedConnection);
 }
 
 bool CTarvexView::event(QEvent* e) {
@@ -532,51 +409,6 @@ void CTarvexView::OnDestroy() {
   if (!m_closing) ShutDownLink();
 }
 
-void CTarvexView::OnPresetsMenuButton() {
-  FillMenu(m_presetsMenu, formlang::kMenuPresets);
-  ShowMenu(m_presetsMenu, form::kPresetsMenu);
-}
-
-void CTarvexView::OnOptionsMenuButton() {
-  FillMenu(m_optionsMenu, formlang::kMenuOptions);
-  ShowMenu(m_optionsMenu, form::kOptionsMenu);
-}
-
-void CTarvexView::FillMenu(QMenu* menu, int menuId) {
-  menu->clear();
-  const bool connected = m_link.IsConnected();
-  for (const formlang::MenuItem& item : formlang::MenuItems(menuId)) {
-    if (item.id == 0) {
-      menu->addSeparator();
-      continue;
-    }
-    const int textId = formlang::MenuItemText(item, g_Chinese != 0, m_options.systemChinese);
-    QAction* action = menu->addAction(Text(textId));
-    action->setData(item.id);
-    action->setEnabled(formlang::MenuItemEnabled(item, connected));
-    connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
-  }
-}
-
-void CTarvexView::ShowMenu(QMenu* menu, int buttonId) {
-  QWidget* button = Control(buttonId);
-  const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height() + kMenuGap)) : QCursor::pos();
-  m_openMenu = menu;
-  // Not exec(): the form keeps running (and tests keep control) while the
-  // menu is up; the chosen item arrives through its action.
-  menu->popup(at);
-}
-
-void CTarvexView::ShowConnectMenu(const std::vector<LinkMenuItem>& items) {
-  m_linkMenu->clear();
-  for (const LinkMenuItem& item : items) {
-    QAction* action = m_linkMenu->addAction(QString::fromStdString(item.text));
-    action->setData(item.id);
-    connect(action, &QAction::triggered, this, [this, id = item.id] { OnCommand(id); });
-  }
-  ShowMenu(m_linkMenu, form::kConnect);
-}
-
 void CTarvexView::OnHelp() {
   const std::string& path = HelpPath(g_Chinese != 0);
   if (m_prompts.OpenHelpFile(path)) return;
@@ -643,31 +475,6 @@ void CTarvexView::ApplyLanguage() {
   m_settings.WriteDspMcuSettings();
 }
 
-void CTarvexView::ApplyOutputPagesLanguage(bool chinese) {
-  if (m_pages.gainPanel) {
-    m_pages.gainPanel->SetBackBitmap(chinese ? 739 : 1153);
-    // The unit selector keeps its choice through the switch.
-    const int unit = m_pages.gainPanel->GetUnitSel();
-    m_pages.gainPanel->ResetUnitItems();
-    for (int textId : kUnitTexts) m_pages.gainPanel->AddUnitItem(Text(textId));
-    m_pages.gainPanel->SetUnitSel(unit < 0 ? 0 : unit);
-    m_pages.gainPanel->VolumeEdit()->RefreshOffText();
-    m_pages.gainPanel->ApplyLanguage();
-  }
-  for (COutRoute_Dlg* strip : m_pages.strips) {
-    if (!strip) continue;
-    strip->SetBackBitmap(chinese ? 1151 : 1152);
-    strip->SetPhaseBitmapSet(chinese ? 1 : 0);
-    if (!chinese) strip->GainEdit()->RefreshOffText();
-    strip->UpdateSpeakerTypeLabel();
-  }
-  if (m_pages.outputPage) m_pages.outputPage->ApplyLanguage();
-  if (m_pages.matrix) {
-    m_pages.matrix->UpdateTips();
-    m_pages.matrix->update();
-  }
-}
-
 void CTarvexView::UpdateMainTitle() {
   if (QWidget* w = window()) w->setWindowTitle(QString::fromUtf8(CStringTable::Text(strid::kAppTitle).data()));
 }
@@ -690,29 +497,6 @@ void CTarvexView::ShowLinkStatus(int connected) {
   else m_linkIndicator->StartBlink();
 }
 
-void CTarvexView::ShowTransferWindow(int ownerMode) {
-  if (m_pages.displayDlg) m_pages.displayDlg->Show(ownerMode);
-}
-
-void CTarvexView::HideTransferWindow() {
-  if (m_pages.displayDlg) m_pages.displayDlg->Hide();
-}
-
-void CTarvexView::StartFactoryResetProgress() {
-  if (!m_pages.displayDlg) return;
-  // Only the network dialog sends the module's factory default: its form
-  // keeps that dialog disabled, not the view.
-  if (g_pAdvancedDlg) m_pages.displayDlg->SetModeOneOwners(g_pAdvancedDlg, nullptr);
-  m_pages.displayDlg->StartProgress();
-}
-
-void CTarvexView::SetTransferRange(int counter, bool mainBar) {
-  if (m_pages.displayDlg) m_pages.displayDlg->SetTransferRange(counter);
-  if (!mainBar) return;
-  m_progress->SetRange(0, counter);
-  m_progress->SetPos(0);
-}
-
 void CTarvexView::ClearPresetDisplay() {
   m_progress->SetPos(0);
   m_presetName.clear();
@@ -725,33 +509,11 @@ void CTarvexView::EnableAdvancedLink(bool enable) {
   if (g_pAdvancedDlg) g_pAdvancedDlg->EnableLinkControl(enable);
 }
 
-bool CTarvexView::IsFirmwareUpdateRunning() { return UpgradeDialog() && UpgradeDialog()->IsUpdateRunning(); }
-
-void CTarvexView::SetFirmwareStatus(const TextRef& text) {
-  if (UpgradeDialog()) UpgradeDialog()->SetStatusText(text);
-}
-
 bool CTarvexView::ChooseAllPresetsFile() { return m_files.ChooseAllPresetsSavePath() != 0; }
 
 // --- IFormView --------------------------------------------------------------------
 
 void CTarvexView::ShowPageContainer(bool show) { m_pageContainer->setVisible(show); }
-
-void CTarvexView::ShowOutputPage(bool show) {
-  if (m_pages.outputPage) m_pages.outputPage->ShowWindow(show ? SW_SHOW : SW_HIDE);
-}
-
-void CTarvexView::ShowMatrix(bool show) {
-  if (m_pages.matrix) m_pages.matrix->setVisible(show);
-}
-
-bool CTarvexView::MatrixInFront() const { return m_pages.matrix && !m_pages.matrix->isHidden(); }
-
-void CTarvexView::ShowStrips(bool show) {
-  m_stripsShown = show;
-  for (COutRoute_Dlg* strip : m_pages.strips)
-    if (strip) strip->setVisible(show);
-}
 
 void CTarvexView::SetCheck(int id, bool checked) {
   if (CBitButton* b = Bit(id)) b->SetCheck(checked);
@@ -792,42 +554,10 @@ void CTarvexView::ShowPresetName(const std::string& name, bool custom) {
 
 std::string CTarvexView::PresetNameText() const { return Bit(form::kPresetName)->text().toStdString(); }
 
-void CTarvexView::ShowMasterLevel(int level, bool muted) {
-  if (!m_pages.gainPanel) return;
-  m_pages.gainPanel->SetVolume(level);
-  m_pages.gainPanel->MasterButton()->SetCheck(muted);
-  m_pages.gainPanel->update();
-}
-
-void CTarvexView::ShowStripSpeakerTypes() {
-  for (COutRoute_Dlg* strip : m_pages.strips)
-    if (strip) strip->UpdateSpeakerTypeLabel();
-}
-
 void CTarvexView::OutputPageUpdateStripEnable() {
   // While the output map is locked no strip may change its speaker type.
   m_outputOwner.SetStripTypeButtonsEnabled(!g_MapLocked);
 }
-
-void CTarvexView::OutputPageShowChannel() {
-  if (m_pages.outputPage) m_pages.outputPage->ShowChannel();
-}
-
-void CTarvexView::ReloadStripsAndPage() {
-  if (m_pages.outputPage) m_pages.outputPage->RefreshPage();
-  if (m_pages.matrix) m_pages.matrix->ReloadLevels();
-  for (int i = 0; i < device::kOutputCount; ++i) LoadStrip(i);
-}
-
-void CTarvexView::ReloadAdvancedDialog() {
-  if (g_pNoiseDlg) g_pNoiseDlg->ReloadValues();
-}
-
-void CTarvexView::AdvancedShowNetAddress() {
-  if (g_pAdvancedDlg) g_pAdvancedDlg->ShowNetAddress();
-}
-
-bool CTarvexView::AdvancedNetDialogOpen() { return !g_pAdvancedDlg.isNull(); }
 
 // --- IMainForm ----------------------------------------------------------------------
 
@@ -851,106 +581,9 @@ void CTarvexView::RefreshMixerSelector(bool clearHover) {
   m_mixerSource->update();
 }
 
-int CTarvexView::GetMasterVolume() { return m_pages.gainPanel ? m_pages.gainPanel->GetVolume() : -1; }
-bool CTarvexView::IsMasterMuteChecked() { return m_pages.gainPanel && m_pages.gainPanel->MasterButton()->GetCheck(); }
-
-void CTarvexView::SetMasterMuteCheck(bool checked) {
-  if (m_pages.gainPanel) m_pages.gainPanel->MasterButton()->SetCheck(checked);
-}
-
-void CTarvexView::SetStripSelected(int output, bool selected) {
-  if (COutRoute_Dlg* strip = Strip(output)) strip->SetSelected(selected);
-}
-
-void CTarvexView::ShowStripSpeakerType(int output) {
-  if (COutRoute_Dlg* strip = Strip(output)) strip->UpdateSpeakerTypeLabel();
-}
-
-void CTarvexView::ShowStripGain(int output, int gain) {
-  if (COutRoute_Dlg* strip = Strip(output)) strip->SetGain(gain);
-}
-
-bool CTarvexView::IsStripShownOn(int output) {
-  const COutRoute_Dlg* strip = Strip(output);
-  return strip && strip->GetOn() != 0;
-}
-
-void CTarvexView::ShowStripOn(int output, bool on) {
-  if (COutRoute_Dlg* strip = Strip(output)) strip->SetOutputOn(on ? 1 : 0);
-}
-
-bool CTarvexView::IsStripLinkChecked(int output) {
-  const COutRoute_Dlg* strip = Strip(output);
-  return strip && strip->Button(kStripLinkButton)->GetCheck();
-}
-
-void CTarvexView::SetStripLinkCheck(int output, bool checked) {
-  if (COutRoute_Dlg* strip = Strip(output)) strip->Button(kStripLinkButton)->SetCheck(checked);
-}
-
-void CTarvexView::ShowStripMixInput(int output, int input, bool on) {
-  if (COutRoute_Dlg* strip = Strip(output)) strip->SetMixInput(input, on ? 1 : 0);
-}
-
-void CTarvexView::SetStripDelayUnit(int output, int unit) {
-  if (COutRoute_Dlg* strip = Strip(output)) strip->SetDelayUnit(unit);
-}
-
-void CTarvexView::MatrixResetSliderSkins() {
-  if (m_pages.matrix) m_pages.matrix->ResetSliderSkins();
-}
-
-void CTarvexView::MatrixUpdateSkin(int column) {
-  if (m_pages.matrix) m_pages.matrix->UpdateSkin(column);
-}
-
-void CTarvexView::MatrixRepaintColumn(int column) {
-  if (m_pages.matrix) m_pages.matrix->RepaintColumn(column);
-}
-
-void CTarvexView::MatrixReloadColumn(int column) {
-  if (m_pages.matrix) m_pages.matrix->ReloadColumn(column);
-}
-
-void CTarvexView::MatrixStripMixInput(int column, int input, bool on) {
-  if (m_pages.matrix) m_pages.matrix->OnStripMixInput(column, input, on);
-}
-
-void CTarvexView::OutputPageRedrawLinkedCurves(int output) {
-  if (m_pages.outputPage) m_pages.outputPage->RedrawLinkedCurves(output);
-}
-
-void CTarvexView::OutputPageLoadCrossover() {
-  if (m_pages.outputPage) m_pages.outputPage->LoadCrossover();
-}
-
-void CTarvexView::OutputPageLoadEqBands() {
-  if (m_pages.outputPage) m_pages.outputPage->LoadEqBands();
-}
-
-void CTarvexView::OutputPageRedrawGraph() {
-  if (m_pages.outputPage) m_pages.outputPage->Graph()->Redraw(-1);
-}
-
-void CTarvexView::OutputPageSetOutputOn(int output, int on) {
-  if (m_pages.outputPage) m_pages.outputPage->SetOutputOn(output, on);
-}
-
-void CTarvexView::OutputPageSetDelay(int output, int code) {
-  if (m_pages.outputPage) m_pages.outputPage->SetDelay(output, code);
-}
-
-void CTarvexView::OutputPageSetPhase(int output, int phase) {
-  if (m_pages.outputPage) m_pages.outputPage->SetPhase(output, phase);
-}
-
 void CTarvexView::Repaint() { update(); }
 
 void CTarvexView::SendCommand(int command, int index) { m_link.SendCommand(command, index); }
-
-void CTarvexView::OutputPageCheckMapLock() {
-  if (COutputMap* map = m_pages.outputPage ? m_pages.outputPage->Map() : nullptr) map->Logic().CheckMapLock();
-}
 
 void CTarvexView::ResetChannelLinks() {
   m_form.ResetChannelLinks();
@@ -1017,88 +650,24 @@ void CTarvexView::OnPresetRenamed() { PostViewMessage(UM_PRESET_RENAMED, uintptr
 
 // --- Painting and the mouse ------------------------------------------------------------
 
-void CTarvexView::paintEvent(QPaintEvent*) { OnPaint(); }
-
-void CTarvexView::OnPaint() {
-  QPainter p(this);
-  p.fillRect(rect(), g_DialogBrush.style() == Qt::NoBrush ? QBrush(QColor(227, 228, 238)) : g_DialogBrush);
-  const bool chinese = g_Chinese != 0;
-  const bool locked = g_OutputLocked != 0;
-  p.drawPixmap(0, 0, faces::Bitmap(formlang::Background(chinese, locked)));
-
-  QFont label = g_PageFont14;
-  label.setBold(true);
-  p.setFont(label);
-  p.setPen(QColor(40, 46, 58));
-  auto above = [&](int id, int textId) {
-    if (QWidget* w = Control(id)) {
-      const QRect r(w->x(), w->y() - 17, std::max(w->width(), 120), 16);
-      p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, Text(textId));
-    }
-  };
-  above(form::kInputSource, strid::kInputSourceLabel);
-  above(form::kMixerSource, strid::kMixerSourceLabel);
-  above(form::kSystemFlag, strid::kModeLabel);
-
-  QFont title = g_DialogFont16;
-  title.setBold(true);
-  p.setFont(title);
-  p.setPen(QColor(20, 60, 140));
-  p.drawText(QRect(360, 2, 400, 22), Qt::AlignCenter, Text(strid::kAppTitle));
-
-  if (locked) {
-    const QRect area = m_pageContainer->geometry();
-    QFont big = g_BoldFont24;
-    p.setFont(big);
-    p.setPen(QColor(150, 30, 30));
-    p.drawText(area.adjusted(0, 0, 0, -30), Qt::AlignCenter, Text(strid::kOutputsLocked));
-    p.setFont(g_DialogFont16);
-    p.setPen(QColor(60, 60, 70));
-    p.drawText(area.adjusted(0, 50, 0, 0), Qt::AlignCenter, Text(strid::kOutputsLockedHint));
-  }
-}
+void CTarvexView::paintEvent(QPaintEvent*) { m_background.Paint(m_pageContainer->geometry()); }
 
 void CTarvexView::mousePressEvent(QMouseEvent* e) {
   // A press a page, strip or panel leaves unhandled comes up here: only the
   // form's own background drags the window.
-  if (e->button() == Qt::LeftButton && !childAt(e->position().toPoint())) OnLButtonDown(e->position().toPoint());
+  if (e->button() == Qt::LeftButton && !childAt(e->position().toPoint()))
+    m_background.OnLButtonDown(e->position().toPoint());
   QWidget::mousePressEvent(e);
 }
 
 void CTarvexView::mouseMoveEvent(QMouseEvent* e) {
-  OnMouseMove(e->globalPosition().toPoint());
+  m_background.OnMouseMove(e->globalPosition().toPoint());
   QWidget::mouseMoveEvent(e);
 }
 
 void CTarvexView::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) OnLButtonUp();
+  if (e->button() == Qt::LeftButton) m_background.OnLButtonUp();
   QWidget::mouseReleaseEvent(e);
-}
-
-void CTarvexView::OnLButtonDown(QPoint pos) {
-  // Only the view's own background drags: a press on a control reaches the
-  // control, never this handler.
-  if (!m_dragArea.contains(pos)) return;
-  QWidget* top = window();
-  // A window manager that moves windows itself (Wayland) is asked to.
-  if (top && top->windowHandle() && QGuiApplication::platformName() == "wayland") {
-    top->windowHandle()->startSystemMove();
-    return;
-  }
-  m_dragging = true;
-  m_dragOrigin = mapTo(top, pos);
-  grabMouse();
-}
-
-void CTarvexView::OnMouseMove(QPoint globalPos) {
-  if (!m_dragging) return;
-  if (QWidget* top = window()) top->move(globalPos - m_dragOrigin);
-}
-
-void CTarvexView::OnLButtonUp() {
-  if (!m_dragging) return;
-  m_dragging = false;
-  releaseMouse();
 }
 
 // --- Keys ---------------------------------------------------------------------------------

@@ -1,64 +1,43 @@
-// The main form: every control of the form, the device link and the hub of
-// the program's window messages. It lays its controls out from the form's
-// table (logic/FormLayout.h), forwards events to the documented handlers,
-// leaves the decisions to FormLogic and CLinkController, and shows.
+// The main form: its controls (laid out from logic/FormLayout.h), the
+// device link, the message table and the wiring. Decisions are FormLogic's,
+// CLinkController's and ViewMessages'; the view forwards events and shows.
 //
-// Messages: ViewEvent carries each message; PostViewMessage posts it from
-// any thread. event() offers it to the link controller first, then to the
-// view's own table by number; an unknown number is ignored.
+// Messages: PostViewMessage posts a ViewEvent from any thread; event()
+// offers it to the link controller first, then to the view's own table.
 //
-// The view's operations without Qt (PC files, the output lock, the source
-// selectors, the strip relays, channel copies, the minor messages) share one
-// ViewContext over the view; ViewMessages takes the messages and menu
-// commands the link controller and the view's own table leave.
-//
-// The output page and the mixing matrix (both inside the page container, one
-// in front), the 12 strips, the master panel, the data-transmission window
-// and the delay page of button 2823 are the view's (FormPages); the input
-// page is built with the view and never shown (its messages come by value
-// through PostInputPageMessage). The encryption page, the message box and
-// the monitor are made once and never shown. Button 8803, never shown, runs
-// the System dialog.
-//
-// Owners: what the pages and dialogs ask of the view is served by one small
-// class per owner role, made and wired here: OutputPagesOwner (output page,
-// master panel, strips, speaker map, delay page), LinkGroupsOwner (the
-// strips' link groups and the joint editor), MatrixOwner, InputPageOwner,
-// SystemDialogsOwner (network dialog, preset panel) and CommandDialogs (the
-// dialogs of the form's commands, built over the view's services and run
-// modally through RunModalDialog by the application's prompts). While
-// g_pAdvancedDlg is set, the view reloads it after an image, switches its
-// Load Default with the link worker and shows the address again after the
-// module's factory default.
+// Parts made and wired here: FormPagesOps (base: the pages' half of
+// IMainForm over FormPages), TransferDisplay (base: the progress half of
+// ILinkView), FormBackground (painting, window drag), FormMenus, and one
+// owner class per page or dialog family: OutputPagesOwner, LinkGroupsOwner,
+// MatrixOwner, InputPageOwner, SystemDialogsOwner and CommandDialogs (run
+// modally by the application's prompts). The input page, the encryption
+// page and the message box are made once and never shown.
 //
 // Prompts: every modal question goes through the IPrompts the view is given.
 //
-// Threads: UI thread, except PostViewMessage, SetTransferPosition,
-// SetFirmwarePosition and SetFirmwareText, which post to it. The
-// destructor stops every link thread before any member goes.
+// Threads: UI thread, except PostViewMessage and TransferDisplay's posts.
+// The destructor stops every link thread before any member goes.
 #pragma once
 
 #include <QFont>
-#include <QMenu>
-#include <QPoint>
-#include <QPointer>
 #include <QWidget>
-#include <array>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandDialogs.h"
-#include "app/FormPages.h"
+#include "app/FormBackground.h"
+#include "app/FormMenus.h"
+#include "app/FormPagesOps.h"
 #include "app/InputPageOwner.h"
 #include "app/LinkGroupsOwner.h"
 #include "app/MatrixOwner.h"
 #include "app/OutputPagesOwner.h"
 #include "app/SystemDialogsOwner.h"
+#include "app/TransferDisplay.h"
 #include "logic/ChannelCopy.h"
 #include "logic/FormLogic.h"
-#include "logic/MainForm.h"
 #include "logic/OutputLock.h"
 #include "logic/PcFileCommands.h"
 #include "logic/RegistrySettings.h"
@@ -67,23 +46,17 @@
 #include "logic/ViewContext.h"
 #include "logic/ViewMessages.h"
 #include "link/LinkController.h"
-#include "link/LinkSink.h"
 #include "link/Net_Socket.h"
 #include "model/ModelObserver.h"
 #include "presets/hidden/MsgBox.h"
 
 class CBitButton;
 class CComBoxBtn;
-class CDisplayDlg;
 class CEnTabCtrl;
 class CEncryption;
-class CGainDlg;
 class CGradientProgressCtrl;
 class CInPutDlg;
-class CMixInPutCom;
 class CNewDelayDlg;
-class COutRoute_Dlg;
-class COutputDlg;
 class CShowLink;
 class CTarvexDoc;
 class CUpgradeDlg;
@@ -94,7 +67,7 @@ class QDialog;
 enum class ModalDialog;
 struct HidNotice;
 
-class CTarvexView : public QWidget, public ILinkView, public IMainForm, public ITimerHost, public ModelObserver {
+class CTarvexView : public QWidget, public FormPagesOps, public TransferDisplay, public ITimerHost, public ModelObserver {
   Q_OBJECT
  public:
   struct Options {
@@ -114,39 +87,22 @@ class CTarvexView : public QWidget, public ILinkView, public IMainForm, public I
   // --- ILinkSink / ILinkView ------------------------------------------------
   void PostViewMessage(unsigned message, uintptr_t wParam, intptr_t lParam,
                        std::vector<uint8_t> data = {}) override;
-  void SetTransferPosition(int position) override;
-  void SetFirmwarePosition(int position, int upper) override;
-  void SetFirmwareText(const TextRef& text) override;
   void MessageBox(const TextRef& text, int type, int code) override;
   void ShowLinkStatus(int connected) override;
-  void ShowTransferWindow(int ownerMode) override;
-  void HideTransferWindow() override;
-  void StartFactoryResetProgress() override;
-  void SetTransferRange(int counter, bool mainBar) override;
   void ClearPresetDisplay() override;
-  void ShowConnectMenu(const std::vector<LinkMenuItem>& items) override;
+  void ShowConnectMenu(const std::vector<LinkMenuItem>& items) override { m_menus.ShowConnect(items); }
   void EnableAdvancedLink(bool enable) override;
-  bool IsFirmwareUpdateRunning() override;
-  void SetFirmwareStatus(const TextRef& text) override;
   bool ChooseAllPresetsFile() override;
 
   // --- IFormView --------------------------------------------------------------
   void ShowPageContainer(bool show) override;
-  void ShowOutputPage(bool show) override;
-  void ShowMatrix(bool show) override;
-  void ShowStrips(bool show) override;
   void SetCheck(int id, bool checked) override;
   bool GetCheck(int id) override;
   void SelectInputItem(int item) override;
   void FillMixerItems(int selected) override;
   void ShowMixerWarning(bool inputEqualsMixer) override;
   void ShowPresetName(const std::string& name, bool custom) override;
-  void ShowMasterLevel(int level, bool muted) override;
-  void ShowStripSpeakerTypes() override;
   void OutputPageUpdateStripEnable() override;
-  void OutputPageShowChannel() override;
-  void ReloadStripsAndPage() override;
-  void ReloadAdvancedDialog() override;
   void Repaint() override;
   void SendCommand(int command, int index) override;
   void QueuePresetNameRead() override;
@@ -166,35 +122,6 @@ class CTarvexView : public QWidget, public ILinkView, public IMainForm, public I
   void StartBusyTimer() override { m_form.StartBusyTimer(); }
   int GetSelectorItem(int notifyId) override;
   void RefreshMixerSelector(bool clearHover) override;
-  int GetMasterVolume() override;
-  bool IsMasterMuteChecked() override;
-  void SetMasterMuteCheck(bool checked) override;
-  void SetStripSelected(int output, bool selected) override;
-  void ShowStripSpeakerType(int output) override;
-  void ShowStripGain(int output, int gain) override;
-  bool IsStripShownOn(int output) override;
-  void ShowStripOn(int output, bool on) override;
-  bool IsStripLinkChecked(int output) override;
-  void SetStripLinkCheck(int output, bool checked) override;
-  void ShowStripMixInput(int output, int input, bool on) override;
-  void SetStripDelayUnit(int output, int unit) override;
-  void MatrixResetSliderSkins() override;
-  void MatrixUpdateSkin(int column) override;
-  void MatrixRepaintColumn(int column) override;
-  void MatrixReloadColumn(int column) override;
-  void MatrixStripMixInput(int column, int input, bool on) override;
-  void OutputPageRedrawLinkedCurves(int output) override;
-  void OutputPageLoadCrossover() override;
-  void OutputPageLoadEqBands() override;
-  void OutputPageRedrawGraph() override;
-  // The output page's map lock comes with its map operations.
-  void OutputPageCheckMapLock() override;
-  void OutputPageSetOutputOn(int output, int on) override;
-  void OutputPageSetDelay(int output, int code) override;
-  void OutputPageSetPhase(int output, int phase) override;
-  // The network dialog, while it is open, shows g_DeviceIp and g_DevicePort.
-  void AdvancedShowNetAddress() override;
-  bool AdvancedNetDialogOpen() override;
 
   // --- Owner calls the tests make through the view --------------------------
   void SetStripsDelayUnit(intptr_t wParam, int unit) { m_outputOwner.SetStripsDelayUnit(wParam, unit); }
@@ -231,15 +158,11 @@ class CTarvexView : public QWidget, public ILinkView, public IMainForm, public I
   // A button or menu command of the form, by id.
   void OnCommand(int id);
   void OnTimer(int id);
-  void OnPaint();
-  void OnLButtonDown(QPoint pos);
-  void OnMouseMove(QPoint globalPos);
-  void OnLButtonUp();
   void OnDestroy();
   void OnCloseButton();
   void OnMinimize();
-  void OnPresetsMenuButton();
-  void OnOptionsMenuButton();
+  void OnPresetsMenuButton() { m_menus.ShowPresets(); }
+  void OnOptionsMenuButton() { m_menus.ShowOptions(); }
   void OnHelp();
   // Button 8803, which the form never shows: the System dialog, modally.
   void OnSystemButton();
@@ -264,8 +187,6 @@ class CTarvexView : public QWidget, public ILinkView, public IMainForm, public I
   CComBoxBtn* MixerSelector() const { return m_mixerSource; }
   CShowLink* LinkIndicator() const { return m_linkIndicator; }
   CEnTabCtrl* PageContainer() const { return m_pageContainer; }
-  COutputDlg* OutputPage() const { return m_pages.outputPage; }
-  CMixInPutCom* Matrix() const { return m_pages.matrix; }
   // The input page: built with the view, never shown, in no layout.
   CInPutDlg* InputPage() const { return m_inputPage.get(); }
   // The delay page of button 2823, run modally by its command.
@@ -277,21 +198,16 @@ class CTarvexView : public QWidget, public ILinkView, public IMainForm, public I
   // Column i's place in the matrix page (right and bottom outside), as the
   // page reported it.
   matrixtable::Rect ColumnRect(int column) const { return m_matrixOwner.ColumnRect(column); }
-  bool MatrixInFront() const;
-  CDisplayDlg* TransferWindow() const { return m_pages.displayDlg; }
   // The firmware update dialog while it is open, else null.
   CUpgradeDlg* UpgradeDialog() const { return m_dialogs.UpgradeDialog(); }
   ISettingsOwner& SettingsServices() { return m_dialogs.SettingsServices(); }
-  COutRoute_Dlg* Strip(int output) const { return m_pages.Strip(output); }
-  CGainDlg* MasterPanel() const { return m_pages.gainPanel; }
   ViewMessages& Messages() { return m_messages; }
   PcFileCommands& Files() { return m_files; }
   // The popup menu shown last (presets, options or link choice), while open.
-  QMenu* OpenMenu() const { return m_openMenu; }
+  QMenu* OpenMenu() const { return m_menus.OpenMenu(); }
   const std::string& HelpPath(bool chinese) const { return chinese ? m_helpChinese : m_helpEnglish; }
   bool Closing() const { return m_closing; }
   int ShutdownCount() const { return m_shutdowns; }
-  bool StripsShown() const { return m_stripsShown; }
   const std::string& PresetNameEditText() const { return m_presetEdit; }
   std::string PresetNameText() const;
   // The font the preset-name button draws its name in now.
@@ -314,14 +230,7 @@ class CTarvexView : public QWidget, public ILinkView, public IMainForm, public I
   void CreateControls();
   // Form set-up of the output page, the master panel and the strips.
   void SetupOutputPages();
-  // Form set-up of the mixing matrix, hidden over the page container.
-  void SetupMatrix();
-  // Strip `i` shows output i's values.
-  void LoadStrip(int i);
-  void ApplyOutputPagesLanguage(bool chinese);
   void LoadSettings();
-  void ShowMenu(QMenu* menu, int buttonId);
-  void FillMenu(QMenu* menu, int menuId);
   void ShutDownLink();
   void RunDialog(int dialog);
   QString Text(int id) const;
@@ -340,7 +249,6 @@ class CTarvexView : public QWidget, public ILinkView, public IMainForm, public I
   SourceSelectors m_selectors;
   ChannelCopy m_copies;
   ViewMessages m_messages;
-  FormPages m_pages;
   OutputPagesOwner m_outputOwner{m_context, m_pages, m_relays, m_copies, m_files};
   LinkGroupsOwner m_linkOwner{m_context, m_pages, m_relays, m_copies};
   MatrixOwner m_matrixOwner{m_context};
@@ -352,16 +260,14 @@ class CTarvexView : public QWidget, public ILinkView, public IMainForm, public I
   std::unique_ptr<CNewDelayDlg> m_delayPage;
 
   std::map<int, QWidget*> m_controls;
+  FormBackground m_background{*this, m_controls};
+  FormMenus m_menus{*this, m_controls, m_link, m_options.systemChinese, [this](int id) { OnCommand(id); }};
   CComBoxBtn* m_mixerSource = nullptr;
   CComBoxBtn* m_inputSource = nullptr;
   CShowLink* m_linkIndicator = nullptr;
   CGradientProgressCtrl* m_progress = nullptr;
   CEnTabCtrl* m_pageContainer = nullptr;
   CEncryption* m_encryption = nullptr;
-  QMenu* m_presetsMenu = nullptr;
-  QMenu* m_optionsMenu = nullptr;
-  QMenu* m_linkMenu = nullptr;
-  QPointer<QMenu> m_openMenu;
 
   std::unique_ptr<HidWatch> m_hidWatch;
   std::map<int, int> m_timers;  // documented id -> Qt id
@@ -372,11 +278,7 @@ class CTarvexView : public QWidget, public ILinkView, public IMainForm, public I
   std::string m_presetEdit;
   bool m_presetCustom = false;
   QFont m_presetNameFont;
-  bool m_stripsShown = true;
   bool m_closing = false;
   bool m_linkDown = false;
   int m_shutdowns = 0;
-  QRect m_dragArea;
-  bool m_dragging = false;
-  QPoint m_dragOrigin;
 };
