@@ -879,6 +879,11 @@ void CLinkController::CheckDeviceVersion() {
   // The link counts as synchronised only once this read is in the tree
   // (OnImageApplied); until then no edit is marked for sending.
   std::lock_guard<std::recursive_mutex> lock(DeviceLock());
+  // The image read clears the preset selection that the current-preset read
+  // queued before it brings back; the worker writes that answer under the
+  // model's lock, so holding it here keeps a quick answer from coming first
+  // and being cleared.
+  std::lock_guard<std::recursive_mutex> model(ModelMutex());
   RequestDeviceInfo(1);
   ReadPresetFromDevice(0);
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -39,6 +40,11 @@ inline void UseShortLimits(int divisor = 20) {
   g_DeviceIp.Set("127.0.0.1");
 }
 
+// Each of `limits` raised to at least `floorMs`.
+inline void RaiseLimits(std::initializer_list<int*> limits, int floorMs) {
+  for (int* ms : limits) *ms = std::max(*ms, floorMs);
+}
+
 // The firmware steps' answer allowances, each at least `floorMs`, on top of
 // UseShortLimits. Scaled down they are a few hundred ms, and a loaded machine
 // (two cores, the suite at twice their parallelism) can take that long to
@@ -47,14 +53,27 @@ inline void UseShortLimits(int divisor = 20) {
 // pauses and silences the tests wait out stay short. The worker's slack for a
 // serial exchange is raised with them: it only ever ends a hung port.
 inline void AllowFirmwareAnswersUnderLoad(int floorMs = 1000) {
-  int* allowances[] = {&g_LinkTiming.serialFirmwareWaitMs, &g_LinkTiming.serialExchangeSlackMs,
-                       &g_LinkTiming.fwUsbRestartMs,       &g_LinkTiming.fwNetApplyMs,
-                       &g_LinkTiming.fwNetStartMs,         &g_LinkTiming.fwNetDataMs,
-                       &g_LinkTiming.fwNetEraseMs,         &g_LinkTiming.fwNetDspDataMs,
-                       &g_LinkTiming.fwNetDspEndMs};
-  for (int* ms : allowances) *ms = std::max(*ms, floorMs);
+  RaiseLimits({&g_LinkTiming.serialFirmwareWaitMs, &g_LinkTiming.serialExchangeSlackMs,
+               &g_LinkTiming.fwUsbRestartMs, &g_LinkTiming.fwNetApplyMs,
+               &g_LinkTiming.fwNetStartMs, &g_LinkTiming.fwNetDataMs, &g_LinkTiming.fwNetEraseMs,
+               &g_LinkTiming.fwNetDspDataMs, &g_LinkTiming.fwNetDspEndMs},
+              floorMs);
   // A USB step has two slices at the fewest.
   g_LinkTiming.fwUsbSliceMs = std::max(g_LinkTiming.fwUsbSliceMs, floorMs / 2);
+}
+
+// The same for a serial exchange the device answers: its step waits and a
+// frame's write and read limits, each at least `floorMs`. Scaled down a step
+// wait is 50 ms; under a sanitizer on two loaded cores the fake device's
+// thread can take longer to answer through the pty, and the port reads
+// again, resends or gives up, so the device sees more frames than the test
+// expects, or the exchange fails. Tests that time a silent device's schedule
+// keep the short waits: there nothing answers, so nothing can come late.
+inline void AllowSerialAnswersUnderLoad(int floorMs = 1000) {
+  RaiseLimits({&g_LinkTiming.serialStepWaitMs, &g_LinkTiming.serialLastRecordWaitMs,
+               &g_LinkTiming.serialFirmwareWaitMs, &g_LinkTiming.serialWriteLimitMs,
+               &g_LinkTiming.serialReadLimitMs, &g_LinkTiming.serialExchangeSlackMs},
+              floorMs);
 }
 
 // Claims go into a store of their own under the system's temp folder.

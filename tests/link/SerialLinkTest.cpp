@@ -153,6 +153,7 @@ class SerialLinkTest : public ::testing::Test {
 };
 
 TEST_F(SerialLinkTest, StartupReadEditAndAllPresetsOverThePty) {
+  AllowSerialAnswersUnderLoad();
   std::mt19937 rng(5);
   fakedev::DeviceMemory memory = fakedev::DeviceMemory::Defaults();
   for (int p = 0; p <= 6; ++p) {
@@ -252,6 +253,9 @@ TEST_F(SerialLinkTest, SilentDeviceFollowsTheRetrySchedule) {
     EXPECT_GE(elapsed("error step"), 4 * c.stepMs - 1);
     // And not much more: nothing waited twice.
     EXPECT_LT(elapsed("error step"), 4 * c.stepMs + 1000);
+    // The resend was written before the error; the device may still be
+    // taking it in from the pty.
+    ASSERT_TRUE(device->WaitForReceived(2, 5000));
     EXPECT_EQ(MasterWritesReceived(), 2u);
 
     controller.StopLinkWorker(1);
@@ -281,6 +285,9 @@ TEST_F(SerialLinkTest, FirmwareStartFrameIsFollowedByItsPause) {
 }
 
 TEST_F(SerialLinkTest, BadRepliesAndRepeatRequests) {
+  // Every resend here answers a bad reply; none may come from a step wait
+  // that ran out before a slow reply arrived.
+  AllowSerialAnswersUnderLoad();
   struct Case {
     const char* name;
     Fault fault;
