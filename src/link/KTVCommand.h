@@ -54,9 +54,6 @@ class CKTVCommand {
 
   // Queue.
   void Enqueue(std::unique_ptr<CSendData> record);
-  // Called after every Enqueue, on the enqueuing thread: the worker's way to
-  // cut a pacing wait short. Set before any thread enqueues.
-  void SetEnqueueNotice(std::function<void()> notice) { m_enqueueNotice = std::move(notice); }
   int GetQueueCount() const { return m_queue.Count(); }
   std::shared_ptr<CSendData> GetHead() const { return m_queue.Head(); }
   // Retires the head record (no-op on an empty queue) and clears the
@@ -146,7 +143,6 @@ class CKTVCommand {
 
   std::atomic<ILinkSink*> m_owner{nullptr};
   CSendDataQueue m_queue;
-  std::function<void()> m_enqueueNotice;
   std::atomic<bool> m_repeatRequested{false};
   std::atomic<long> m_imageReads{0};
 

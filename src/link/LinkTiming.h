@@ -7,10 +7,7 @@
 struct LinkTiming {
   // Link worker cycle.
   int workerWaitMs = 5000;       // wait on the four events
-  // Pause after a data cycle that found or left the queue empty. Over USB
-  // and the network a polled frame's two (the cycle that queues it, the
-  // cycle that sends it) are one wait between its write and its read.
-  int cyclePauseMs = 5;
+  int cyclePauseMs = 5;          // pause after a data cycle that found or left the queue empty
   int notConnectedSleepMs = 50;  // a cycle with no usable transport
 
   // USB exchange.

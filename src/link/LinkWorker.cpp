@@ -16,14 +16,9 @@ void TraceLink(const std::string& text) { Trace::Write(Trace::kLink, text); }
 
 }  // namespace
 
-CLinkWorker::CLinkWorker(CKTVCommand& channel, ILinkSink* sink) : m_channel(channel), m_sink(sink) {
-  m_channel.SetEnqueueNotice([this] { m_events.Set(kQueued); });
-}
+CLinkWorker::CLinkWorker(CKTVCommand& channel, ILinkSink* sink) : m_channel(channel), m_sink(sink) {}
 
-CLinkWorker::~CLinkWorker() {
-  StopLinkWorker(1);
-  m_channel.SetEnqueueNotice(nullptr);
-}
+CLinkWorker::~CLinkWorker() { StopLinkWorker(1); }
 
 void CLinkWorker::Post(unsigned message, uintptr_t wParam, intptr_t lParam) {
   if (m_sink) m_sink->PostViewMessage(message, wParam, lParam);
@@ -89,11 +84,6 @@ int CLinkWorker::LinkWorkerLoop() {
     const int event = m_events.WaitAny(g_LinkTiming.workerWaitMs);
     if (event == EventGroup::kTimeout) continue;
     if (event == kQuit) break;
-    if (event == kQueued) {
-      // Only a pacing wait listens for it; with data paused it is no cycle.
-      m_events.Reset(kQueued);
-      continue;
-    }
     if (event == kSuspend) {
       // Parked until the stop sets quit.
       m_resumed = false;
@@ -128,7 +118,6 @@ int CLinkWorker::LinkWorkerLoop() {
     // gives: an edit's frame or the idle poll.
     const bool idle = m_channel.GetQueueCount() == 0;
     const int state = g_LinkState;
-    m_paced = false;
     if (state == 1) {
       UsbExchange();
     } else if (state == 2 && g_NetConnected) {
@@ -140,9 +129,8 @@ int CLinkWorker::LinkWorkerLoop() {
     }
     // The pause paces the polled frames, both the cycle that queues one and
     // the cycle that sends it; frames waiting in the queue (a bulk transfer)
-    // go out back to back. Over USB and the network a polled frame's two
-    // pauses were taken already, in one wait before its reply was read.
-    if (!m_paced && (idle || m_channel.GetQueueCount() == 0)) Sleep(g_LinkTiming.cyclePauseMs);
+    // go out back to back.
+    if (idle || m_channel.GetQueueCount() == 0) Sleep(g_LinkTiming.cyclePauseMs);
   }
   m_alive = false;
   return kExitCode;
@@ -175,28 +163,10 @@ void CLinkWorker::TraceExchange(const char* transport) {
   TraceLink(line + " (" + m_outcome + ")");
 }
 
-bool CLinkWorker::PollForFrame() {
+void CLinkWorker::PollForFrame() {
   ClearFlagTable();
-  if (!m_poll) return false;
-  auto record = m_poll();
-  if (!record) return false;
-  m_polled = record.get();
-  m_channel.Enqueue(std::move(record));
-  return true;
-}
-
-void CLinkWorker::PollAndPaceAhead() {
-  if (PollForFrame()) m_paced = true;
-}
-
-bool CLinkWorker::PaceBeforeRead() {
-  // Reset before the count is read: a record queued after it ends the wait.
-  m_events.Reset(kQueued);
-  const auto head = m_channel.GetHead();
-  if (!head || head.get() != m_polled || m_channel.GetQueueCount() != 1) return true;
-  m_paced = true;
-  const auto until = m_start + std::chrono::milliseconds(2 * g_LinkTiming.cyclePauseMs);
-  return m_events.WaitAnyUntil((1u << kQuit) | (1u << kQueued), until) != kQuit;
+  if (!m_poll) return;
+  if (auto record = m_poll()) m_channel.Enqueue(std::move(record));
 }
 
 bool CLinkWorker::AcceptRepeat() {
@@ -240,7 +210,7 @@ int CLinkWorker::UsbWrite() {
   if (!g_LinkUp) return 0;
   auto head = m_channel.GetHead();
   if (!head) {
-    PollAndPaceAhead();
+    PollForFrame();
     return 0;
   }
   g_LastFirmwareStep = head->GetTag();
@@ -265,7 +235,6 @@ int CLinkWorker::UsbRead() {
   const int kept = m_channel.ReceiveKept();
   if (m_channel.TakeRepeatRequest()) return AcceptRepeat() ? Ended("repeat", 1) : Ended("abandoned", 0);
   if (kept) return Ended("answered", 1);
-  if (!PaceBeforeRead()) return Ended("stopped", 0);
   for (;;) {
     if (!g_LinkUp || m_events.IsSet(kQuit)) return Ended("stopped", 0);
     const int n = m_usb->ReadReport(m_inReport, readWait);
@@ -319,7 +288,7 @@ int CLinkWorker::NetworkSend() {
   if (!m_net) return 0;
   auto head = m_channel.GetHead();
   if (!head) {
-    PollAndPaceAhead();
+    PollForFrame();
     return 0;
   }
   if (head->GetTag() != 0) return 0;
@@ -360,7 +329,6 @@ int CLinkWorker::NetworkReceive() {
   const int kept = m_channel.ReceiveKept();
   if (m_channel.TakeRepeatRequest()) return AcceptRepeat() ? Ended("repeat", 1) : Ended("abandoned", 0);
   if (kept) return Ended("answered", 1);
-  if (!PaceBeforeRead()) return Ended("stopped", 0);
   for (;;) {
     if (m_events.IsSet(kQuit)) return Ended("stopped", 0);
     int count = 0;

@@ -12,15 +12,6 @@
 // then abandons the exchange like a silent one. Stopping it shuts the
 // transport down first, so a read blocked on a late device returns at once.
 //
-// Pacing: a polled frame (the change poll's, queued when the queue ran dry)
-// goes out at least two cycle pauses after the one before it, as the cycle
-// that queues it and the cycle that sends it each end with a pause. Over USB
-// and the network both pauses are taken in one timed wait between the write
-// and the read, so that an idle link sleeps and wakes once per exchange: the
-// cycle that queues the frame sends it straight after, and the reply that
-// came in meanwhile is read without a wait. Frames queued behind others (a
-// bulk transfer) go out back to back, each read as soon as it comes.
-//
 // While a read of the whole image is outstanding the controller gives the
 // worker a deadline; a read that has not been applied by then ends the link
 // as a failed exchange does.
@@ -48,9 +39,7 @@ class ILinkSink;
 
 class CLinkWorker {
  public:
-  // kQueued: a record was queued (set by every Enqueue); it ends a pacing
-  // wait early, so a command never waits behind an idle poll's pause.
-  enum Event { kQuit = 0, kSuspend = 1, kFirmware = 2, kData = 3, kQueued = 4 };
+  enum Event { kQuit = 0, kSuspend = 1, kFirmware = 2, kData = 3 };
   static constexpr int kMaxRepeats = 3;
   static constexpr int kExitCode = 100;
 
@@ -134,16 +123,8 @@ class CLinkWorker {
   // The device asked for the head again: true to resend it next cycle,
   // false when it has asked too often and the exchange was abandoned.
   bool AcceptRepeat();
-  // Appends the change poll's frame; nothing is written this cycle. True
-  // when a frame was queued.
-  bool PollForFrame();
-  // Over USB and the network: the cycle that queued a polled frame leaves
-  // its pause to the exchange that sends it.
-  void PollAndPaceAhead();
-  // Before the read of a polled frame's reply: the pauses of the cycle that
-  // queued it and of this one, in one wait from the write on. False when
-  // quit was set meanwhile.
-  bool PaceBeforeRead();
+  // Appends the change poll's frame; nothing is written this cycle.
+  void PollForFrame();
   // Network: close, pause and connect again.
   void Reconnect();
   // True once when the image read has overrun its deadline.
@@ -165,7 +146,7 @@ class CLinkWorker {
   Step m_usbFirmwareStep, m_netFirmwareStep, m_serialFirmwareStep;
   Reopen m_usbReopen;
 
-  EventGroup m_events{5};
+  EventGroup m_events{4};
   std::thread m_thread;
   bool m_created = false;
   std::atomic<bool> m_alive{false};
@@ -180,12 +161,6 @@ class CLinkWorker {
   std::weak_ptr<CSendData> m_repeatRecord;
   int m_repeatCount = 0;
   const char* m_outcome = "";
-  // The record the change poll queued last, and whether this cycle's pause
-  // has been taken already (PaceBeforeRead, PollAndPaceAhead).
-  // Only compared, never followed: a record at the same place later would
-  // at worst be paced like a polled one.
-  const CSendData* m_polled = nullptr;
-  bool m_paced = false;
   std::string m_request;  // the record written, described while tracing
   uint8_t m_inReport[65] = {};
   uint8_t m_outReport[65] = {};

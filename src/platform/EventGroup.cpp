@@ -56,20 +56,3 @@ bool EventGroup::Wait(int index, int timeoutMs) {
   }
   return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
 }
-
-int EventGroup::WaitAnyUntil(unsigned mask, std::chrono::steady_clock::time_point deadline) {
-  std::unique_lock lock(m_mutex);
-  const auto lowest = [this, mask] {
-    for (int i = 0; i < Count() && i < 32; ++i)
-      if ((mask & (1u << i)) && m_set[i]) return i;
-    return kTimeout;
-  };
-  m_changed.wait_until(lock, deadline, [&] { return lowest() != kTimeout; });
-  return lowest();
-}
-
-bool EventGroup::WaitUntil(int index, std::chrono::steady_clock::time_point deadline) {
-  std::unique_lock lock(m_mutex);
-  if (index < 0 || index >= Count()) return false;
-  return m_changed.wait_until(lock, deadline, [this, index] { return static_cast<bool>(m_set[index]); });
-}

@@ -5,7 +5,6 @@
 // Threads: every member may be called from any thread at the same time.
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -33,12 +32,6 @@ class EventGroup {
   int WaitAny(int timeoutMs);
   // The same for one event: true when it is set.
   bool Wait(int index, int timeoutMs);
-  // The same until a point in time rather than for a span, so that a pacing
-  // deadline costs one sleep however late the wait starts.
-  bool WaitUntil(int index, std::chrono::steady_clock::time_point deadline);
-  // Until one of the events in `mask` (bit i: event i) is set, or the
-  // deadline: the lowest set index of the mask, or kTimeout.
-  int WaitAnyUntil(unsigned mask, std::chrono::steady_clock::time_point deadline);
 
  private:
   int LowestSetLocked() const;

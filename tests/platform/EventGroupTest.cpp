@@ -104,19 +104,3 @@ TEST(EventGroup, ManyThreadsSettingAndResetting) {
   EXPECT_TRUE(events.IsSet(0));
   EXPECT_EQ(events.WaitAny(0), 0);
 }
-
-// A wait until a point in time: a deadline passed already answers at once,
-// a set event at once, another thread's Set wakes it early; a bad index is
-// never set.
-TEST(EventGroup, WaitUntilADeadline) {
-  EventGroup events(2);
-  const auto now = std::chrono::steady_clock::now();
-  EXPECT_FALSE(events.WaitUntil(0, now - std::chrono::seconds(1)));
-  EXPECT_FALSE(events.WaitUntil(0, now + std::chrono::milliseconds(5)));
-  EXPECT_GE(std::chrono::steady_clock::now(), now + std::chrono::milliseconds(5));
-  EXPECT_FALSE(events.WaitUntil(7, now + std::chrono::seconds(60)));
-  std::thread setter([&] { events.Set(1); });
-  EXPECT_TRUE(events.WaitUntil(1, std::chrono::steady_clock::now() + std::chrono::seconds(60)));
-  setter.join();
-  EXPECT_TRUE(events.WaitUntil(1, now - std::chrono::seconds(1)));
-}
