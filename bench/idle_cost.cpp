@@ -106,8 +106,7 @@ struct ThreadCount {
   long long ticks = 0;
 };
 
-// Every thread `pid` has now, by thread id. A thread that ends meanwhile
-// takes its count along; the program's threads live as long as it.
+// Every thread `pid` has now, by thread id.
 std::optional<std::map<std::string, ThreadCount>> Threads(pid_t pid) {
   const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
   std::error_code error;
@@ -135,15 +134,6 @@ std::optional<std::map<std::string, ThreadCount>> Threads(pid_t pid) {
       if (i == 14 || i == 15) t.ticks += std::strtoll(field.c_str(), nullptr, 10);
   }
   return threads;
-}
-
-Switches Sum(const std::map<std::string, ThreadCount>& threads) {
-  Switches sum;
-  for (const auto& [tid, t] : threads) {
-    sum.voluntary += t.switches.voluntary;
-    sum.involuntary += t.switches.involuntary;
-  }
-  return sum;
 }
 
 // The device's next "N idle poll(s) answered" after log offset `from`: its N
@@ -176,7 +166,6 @@ std::optional<Summary> NextSummary(e2e::DisplaySession& session, size_t from, e2
 struct Snapshot {
   double rss = 0;
   double cpu = 0;
-  Switches switches;
   std::map<std::string, ThreadCount> threads;
   Clock::time_point at;
 };
@@ -185,21 +174,43 @@ std::optional<Snapshot> Take(pid_t pid) {
   const auto cpu = CpuSeconds(pid);
   const auto threads = Threads(pid);
   if (!rss || !cpu || !threads) return std::nullopt;
-  return Snapshot{*rss, *cpu, Sum(*threads), *threads, Clock::now()};
+  return Snapshot{*rss, *cpu, *threads, Clock::now()};
 }
 
-// Where the wake-ups and the time went, thread by thread, per poll.
-void PrintThreads(const Snapshot& s0, const Snapshot& s1, long polls) {
-  const double tick = 1e6 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+// What each thread alive at `s1` did since `s0` (from nothing, for a thread
+// started since). A thread that ended in between is left out: Qt's pool
+// threads end once they have idled a while, so what they leave behind is
+// their start-up, not the idle period's.
+std::map<std::string, ThreadCount> Since(const Snapshot& s0, const Snapshot& s1) {
+  std::map<std::string, ThreadCount> delta;
   for (const auto& [tid, t1] : s1.threads) {
     const auto t0 = s0.threads.find(tid);
     const ThreadCount before = t0 == s0.threads.end() ? ThreadCount{} : t0->second;
-    const long long woke = t1.switches.voluntary - before.switches.voluntary;
-    const long long ticks = t1.ticks - before.ticks;
-    if (woke == 0 && ticks == 0) continue;
-    std::printf("  thread %-16s %6.2f wake-ups/poll %8.1f us CPU/poll\n", t1.name.c_str(),
-                static_cast<double>(woke) / static_cast<double>(polls),
-                static_cast<double>(ticks) * tick / static_cast<double>(polls));
+    delta[tid] = ThreadCount{t1.name,
+                             {t1.switches.voluntary - before.switches.voluntary,
+                              t1.switches.involuntary - before.switches.involuntary},
+                             t1.ticks - before.ticks};
+  }
+  return delta;
+}
+
+Switches Sum(const std::map<std::string, ThreadCount>& threads) {
+  Switches sum;
+  for (const auto& [tid, t] : threads) {
+    sum.voluntary += t.switches.voluntary;
+    sum.involuntary += t.switches.involuntary;
+  }
+  return sum;
+}
+
+// Where the wake-ups and the time went, thread by thread, per poll.
+void PrintThreads(const std::map<std::string, ThreadCount>& delta, long polls) {
+  const double tick = 1e6 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  for (const auto& [tid, t] : delta) {
+    if (t.switches.voluntary == 0 && t.ticks == 0) continue;
+    std::printf("  thread %-16s %6.2f wake-ups/poll %8.1f us CPU/poll\n", t.name.c_str(),
+                static_cast<double>(t.switches.voluntary) / static_cast<double>(polls),
+                static_cast<double>(t.ticks) * tick / static_cast<double>(polls));
   }
 }
 
@@ -262,6 +273,8 @@ void BM_ConnectedIdle(benchmark::State& state) {
     }
     const double seconds = std::chrono::duration<double>(s1->at - s0->at).count();
     const double cpu = s1->cpu - s0->cpu;
+    const auto delta = Since(*s0, *s1);
+    const Switches switches = Sum(delta);
     state.counters["rss"] = s0->rss;
     state.counters["growth"] = s1->rss - s0->rss;
     state.counters["peak_rss"] = std::max(peak, s1->rss);
@@ -270,9 +283,9 @@ void BM_ConnectedIdle(benchmark::State& state) {
     state.counters["polls"] = static_cast<double>(polls);
     state.counters["polls_per_s"] = polls / seconds;
     state.counters["wakeups_per_poll"] =
-        static_cast<double>(s1->switches.voluntary - s0->switches.voluntary) / static_cast<double>(polls);
+        static_cast<double>(switches.voluntary) / static_cast<double>(polls);
     state.counters["preempted_per_poll"] =
-        static_cast<double>(s1->switches.involuntary - s0->switches.involuntary) / static_cast<double>(polls);
+        static_cast<double>(switches.involuntary) / static_cast<double>(polls);
     state.counters["cpu_us_per_poll"] = 1e6 * cpu / static_cast<double>(polls);
     char line[256];
     std::snprintf(line, sizeof line,
@@ -280,7 +293,7 @@ void BM_ConnectedIdle(benchmark::State& state) {
                   seconds, polls, state.counters["wakeups_per_poll"].value, state.counters["cpu_us_per_poll"].value,
                   state.counters["cpu"].value, s0->rss);
     state.SetLabel(line);
-    PrintThreads(*s0, *s1, polls);
+    PrintThreads(delta, polls);
   }
   std::lock_guard lock(g_runMutex);
   g_runDir.clear();

@@ -213,7 +213,7 @@ void BM_BulkExchangesTcp(benchmark::State& state) {
       const long before = controller.Worker().ExchangeCount();
       const auto start = Clock::now();
       controller.SendAllPresets();
-      rig.view.Run([&] { return g_TransferBusy == 0 && controller.Channel().GetQueueCount() == 0; });
+      rig.view.Run([&] { return g_TransferBusy == 0 && controller.Channel().PendingCount() == 0; });
       seconds += std::chrono::duration<double>(Clock::now() - start).count();
       exchanges += controller.Worker().ExchangeCount() - before;
     }
@@ -367,7 +367,7 @@ void BM_SerialSendAllPresetsHostTime(benchmark::State& state) {
     const size_t framesBefore = device.ReceivedCount();
     const auto start = Clock::now();
     controller.SendAllPresets();
-    rig.view.Run([&] { return g_TransferBusy == 0 && controller.Channel().GetQueueCount() == 0; });
+    rig.view.Run([&] { return g_TransferBusy == 0 && controller.Channel().PendingCount() == 0; });
     wall = std::chrono::duration<double>(Clock::now() - start).count();
     exchanges = static_cast<double>(controller.Worker().ExchangeCount() - before);
     // Bytes both ways: each frame the device received and its

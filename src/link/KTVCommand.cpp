@@ -34,6 +34,13 @@ bool IsProbeRecord(const CSendData& record) {
          RecordByte(record, kRecChannel) == device::kCmdFirmwareProbe;
 }
 
+// The idle poll: a read request for the device's status.
+bool IsIdlePollRecord(const CSendData& record) {
+  return RecordByte(record, kRecKind) == frame::kReadRequest &&
+         RecordByte(record, kRecType) == device::kTypeSystem &&
+         RecordByte(record, kRecChannel) == device::kCmdStatus;
+}
+
 // A frame of the firmware update: its sub-index is its step, which is also
 // its tag. Only an acknowledgement naming that step answers it.
 bool IsFirmwareRecord(const CSendData& record) {
@@ -106,6 +113,8 @@ void CKTVCommand::Post(unsigned message, uintptr_t wParam, intptr_t lParam,
 void CKTVCommand::Enqueue(std::unique_ptr<CSendData> record) {
   m_queue.Append(std::move(record));
 }
+
+int CKTVCommand::PendingCount() const { return m_queue.CountExcept(IsIdlePollRecord); }
 
 void CKTVCommand::Dequeue() {
   Forget(m_queue.RemoveHead());

@@ -55,6 +55,11 @@ class CKTVCommand {
   // Queue.
   void Enqueue(std::unique_ptr<CSendData> record);
   int GetQueueCount() const { return m_queue.Count(); }
+  // The records still to reach the device or be answered, leaving out idle
+  // polls: 0 once everything queued so far has been answered, even while an
+  // idle poll is on its way (the worker keeps one in flight through its
+  // pacing wait).
+  int PendingCount() const;
   std::shared_ptr<CSendData> GetHead() const { return m_queue.Head(); }
   // Retires the head record (no-op on an empty queue) and clears the
   // exchange status table.

@@ -118,6 +118,7 @@ int CLinkWorker::LinkWorkerLoop() {
     // gives: an edit's frame or the idle poll.
     const bool idle = m_channel.GetQueueCount() == 0;
     const int state = g_LinkState;
+    m_paced = false;
     if (state == 1) {
       UsbExchange();
     } else if (state == 2 && g_NetConnected) {
@@ -129,8 +130,9 @@ int CLinkWorker::LinkWorkerLoop() {
     }
     // The pause paces the polled frames, both the cycle that queues one and
     // the cycle that sends it; frames waiting in the queue (a bulk transfer)
-    // go out back to back.
-    if (idle || m_channel.GetQueueCount() == 0) Sleep(g_LinkTiming.cyclePauseMs);
+    // go out back to back. Over USB and the network a polled frame's two
+    // pauses were taken already, in one wait before its reply was read.
+    if (!m_paced && (idle || m_channel.GetQueueCount() == 0)) Sleep(g_LinkTiming.cyclePauseMs);
   }
   m_alive = false;
   return kExitCode;
@@ -163,10 +165,28 @@ void CLinkWorker::TraceExchange(const char* transport) {
   TraceLink(line + " (" + m_outcome + ")");
 }
 
-void CLinkWorker::PollForFrame() {
+bool CLinkWorker::PollForFrame() {
   ClearFlagTable();
-  if (!m_poll) return;
-  if (auto record = m_poll()) m_channel.Enqueue(std::move(record));
+  if (!m_poll) return false;
+  auto record = m_poll();
+  if (!record) return false;
+  record->SetPolled(true);
+  m_channel.Enqueue(std::move(record));
+  return true;
+}
+
+void CLinkWorker::PollAndPaceAhead() {
+  if (PollForFrame()) m_paced = true;
+}
+
+bool CLinkWorker::PaceBeforeRead() {
+  // A command queued behind the polled frame goes out without the pause.
+  const auto head = m_channel.GetHead();
+  if (!head || !head->IsPolled() || m_channel.GetQueueCount() != 1) return true;
+  m_paced = true;
+  const auto until = m_start + std::chrono::milliseconds(2 * g_LinkTiming.cyclePauseMs);
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+  return left.count() <= 0 || Sleep(static_cast<int>(left.count()));
 }
 
 bool CLinkWorker::AcceptRepeat() {
@@ -210,7 +230,7 @@ int CLinkWorker::UsbWrite() {
   if (!g_LinkUp) return 0;
   auto head = m_channel.GetHead();
   if (!head) {
-    PollForFrame();
+    PollAndPaceAhead();
     return 0;
   }
   g_LastFirmwareStep = head->GetTag();
@@ -235,6 +255,7 @@ int CLinkWorker::UsbRead() {
   const int kept = m_channel.ReceiveKept();
   if (m_channel.TakeRepeatRequest()) return AcceptRepeat() ? Ended("repeat", 1) : Ended("abandoned", 0);
   if (kept) return Ended("answered", 1);
+  if (!PaceBeforeRead()) return Ended("stopped", 0);
   for (;;) {
     if (!g_LinkUp || m_events.IsSet(kQuit)) return Ended("stopped", 0);
     const int n = m_usb->ReadReport(m_inReport, readWait);
@@ -288,7 +309,7 @@ int CLinkWorker::NetworkSend() {
   if (!m_net) return 0;
   auto head = m_channel.GetHead();
   if (!head) {
-    PollForFrame();
+    PollAndPaceAhead();
     return 0;
   }
   if (head->GetTag() != 0) return 0;
@@ -329,6 +350,7 @@ int CLinkWorker::NetworkReceive() {
   const int kept = m_channel.ReceiveKept();
   if (m_channel.TakeRepeatRequest()) return AcceptRepeat() ? Ended("repeat", 1) : Ended("abandoned", 0);
   if (kept) return Ended("answered", 1);
+  if (!PaceBeforeRead()) return Ended("stopped", 0);
   for (;;) {
     if (m_events.IsSet(kQuit)) return Ended("stopped", 0);
     int count = 0;

@@ -12,6 +12,15 @@
 // then abandons the exchange like a silent one. Stopping it shuts the
 // transport down first, so a read blocked on a late device returns at once.
 //
+// Pacing: a polled frame (the change poll's, queued when the queue ran dry)
+// goes out at least two cycle pauses after the polled frame before it, as
+// the cycle that queues it and the cycle that sends it each end with a
+// pause. Over USB and the network both pauses are one timed wait between the
+// frame's write and the read of its reply, so that an idle link sleeps and
+// wakes once per exchange: the reply that came in meanwhile is read without
+// another wait. Frames queued by commands go out back to back, each read as
+// soon as it comes.
+//
 // While a read of the whole image is outstanding the controller gives the
 // worker a deadline; a read that has not been applied by then ends the link
 // as a failed exchange does.
@@ -123,8 +132,16 @@ class CLinkWorker {
   // The device asked for the head again: true to resend it next cycle,
   // false when it has asked too often and the exchange was abandoned.
   bool AcceptRepeat();
-  // Appends the change poll's frame; nothing is written this cycle.
-  void PollForFrame();
+  // Appends the change poll's frame; nothing is written this cycle. True
+  // when a frame was queued.
+  bool PollForFrame();
+  // Over USB and the network: the cycle that queues a polled frame leaves
+  // its pause to the exchange that sends it.
+  void PollAndPaceAhead();
+  // Before the read of a polled frame's reply: the pauses of the cycle that
+  // queued it and of this one, in one wait from the write on. False when
+  // quit was set meanwhile.
+  bool PaceBeforeRead();
   // Network: close, pause and connect again.
   void Reconnect();
   // True once when the image read has overrun its deadline.
@@ -161,6 +178,9 @@ class CLinkWorker {
   std::weak_ptr<CSendData> m_repeatRecord;
   int m_repeatCount = 0;
   const char* m_outcome = "";
+  // This cycle's pause has been taken already (PollAndPaceAhead,
+  // PaceBeforeRead).
+  bool m_paced = false;
   std::string m_request;  // the record written, described while tracing
   uint8_t m_inReport[65] = {};
   uint8_t m_outReport[65] = {};

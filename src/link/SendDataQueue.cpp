@@ -16,6 +16,14 @@ int CSendDataQueue::Count() const {
   return static_cast<int>(records_.size());
 }
 
+int CSendDataQueue::CountExcept(const std::function<bool(const CSendData&)>& skip) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  int n = 0;
+  for (const Record& r : records_)
+    if (!skip(*r)) ++n;
+  return n;
+}
+
 CSendDataQueue::Record CSendDataQueue::RemoveHead() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (records_.empty()) return nullptr;

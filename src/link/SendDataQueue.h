@@ -7,6 +7,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -26,6 +27,8 @@ class CSendDataQueue {
   void Append(std::unique_ptr<CSendData> record);
   Record Head() const;
   int Count() const;
+  // The records for which `skip` is false, counted under one lock.
+  int CountExcept(const std::function<bool(const CSendData&)>& skip) const;
   // Removes and returns the head, or null when the queue is empty.
   Record RemoveHead();
   // Removes and returns every record, head first.

@@ -60,6 +60,11 @@ class CSendData {
   void SetRetryMark(int f) { m_retryMark = f; }
   int GetRetryMark() const { return m_retryMark; }
 
+  // The change poll's frame, queued by the link worker when the queue ran
+  // dry: it goes out at the idle pace.
+  void SetPolled(bool f) { m_polled = f; }
+  bool IsPolled() const { return m_polled; }
+
   int GetPosition() const { return m_position; }
   void Rewind() { m_position = 0; }
 
@@ -82,4 +87,5 @@ class CSendData {
   int m_immediate = 0;
   int m_progressFlag = 0;
   int m_retryMark = 0;
+  bool m_polled = false;
 };

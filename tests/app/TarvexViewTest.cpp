@@ -280,7 +280,7 @@ TEST_F(TarvexViewTest, AmpDspOfflineFlipsTheFlagAndQueuesNothing) {
   QTest::mouseClick(view()->Control(form::kSystemFlag), Qt::LeftButton);
   EXPECT_EQ(g_SystemBlock7[7], before ? 0 : 1);
   EXPECT_EQ(view()->Bit(form::kSystemFlag)->GetCheck(), g_SystemBlock7[7] != 0);
-  EXPECT_EQ(view()->Link().Channel().GetQueueCount(), 0);
+  EXPECT_EQ(view()->Link().Channel().PendingCount(), 0);
 }
 
 TEST_F(TarvexViewTest, BusyPeriodRunsOnTimer9999AndEndsWhenItFires) {

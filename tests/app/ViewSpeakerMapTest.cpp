@@ -151,10 +151,10 @@ class ViewSpeakerMapDeviceTest : public ViewSpeakerMapTest {
     backend->Plug(device);
     return wt::WaitUntil([] { return g_DeviceSynced.load() == 1; }) && Drain();
   }
-  // Until the queue is empty and the device has polled idle twice since.
+  // Until everything queued is answered and the device has polled idle twice since.
   bool Drain() {
     const size_t mark = device->IdlePollCount();
-    return wt::WaitUntil([&] { return view()->Link().Channel().GetQueueCount() == 0; }) &&
+    return wt::WaitUntil([&] { return view()->Link().Channel().PendingCount() == 0; }) &&
            wt::WaitUntil([&] { return device->IdlePollCount() > mark + 1; });
   }
   // Every output block and system blocks 6 and 7 on the device equal the image.

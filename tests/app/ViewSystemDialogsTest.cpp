@@ -235,7 +235,7 @@ TEST_F(ViewSystemDialogsTest, LoadDefaultResetsTheModuleAndDropsTheLink) {
   ASSERT_EQ(view()->Link().ConnectNetwork(1), 1);
   ASSERT_TRUE(QTest::qWaitFor([] { return g_DeviceSynced == 1 && g_LinkState == 2; }, 20000));
   ASSERT_TRUE(
-      QTest::qWaitFor([&] { return view()->Link().Channel().GetQueueCount() == 0; }, 20000));
+      QTest::qWaitFor([&] { return view()->Link().Channel().PendingCount() == 0; }, 20000));
 
   OpenNetDialog();
   ASSERT_TRUE(netDlg->LoadDefaultButton()->isEnabled());

@@ -95,7 +95,7 @@ class MachinePresetsEndToEndTest : public ::testing::Test {
     const size_t mark = device->IdlePollCount();
     return pump.RunUntil([&] {
       QApplication::processEvents();
-      return controller.Channel().GetQueueCount() == 0 && g_PendingName == 0;
+      return controller.Channel().PendingCount() == 0 && g_PendingName == 0;
     }) && pump.RunUntil([&] { return device->IdlePollCount() > mark + 1; });
   }
   // The worker takes ModelMutex() for a moment on each poll; a lock left

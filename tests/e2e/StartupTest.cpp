@@ -167,10 +167,10 @@ TEST_F(StartupTest, ABandDraggedInTheMainViewReachesBothLinkedOutputsAndTheDevic
   QApplication::setActiveWindow(frame());
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame()));
   ASSERT_TRUE(WaitSynced());
-  // The queue idle and the device polled idle since: the read is over.
+  // Everything queued answered and the device polled idle since: the read is over.
   auto drain = [&] {
     const size_t mark = device->IdlePollCount();
-    return wt::WaitUntil([&] { return view()->Link().Channel().GetQueueCount() == 0; }, 10000) &&
+    return wt::WaitUntil([&] { return view()->Link().Channel().PendingCount() == 0; }, 10000) &&
            wt::WaitUntil([&] { return device->IdlePollCount() > mark + 1; }, 10000);
   };
   ASSERT_TRUE(drain());

@@ -42,10 +42,10 @@ class DeviceTreeTest : public ::testing::Test {
     ASSERT_TRUE(server) << error;
   }
   void TearDown() override { CloseEverything(controller, net, usb, server.get()); }
-  // Pumps until the queue is empty and the device has polled idle since.
+  // Pumps until everything queued is answered and the device has polled idle since.
   bool Drain() {
     const size_t mark = device->IdlePollCount();
-    return pump.RunUntil([&] { return controller.Channel().GetQueueCount() == 0; }) &&
+    return pump.RunUntil([&] { return controller.Channel().PendingCount() == 0; }) &&
            pump.RunUntil([&] { return device->IdlePollCount() > mark + 1; });
   }
 

@@ -57,6 +57,24 @@ TEST_F(KTVCommandTest, QueueIsFirstInFirstOut) {
   EXPECT_EQ(channel.GetQueueCount(), 0);
 }
 
+// What still has to be answered leaves out the idle polls, wherever they
+// stand: the worker keeps one in flight through its pacing wait.
+TEST_F(KTVCommandTest, PendingRecordsLeaveOutIdlePolls) {
+  channel.Enqueue(BuildIdlePoll());
+  EXPECT_EQ(channel.PendingCount(), 0);
+  channel.Enqueue(BuildReadCommand(2, 0));
+  channel.Enqueue(BuildIdlePoll());
+  QueueWrite();
+  EXPECT_EQ(channel.GetQueueCount(), 4);
+  EXPECT_EQ(channel.PendingCount(), 2);
+  channel.Dequeue();
+  channel.Dequeue();
+  EXPECT_EQ(channel.PendingCount(), 1) << "the write behind the idle poll";
+  channel.Dequeue();
+  channel.Dequeue();
+  EXPECT_EQ(channel.PendingCount(), 0);
+}
+
 TEST_F(KTVCommandTest, DequeueClearsExchangeStatus) {
   QueueRead(2);
   g_XferStatus[1] = 1;

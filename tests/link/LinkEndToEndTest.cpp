@@ -111,7 +111,7 @@ class LinkEndToEndTest : public ::testing::TestWithParam<Via> {
 
   // Pumps until every queued record has gone and the device has seen them.
   bool Drain() {
-    return pump.RunUntil([&] { return controller.Channel().GetQueueCount() == 0; }) &&
+    return pump.RunUntil([&] { return controller.Channel().PendingCount() == 0; }) &&
            pump.RunUntil([&] { return device->IdlePollCount() > idleMark(); });
   }
   size_t idleMark() {
@@ -223,7 +223,7 @@ TEST_P(LinkEndToEndTest, SendAllPresetsWritesEveryPreset) {
   EXPECT_EQ(controller.TransferCounter(), 118);
   ASSERT_TRUE(pump.RunUntil([&] { return sink.Count(UM_TRANSFER_DONE) > before; }));
   EXPECT_EQ(LastOf(UM_TRANSFER_DONE).lParam, 1);
-  ASSERT_TRUE(pump.RunUntil([&] { return controller.Channel().GetQueueCount() == 0; }));
+  ASSERT_TRUE(pump.RunUntil([&] { return controller.Channel().PendingCount() == 0; }));
   const auto m = device->Memory();
   for (int p = 1; p <= 6; ++p) {
     EXPECT_EQ(0, std::memcmp(m.PresetBytes(p) + image::kInputOffset, PresetBase(p) + image::kInputOffset,
@@ -257,7 +257,7 @@ TEST_P(LinkEndToEndTest, LoadSaveAndDeleteDevicePreset) {
   EXPECT_EQ(0, std::memcmp(g_WorkingPreset + image::kInputOffset, before.PresetBytes(5) + image::kInputOffset,
                            image::kPresetSize - image::kInputOffset));
   EXPECT_EQ(SelectedPreset(), 5);
-  ASSERT_TRUE(pump.RunUntil([&] { return controller.Channel().GetQueueCount() == 0; }));
+  ASSERT_TRUE(pump.RunUntil([&] { return controller.Channel().PendingCount() == 0; }));
 
   // Save the working image as preset 2.
   {
@@ -265,7 +265,7 @@ TEST_P(LinkEndToEndTest, LoadSaveAndDeleteDevicePreset) {
     std::memcpy(PresetBase(2), "Saved two\0", 10);
   }
   controller.SendPreset(2, 0);
-  ASSERT_TRUE(pump.RunUntil([&] { return controller.Channel().GetQueueCount() == 0; }));
+  ASSERT_TRUE(pump.RunUntil([&] { return controller.Channel().PendingCount() == 0; }));
   auto m = device->Memory();
   EXPECT_EQ(0, std::memcmp(m.PresetBytes(2) + image::kInputOffset, g_WorkingPreset + image::kInputOffset,
                            image::kPresetSize - image::kInputOffset));
@@ -278,7 +278,7 @@ TEST_P(LinkEndToEndTest, LoadSaveAndDeleteDevicePreset) {
     std::memset(PresetBase(4), ' ', 15);
   }
   controller.SendDeletePreset(4);
-  ASSERT_TRUE(pump.RunUntil([&] { return controller.Channel().GetQueueCount() == 0; }));
+  ASSERT_TRUE(pump.RunUntil([&] { return controller.Channel().PendingCount() == 0; }));
   ASSERT_TRUE(pump.RunUntil([&] { return device->Memory().PresetBytes(4)[0] == ' '; }));
   EXPECT_EQ(device->Memory().currentPreset, 0);
   EXPECT_EQ(SelectedPreset(), 0);
@@ -488,7 +488,7 @@ TEST_P(LinkEndToEndTest, FaultAtEveryPlaceLeavesTheImageRightOrTheLinkFailed) {
         ASSERT_TRUE(local.RunUntil(
             [&] {
               return Closed() || (g_DeviceSynced == 1 && sink.Count(UM_IMAGE_RECEIVED) >= 2 &&
-                                  controller.Channel().GetQueueCount() == 0 &&
+                                  controller.Channel().PendingCount() == 0 &&
                                   device->FaultRemaining(f.fault) == 0);
             },
             std::chrono::seconds(30)));

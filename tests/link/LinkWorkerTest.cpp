@@ -168,21 +168,25 @@ TEST_F(LinkWorkerTest, NeedsFirmwarePausesDataExchanges) {
   EXPECT_TRUE(worker.IsAlive());
 }
 
-// Idle, every cycle pauses: the one that queues the poll and the one that
-// sends it. Only an upper bound is asserted, which a slow machine only helps.
-TEST_F(LinkWorkerTest, IdlePollsArePacedByOnePausePerCycle) {
+// Idle, a polled frame goes out two pauses after the one before it: the
+// pause of the cycle that queues it and of the cycle that sends it, taken in
+// one wait. Counted at the device, since an answer that changes nothing
+// shown tells the window nothing. Only an upper bound is asserted, which a
+// slow machine only helps.
+TEST_F(LinkWorkerTest, IdlePollsArePacedByTwoPausesFromFrameToFrame) {
   g_LinkTiming.cyclePauseMs = 20;
   worker.StartLinkWorker();
-  ASSERT_TRUE(sink.WaitFor(UM_STATUS_POLL, 1));
-  const size_t before = sink.Count(UM_STATUS_POLL);
+  ASSERT_TRUE(device->WaitForReceived(1, 5000));
+  const size_t before = device->ReceivedCount();
   const auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  const size_t polls = sink.Count(UM_STATUS_POLL) - before;
+  const size_t polls = device->ReceivedCount() - before;
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::steady_clock::now() - start)
                            .count();
-  // Two pauses of 20 ms per poll; one more for the cycle under way.
+  // Two pauses of 20 ms per poll; one more for the frame under way.
   EXPECT_LE(polls, static_cast<size_t>(elapsed / 40 + 1)) << "in " << elapsed << " ms";
+  EXPECT_GE(polls, 1u);
 }
 
 TEST_F(LinkWorkerTest, StopDuringLongWaitIsImmediate) {

@@ -87,12 +87,12 @@ class SettingsEndToEndTest : public ::testing::Test {
     return controller.ConnectNetwork(1) && pump.RunUntilMessage(UM_IMAGE_RECEIVED) && g_DeviceSynced == 1 &&
            Drain();
   }
-  // Pumps until the queue is empty and the device has polled idle since.
+  // Pumps until everything queued is answered and the device has polled idle since.
   bool Drain() {
     const size_t mark = device->IdlePollCount();
     return pump.RunUntil([&] {
       QApplication::processEvents();
-      return controller.Channel().GetQueueCount() == 0 && g_PendingSystem8 == 0 && g_PendingSystem5 == 0;
+      return controller.Channel().PendingCount() == 0 && g_PendingSystem8 == 0 && g_PendingSystem5 == 0;
     }) && pump.RunUntil([&] { return device->IdlePollCount() > mark + 1; });
   }
   // The system writes the device received since the last call, idle polls
@@ -289,7 +289,7 @@ TEST_F(SettingsEndToEndTest, OfflineEditsStoreAndQueueNothing) {
   EXPECT_EQ(g_SystemBlock5[3], 45);
   Click(advanced->GateButton());
   EXPECT_EQ(g_SystemBlock5[3], 0);
-  EXPECT_EQ(controller.Channel().GetQueueCount(), 0);
+  EXPECT_EQ(controller.Channel().PendingCount(), 0);
   Type("40", Qt::Key_Escape);
   EXPECT_EQ(g_SystemBlock8[6], 60);
   EXPECT_EQ(g_PendingSystem8, 1);
@@ -301,7 +301,7 @@ TEST_F(SettingsEndToEndTest, OfflineEditsStoreAndQueueNothing) {
   prompts.RunDialog(ModalDialog::PowerUpSource);
   Pick(0);
   EXPECT_EQ(g_SystemBlock8[1], 1);
-  EXPECT_EQ(controller.Channel().GetQueueCount(), 0);
+  EXPECT_EQ(controller.Channel().PendingCount(), 0);
   EXPECT_TRUE(prompts.boxes.empty());
 }
 
