@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTest>
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include "controls/fields/FStatic.h"
@@ -332,6 +333,35 @@ TEST_F(OutputDlgTest, OverlayToggleTwiceRestoresAndOnlyAnotherOutputRedraws) {
   EXPECT_EQ(g_CurveOverlay[5], 1);
   EXPECT_TRUE(column->Toggle(5)->GetCheck());
   EXPECT_EQ(shows, 1);
+}
+
+// Loading an output moves every band's fader, button and field; each of
+// them drawing itself at once used to draw the page under it again, a
+// hundred times per strip click.
+TEST_F(OutputDlgTest, ShowingAnotherOutputDrawsThePageOnceAfterTheLoad) {
+  for (int b : {2, 9, 20}) F(1, b).SetGainFromSlider(150 + 5 * b);
+  F(1, 9).SetBypass(1);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  QCoreApplication::processEvents();
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } count;
+  page->installEventFilter(&count);
+  g_CurOutput = 1;
+  page->ShowChannel();
+  EXPECT_EQ(count.paints, 0) << "nothing draws the page while the output loads";
+  EXPECT_EQ(page->Slider(5102)->GetModeValue(), F(1, 2).GetGainCode());
+  EXPECT_TRUE(page->XP(5329)->GetSelected());
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (count.paints == 0 && std::chrono::steady_clock::now() < end) QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(count.paints, 1) << "then the page draws once, whole";
+  page->removeEventFilter(&count);
 }
 
 TEST_F(OutputDlgTest, UncalledOperations) {
