@@ -627,6 +627,7 @@ void COutputDlg::OnAllBypassClicked() {
   const bool selected = XP(1976)->GetSelected();
   const auto outcome = m_logic.ToggleAllBypass(selected);
   if (outcome == OutputPageLogic::Outcome::Done) {
+    const PaintHold hold(this);
     for (int i = 0; i < OutputPageLogic::kBands; ++i) {
       CFilter* f = m_logic.Band(i);
       if (!selected) {

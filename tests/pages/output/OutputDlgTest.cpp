@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTest>
-#include <chrono>
 #include <gtest/gtest.h>
 
 #include "controls/fields/FStatic.h"
@@ -341,27 +340,14 @@ TEST_F(OutputDlgTest, OverlayToggleTwiceRestoresAndOnlyAnotherOutputRedraws) {
 TEST_F(OutputDlgTest, ShowingAnotherOutputDrawsThePageOnceAfterTheLoad) {
   for (int b : {2, 9, 20}) F(1, b).SetGainFromSlider(150 + 5 * b);
   F(1, 9).SetBypass(1);
-  host.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-  QCoreApplication::processEvents();
-  struct PaintCount : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) ++paints;
-      return false;
-    }
-  } count;
-  page->installEventFilter(&count);
   g_CurOutput = 1;
-  page->ShowChannel();
-  EXPECT_EQ(count.paints, 0) << "nothing draws the page while the output loads";
-  EXPECT_EQ(page->Slider(5102)->GetModeValue(), F(1, 2).GetGainCode());
-  EXPECT_TRUE(page->XP(5329)->GetSelected());
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (count.paints == 0 && std::chrono::steady_clock::now() < end) QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(count.paints, 1) << "then the page draws once, whole";
-  page->removeEventFilter(&count);
+  const wt::LoadPaints paints = wt::PaintsOfLoad(page, [&] {
+    page->ShowChannel();
+    EXPECT_EQ(page->Slider(5102)->GetModeValue(), F(1, 2).GetGainCode());
+    EXPECT_TRUE(page->XP(5329)->GetSelected());
+  });
+  EXPECT_EQ(paints.during, 0) << "nothing draws the page while the output loads";
+  EXPECT_EQ(paints.total, 1) << "then the page draws once, whole";
 }
 
 TEST_F(OutputDlgTest, UncalledOperations) {
