@@ -1,17 +1,20 @@
 // The program's start as an installer waits for it: from CTarvexApp's
 // start-up to the window shown, and to the whole image shown on the form
 // (WM_USER+110 handled) over TCP loopback and over the fake HID backend.
-// Targets: window and image over TCP under 1 s (the first reachability
-// check, 500 ms after start, is most of it); over USB at one report per
-// millisecond, the read from the window shown to the image shown within
-// 1.3x of that floor (counter time_over_floor). The program's own start up
-// to its window (counter window_ms) is no report time, and is judged by the
-// first benchmark, not by the floor. Printed met or MISSED after the table
-// (GuiBenchMain).
+// The window is shown once it is visible and its first paint is done: until
+// then the installer sees nothing. Targets: window and image over TCP under
+// 1 s (the first reachability check, 500 ms after start, is most of it);
+// over USB at one report per millisecond, the read from the window shown to
+// the image shown within 1.3x of that floor (counter time_over_floor), both
+// the time and the reports counted from the window shown. The program's own
+// start up to its window (counter window_ms, the first paint included) is
+// no report time, and is judged by the first benchmark, not by the floor.
+// Printed met or MISSED after the table (GuiBenchMain).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QLocale>
 #include <chrono>
 #include <filesystem>
@@ -66,6 +69,24 @@ class Run {
     return true;
   }
 
+  // Runs the event loop until the window is visible and its first paint is
+  // done; false after 20 s. The paint is whole when the event loop hands
+  // back the call that began it.
+  bool UntilShown() {
+    struct FirstPaint : QObject {
+      bool painted = false;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted = true;
+        return false;
+      }
+    } first;
+    QWidget* view = app->View();
+    view->installEventFilter(&first);
+    const bool shown = Until([&] { return app->MainFrame()->isVisible() && first.painted; });
+    view->removeEventFilter(&first);
+    return shown;
+  }
+
   // Runs the event loop until cond holds; false after 20 s.
   template <class Cond>
   static bool Until(Cond cond) {
@@ -90,7 +111,7 @@ void BM_StartupToWindowShown(benchmark::State& state) {
   for (auto _ : state) {
     Run run;
     const auto start = Clock::now();
-    if (!run.Start(false) || !Run::Until([&] { return run.app->MainFrame()->isVisible(); })) {
+    if (!run.Start(false) || !run.UntilShown()) {
       state.SkipWithError("no window");
       break;
     }
@@ -137,14 +158,16 @@ void BM_StartupToImageUsbPaced(benchmark::State& state) {
   for (auto _ : state) {
     g_DeviceSynced = 0;
     Run run;
-    const long long before = backend->ReportsOut() + backend->ReportsIn();
     const auto start = Clock::now();
-    if (!run.Start(false) || !Run::Until([&] { return run.app->MainFrame()->isVisible(); })) {
+    if (!run.Start(false) || !run.UntilShown()) {
       state.SkipWithError("no window");
       break;
     }
-    // The start-up connect is posted for the event loop that follows.
+    // The start-up connect was posted before the window's first paint; the
+    // whole read begins once the view has handled the device's version,
+    // which waits behind that paint.
     const auto shown = Clock::now();
+    const long long before = backend->ReportsOut() + backend->ReportsIn();
     if (!Run::Until([] { return g_DeviceSynced.load() == 1; })) {
       state.SkipWithError("the image did not arrive");
       break;

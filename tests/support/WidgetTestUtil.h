@@ -1,5 +1,6 @@
 // Small helpers of the widget tests: pointer entry and exit as the window
-// system reports them, the language for one scope, pixel probes.
+// system reports them, the language for one scope, paint counts, pixel
+// probes.
 #pragma once
 
 #include <QApplication>
@@ -58,6 +59,45 @@ inline void DoubleClick(QWidget* w, QPoint pos = QPoint(3, 3)) {
 template <class Cond>
 bool WaitUntil(Cond cond, int deadlineMs = 15000) {
   return QTest::qWaitFor(cond, deadlineMs);
+}
+
+// Counts the paint events one widget receives while it lives.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QWidget* w) : m_widget(w) { w->installEventFilter(this); }
+  ~PaintCount() override { m_widget->removeEventFilter(this); }
+  int Paints() const { return m_paints; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++m_paints;
+    return false;
+  }
+
+ private:
+  QWidget* m_widget;
+  int m_paints = 0;
+};
+
+// The paints widget w receives while `load` runs, and in all once the event
+// loop has drawn it again; its window is shown and drawn first.
+struct LoadPaints {
+  int during = 0;
+  int total = 0;
+};
+template <class Load>
+LoadPaints PaintsOfLoad(QWidget* w, Load load) {
+  w->window()->show();
+  if (!QTest::qWaitForWindowExposed(w->window())) return {-1, -1};
+  QCoreApplication::processEvents();
+  PaintCount count(w);
+  load();
+  LoadPaints paints;
+  paints.during = count.Paints();
+  WaitUntil([&] { return count.Paints() > paints.during; });
+  QCoreApplication::processEvents();
+  paints.total = count.Paints();
+  return paints;
 }
 
 // Sets the language for one scope.

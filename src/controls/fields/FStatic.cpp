@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPolygon>
 #include <QPolygonF>
 #include <QTimerEvent>
@@ -470,14 +472,50 @@ QPainterPath CFStatic::WatermarkPath(const QString& text, int x, int y) const {
   return path;
 }
 
-// A grey text with a soft halo, clipped to the plot.
-void CFStatic::DrawWatermark(QPainter& p, const QPainterPath& path) {
-  p.save();
+namespace {
+
+// A grey text with a soft halo.
+void PaintWatermark(QPainter& p, const QPainterPath& path) {
   p.setRenderHint(QPainter::Antialiasing, true);
-  p.setClipRect(ToQRect(m_layout.GraphRect()));
   for (int w = 1; w <= 7; ++w)
     p.strokePath(path, QPen(kHalo, w, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
   p.fillPath(path, kWatermarkFill);
+}
+
+}  // namespace
+
+// The halo's seven antialiased strokes of a large text were most of a
+// graph's paint, and the mark is the same on every output: it is drawn once
+// into a picture of its own, kept in the pixmap cache by text, font, place
+// and pixel ratio, and copied onto the same pixels it would have covered.
+void CFStatic::DrawWatermark(QPainter& p, const QString& text, int x, int y) {
+  p.save();
+  p.setClipRect(ToQRect(m_layout.GraphRect()));
+  if (p.worldTransform().type() > QTransform::TxTranslate) {
+    // Scaled (a print): drawn as it is, never a stretched picture.
+    PaintWatermark(p, WatermarkPath(text, x, y));
+    p.restore();
+    return;
+  }
+  const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
+  const QString key = QStringLiteral("graph/watermark/") + text + u'/' + m_markFont.key() +
+                      QStringLiteral("/%1,%2@%3").arg(x).arg(y).arg(ratio);
+  const QPainterPath path = WatermarkPath(text, x, y);
+  // The widest stroke reaches 3.5 pixels past the outline, and its
+  // antialiased edge one more.
+  const QRect area = path.boundingRect().toAlignedRect().adjusted(-5, -5, 5, 5);
+  QPixmap picture;
+  if (!QPixmapCache::find(key, &picture)) {
+    picture = QPixmap(area.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter layer(&picture);
+    layer.translate(-area.topLeft());
+    PaintWatermark(layer, path);
+    layer.end();
+    QPixmapCache::insert(key, picture);
+  }
+  p.drawPixmap(area.topLeft(), picture);
   p.restore();
 }
 
@@ -485,12 +523,12 @@ void CFStatic::DrawAllBypass(QPainter& p) {
   const GRect& g = m_layout.GraphRect();
   const std::string_view t = CStringTable::Text(strid::kAllBypass);
   const QString text = QString::fromUtf8(t.data(), static_cast<int>(t.size()));
-  DrawWatermark(p, WatermarkPath(text, g.Width() / 2, g.Height() / 3));
+  DrawWatermark(p, text, g.Width() / 2, g.Height() / 3);
 }
 
 void CFStatic::DrawLinkMark(QPainter& p) {
   const GRect& g = m_layout.GraphRect();
-  DrawWatermark(p, WatermarkPath(QStringLiteral("&"), g.right - 20, g.top));
+  DrawWatermark(p, QStringLiteral("&"), g.right - 20, g.top);
 }
 
 void CFStatic::DrawChannelBeziers(QPainter& p, const ChannelBase& channel, const QColor& colour) {

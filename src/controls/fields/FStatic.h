@@ -147,7 +147,8 @@ class CFStatic : public QWidget, private IBandTrackerHost {
   void DrawActiveQHandles(QPainter& p, const CFilter* active, const QColor& outline);
   void DrawLabel(QPainter& p, const CFilter* f, const QColor& colour);
   QPainterPath WatermarkPath(const QString& text, int x, int y) const;
-  void DrawWatermark(QPainter& p, const QPainterPath& path);
+  // `text` in the watermark look, centred on (x, y), clipped to the plot.
+  void DrawWatermark(QPainter& p, const QString& text, int x, int y);
 
   QPointer<QObject> m_pNotifyWnd;
   CKTV_Data* m_pRoot = nullptr;

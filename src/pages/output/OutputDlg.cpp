@@ -19,6 +19,7 @@
 #include "controls/widgets/BitmapSlider.h"
 #include "controls/widgets/ComBoxBtn.h"
 #include "controls/widgets/FontStatic.h"
+#include "controls/widgets/PaintHold.h"
 #include "controls/widgets/XPButton.h"
 #include "link/WindowMessages.h"
 #include "model/Filter.h"
@@ -358,6 +359,7 @@ void COutputDlg::LoadBand(int i) {
 void COutputDlg::LoadEqBands() {
   CKTV_OutData* out = m_logic.Current();
   if (!out) return;
+  const PaintHold hold(this);
   RefreshAllBypassButton();
   m_nEqMode = out->GetEqMode() ? 1 : 0;
   XP(5686)->SetSelected(m_nEqMode != 0);
@@ -393,6 +395,7 @@ void COutputDlg::LoadCrossover() {
 void COutputDlg::ShowChannel() {
   CKTV_OutData* out = m_logic.Current();
   if (!out) return;
+  const PaintHold hold(this);
   LoadEqBands();
   LoadCrossover();
   m_bPolarity = out->GetPolarity();
@@ -624,6 +627,7 @@ void COutputDlg::OnAllBypassClicked() {
   const bool selected = XP(1976)->GetSelected();
   const auto outcome = m_logic.ToggleAllBypass(selected);
   if (outcome == OutputPageLogic::Outcome::Done) {
+    const PaintHold hold(this);
     for (int i = 0; i < OutputPageLogic::kBands; ++i) {
       CFilter* f = m_logic.Band(i);
       if (!selected) {

@@ -334,6 +334,22 @@ TEST_F(OutputDlgTest, OverlayToggleTwiceRestoresAndOnlyAnotherOutputRedraws) {
   EXPECT_EQ(shows, 1);
 }
 
+// Loading an output moves every band's fader, button and field; each of
+// them drawing itself at once used to draw the page under it again, a
+// hundred times per strip click.
+TEST_F(OutputDlgTest, ShowingAnotherOutputDrawsThePageOnceAfterTheLoad) {
+  for (int b : {2, 9, 20}) F(1, b).SetGainFromSlider(150 + 5 * b);
+  F(1, 9).SetBypass(1);
+  g_CurOutput = 1;
+  const wt::LoadPaints paints = wt::PaintsOfLoad(page, [&] {
+    page->ShowChannel();
+    EXPECT_EQ(page->Slider(5102)->GetModeValue(), F(1, 2).GetGainCode());
+    EXPECT_TRUE(page->XP(5329)->GetSelected());
+  });
+  EXPECT_EQ(paints.during, 0) << "nothing draws the page while the output loads";
+  EXPECT_EQ(paints.total, 1) << "then the page draws once, whole";
+}
+
 TEST_F(OutputDlgTest, UncalledOperations) {
   page->ShowAltPicture(1);
   EXPECT_TRUE(page->Control(5085)->isVisibleTo(page));

@@ -16,6 +16,7 @@
 #include "controls/widgets/BitmapSlider.h"
 #include "controls/widgets/FaceSource.h"
 #include "controls/widgets/FontStatic.h"
+#include "controls/widgets/PaintHold.h"
 #include "controls/widgets/WinDefs.h"
 #include "controls/widgets/XPButton.h"
 #include "model/Filter.h"
@@ -415,6 +416,7 @@ void CInPutDlg::ApplySourceAndMode() {
 
 void CInPutDlg::LoadSource() {
   if (!m_bSetUp) return;
+  const PaintHold hold(this);
   DetachSliders(false);
   const bool music = m_logic.Input() != nullptr;
   if (music) {
@@ -671,7 +673,10 @@ void CInPutDlg::OnBypassAll() {
     Bit(kBypassAll)->SetCheck(checked);
     return;
   }
-  for (int i = 0; i < kBands; ++i) LoadBand(i);
+  {
+    const PaintHold hold(this);
+    for (int i = 0; i < kBands; ++i) LoadBand(i);
+  }
   RefreshBypassAll();
   m_pGraph->Redraw(-1);
 }

@@ -166,6 +166,17 @@ TEST_F(InPutDlgTest, SourceAndModeEdgeCases) {
   EXPECT_EQ(g_CurSource, 3);
 }
 
+// Loading a source moves every band's fader, button and field; each of
+// them drawing itself at once used to draw the page under it again.
+TEST_F(InPutDlgTest, LoadingASourceDrawsThePageOnceAfterTheLoad) {
+  Start(1, 0);
+  for (int b : {2, 9, 20}) F(1, b).SetGainFromSlider(150 + 5 * b);
+  g_CurSource = 1;
+  const wt::LoadPaints paints = wt::PaintsOfLoad(page, [&] { page->LoadSource(); });
+  EXPECT_EQ(paints.during, 0) << "nothing draws the page while the source loads";
+  EXPECT_EQ(paints.total, 1) << "then the page draws once, whole";
+}
+
 TEST_F(InPutDlgTest, CurrentAuxModeWithGreyOutClearsItOnly) {
   Start(1, 0, 6, 1);
   page->Bit(3956)->click();
