@@ -28,12 +28,14 @@ struct Target {
 };
 
 // A benchmark whose name starts with one of the prefixes has this target for
-// the user counter `counter` of its runs, in `unit`.
+// the user counter `counter` of its runs, in `unit`: below `limit`, or at
+// least `limit` for a rate.
 struct CounterTarget {
   std::vector<std::string> prefixes;
   std::string counter;
   double limit = 0;
   std::string unit;
+  bool atLeast = false;
 };
 
 // How a judged run is printed: name, time and target in the run's unit.
@@ -53,12 +55,13 @@ inline std::string MillisecondLine(const std::string& name, double ms, double li
   return line;
 }
 
-// "name rss: 85.25 MB, target < 120 MB: met"
+// "name rss: 85.25 MB, target < 120 MB: met", ">=" for a rate.
 inline std::string CounterLine(const std::string& name, const CounterTarget& t, double value) {
   char line[256];
   const std::string unit = t.unit.empty() ? "" : " " + t.unit;
-  std::snprintf(line, sizeof line, "%s %s: %.2f%s, target < %g%s: %s", name.c_str(), t.counter.c_str(), value,
-                unit.c_str(), t.limit, unit.c_str(), value < t.limit ? "met" : "MISSED");
+  const bool met = t.atLeast ? value >= t.limit : value < t.limit;
+  std::snprintf(line, sizeof line, "%s %s: %.2f%s, target %s %g%s: %s", name.c_str(), t.counter.c_str(), value,
+                unit.c_str(), t.atLeast ? ">=" : "<", t.limit, unit.c_str(), met ? "met" : "MISSED");
   return line;
 }
 
@@ -124,5 +127,15 @@ class TargetReporter : public benchmark::ConsoleReporter {
   LineFormat m_format;
   std::vector<std::string> m_lines;
 };
+
+// The main() of a benchmark program whose targets are all counters, given
+// here or carried by the benchmarks themselves.
+inline int RunJudged(int argc, char** argv, std::vector<CounterTarget> counters) {
+  benchmark::Initialize(&argc, argv);
+  TargetReporter reporter({}, MillisecondLine, std::move(counters));
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace benchtarget

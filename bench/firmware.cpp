@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "FakeHidBackend.h"
+#include "TargetReporter.h"
 #include "engine/DeviceServer.h"
 #include "engine/FakeDevice.h"
 #include "link/DeviceClaim.h"
@@ -255,4 +256,9 @@ BENCHMARK(BM_FirmwareSerialPty)->Arg(400)->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return benchtarget::RunJudged(argc, argv,
+                                {{{"BM_FirmwareTcp"}, "frames_per_s", 5000, "/s", true},
+                                 {{"BM_FirmwareUsbPaced"}, "ratio_to_floor", 1.3, ""},
+                                 {{"BM_FirmwareSerialPty"}, "host_ms_per_frame", 1, "ms"}});
+}

@@ -395,15 +395,11 @@ int main(int argc, char** argv) {
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stopping, s);
   ::pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
   WatchStopSignals(stopping);
-  benchmark::Initialize(&argc, argv);
   // No time target: the figures are the counters.
-  benchtarget::TargetReporter reporter({}, benchtarget::MillisecondLine,
-                                       {{{"BM_ConnectedIdle"}, "rss", 120, "MB"},
-                                        {{"BM_ConnectedIdle"}, "growth", 2, "MB"},
-                                        {{"BM_ConnectedIdle"}, "cpu", 3, "%"},
-                                        {{"BM_ConnectedIdle"}, "wakeups_per_poll", 1.5, "per poll"},
-                                        {{"BM_ConnectedIdle"}, "cpu_us_per_poll", 120, "us"}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return benchtarget::RunJudged(argc, argv,
+                                {{{"BM_ConnectedIdle"}, "rss", 120, "MB"},
+                                 {{"BM_ConnectedIdle"}, "growth", 2, "MB"},
+                                 {{"BM_ConnectedIdle"}, "cpu", 3, "%"},
+                                 {{"BM_ConnectedIdle"}, "wakeups_per_poll", 1.5, "per poll"},
+                                 {{"BM_ConnectedIdle"}, "cpu_us_per_poll", 120, "us"}});
 }

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "FakeHidBackend.h"
+#include "TargetReporter.h"
 #include "engine/DeviceServer.h"
 #include "engine/FakeDevice.h"
 #include "link/DeviceClaim.h"
@@ -322,6 +323,7 @@ void BM_DisconnectDuringHeldReply(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3100));
   }
   state.counters["worst_ms"] = worst * 1000;
+  state.counters["target_ms"] = 100;
 }
 BENCHMARK(BM_DisconnectDuringHeldReply)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
@@ -385,6 +387,7 @@ void BM_SerialSendAllPresetsHostTime(benchmark::State& state) {
   state.counters["exchanges"] = exchanges;
   state.counters["pty_s"] = wall;
   state.counters["projected_line_s"] = projected;
+  state.counters["target_ms"] = 1;
 }
 BENCHMARK(BM_SerialSendAllPresetsHostTime)
     ->Unit(benchmark::kMicrosecond)
@@ -416,4 +419,11 @@ BENCHMARK(BM_SerialIdlePollCpu)->Unit(benchmark::kMillisecond)->Iterations(1)->U
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The two time targets travel with their benchmarks (target_ms).
+  return benchtarget::RunJudged(
+      argc, argv,
+      {{{"BM_BulkExchangesTcp"}, "exchanges_per_s", 2000, "/s", true},
+       {{"BM_StartupReadUsbPaced"}, "time_over_floor", 1.3, ""},
+       {{"BM_IdlePollCpu", "BM_SerialIdlePollCpu"}, "cpu_share_of_core", 0.03, ""}});
+}
