@@ -112,6 +112,7 @@ void CKTVCommand::Post(unsigned message, uintptr_t wParam, intptr_t lParam,
 
 void CKTVCommand::Enqueue(std::unique_ptr<CSendData> record) {
   m_queue.Append(std::move(record));
+  if (m_enqueueNotice) m_enqueueNotice();
 }
 
 int CKTVCommand::PendingCount() const { return m_queue.CountExcept(IsIdlePollRecord); }

@@ -54,6 +54,9 @@ class CKTVCommand {
 
   // Queue.
   void Enqueue(std::unique_ptr<CSendData> record);
+  // Called after every Enqueue, on the enqueuing thread: the worker's way to
+  // cut a pacing wait short. Set before any thread enqueues.
+  void SetEnqueueNotice(std::function<void()> notice) { m_enqueueNotice = std::move(notice); }
   int GetQueueCount() const { return m_queue.Count(); }
   // The records still to reach the device or be answered, leaving out idle
   // polls: 0 once everything queued so far has been answered, even while an
@@ -148,6 +151,7 @@ class CKTVCommand {
 
   std::atomic<ILinkSink*> m_owner{nullptr};
   CSendDataQueue m_queue;
+  std::function<void()> m_enqueueNotice;
   std::atomic<bool> m_repeatRequested{false};
   std::atomic<long> m_imageReads{0};
 

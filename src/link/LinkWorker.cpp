@@ -16,9 +16,14 @@ void TraceLink(const std::string& text) { Trace::Write(Trace::kLink, text); }
 
 }  // namespace
 
-CLinkWorker::CLinkWorker(CKTVCommand& channel, ILinkSink* sink) : m_channel(channel), m_sink(sink) {}
+CLinkWorker::CLinkWorker(CKTVCommand& channel, ILinkSink* sink) : m_channel(channel), m_sink(sink) {
+  m_channel.SetEnqueueNotice([this] { m_events.Set(kQueued); });
+}
 
-CLinkWorker::~CLinkWorker() { StopLinkWorker(1); }
+CLinkWorker::~CLinkWorker() {
+  StopLinkWorker(1);
+  m_channel.SetEnqueueNotice(nullptr);
+}
 
 void CLinkWorker::Post(unsigned message, uintptr_t wParam, intptr_t lParam) {
   if (m_sink) m_sink->PostViewMessage(message, wParam, lParam);
@@ -84,6 +89,11 @@ int CLinkWorker::LinkWorkerLoop() {
     const int event = m_events.WaitAny(g_LinkTiming.workerWaitMs);
     if (event == EventGroup::kTimeout) continue;
     if (event == kQuit) break;
+    if (event == kQueued) {
+      // Only a pacing wait listens for it; with data paused it is no cycle.
+      m_events.Reset(kQueued);
+      continue;
+    }
     if (event == kSuspend) {
       // Parked until the stop sets quit.
       m_resumed = false;
@@ -180,13 +190,13 @@ void CLinkWorker::PollAndPaceAhead() {
 }
 
 bool CLinkWorker::PaceBeforeRead() {
-  // A command queued behind the polled frame goes out without the pause.
+  // Reset before the count is read: a record queued after it ends the wait.
+  m_events.Reset(kQueued);
   const auto head = m_channel.GetHead();
   if (!head || !head->IsPolled() || m_channel.GetQueueCount() != 1) return true;
   m_paced = true;
   const auto until = m_start + std::chrono::milliseconds(2 * g_LinkTiming.cyclePauseMs);
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-  return left.count() <= 0 || Sleep(static_cast<int>(left.count()));
+  return m_events.WaitAnyUntil((1u << kQuit) | (1u << kQueued), until) != kQuit;
 }
 
 bool CLinkWorker::AcceptRepeat() {

@@ -19,7 +19,7 @@
 // frame's write and the read of its reply, so that an idle link sleeps and
 // wakes once per exchange: the reply that came in meanwhile is read without
 // another wait. Frames queued by commands go out back to back, each read as
-// soon as it comes.
+// soon as it comes; one queued during a polled frame's wait ends the wait.
 //
 // While a read of the whole image is outstanding the controller gives the
 // worker a deadline; a read that has not been applied by then ends the link
@@ -48,7 +48,9 @@ class ILinkSink;
 
 class CLinkWorker {
  public:
-  enum Event { kQuit = 0, kSuspend = 1, kFirmware = 2, kData = 3 };
+  // kQueued: a record was queued (set by every Enqueue); it ends a pacing
+  // wait early, so a command never waits behind an idle poll's pause.
+  enum Event { kQuit = 0, kSuspend = 1, kFirmware = 2, kData = 3, kQueued = 4 };
   static constexpr int kMaxRepeats = 3;
   static constexpr int kExitCode = 100;
 
@@ -163,7 +165,7 @@ class CLinkWorker {
   Step m_usbFirmwareStep, m_netFirmwareStep, m_serialFirmwareStep;
   Reopen m_usbReopen;
 
-  EventGroup m_events{4};
+  EventGroup m_events{5};
   std::thread m_thread;
   bool m_created = false;
   std::atomic<bool> m_alive{false};

@@ -46,6 +46,17 @@ int EventGroup::WaitAny(int timeoutMs) {
   return LowestSetLocked();
 }
 
+int EventGroup::WaitAnyUntil(unsigned mask, std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(m_mutex);
+  const auto lowest = [this, mask] {
+    for (int i = 0; i < Count() && i < 32; ++i)
+      if ((mask & (1u << i)) && m_set[i]) return i;
+    return kTimeout;
+  };
+  m_changed.wait_until(lock, deadline, [&] { return lowest() != kTimeout; });
+  return lowest();
+}
+
 bool EventGroup::Wait(int index, int timeoutMs) {
   std::unique_lock lock(m_mutex);
   if (index < 0 || index >= Count()) return false;

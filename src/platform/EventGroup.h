@@ -5,6 +5,7 @@
 // Threads: every member may be called from any thread at the same time.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -30,6 +31,9 @@ class EventGroup {
   // or kTimeout after timeoutMs (a negative time-out waits for ever). Does
   // not reset the event it reports.
   int WaitAny(int timeoutMs);
+  // Until one of the events in `mask` (bit i: event i) is set, or the
+  // deadline: the lowest set index of the mask, or kTimeout.
+  int WaitAnyUntil(unsigned mask, std::chrono::steady_clock::time_point deadline);
   // The same for one event: true when it is set.
   bool Wait(int index, int timeoutMs);
 

@@ -189,6 +189,18 @@ TEST_F(LinkWorkerTest, IdlePollsArePacedByTwoPausesFromFrameToFrame) {
   EXPECT_GE(polls, 1u);
 }
 
+// A command queued while an idle poll waits out its pause ends the wait: it
+// goes out as soon as the poll's reply is read, not a whole pause later.
+TEST_F(LinkWorkerTest, ACommandQueuedDuringAnIdlePollsPauseGoesOutAtOnce) {
+  g_LinkTiming.cyclePauseMs = 30000;  // the poll's wait: a minute
+  worker.StartLinkWorker();
+  ASSERT_TRUE(device->WaitForReceived(1, 5000));
+  const auto start = std::chrono::steady_clock::now();
+  channel.Enqueue(BuildReadCommand(2, 0));
+  ASSERT_TRUE(device->WaitForReceived(2, 20000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
 TEST_F(LinkWorkerTest, StopDuringLongWaitIsImmediate) {
   ResetLinkTiming();  // the real 5 s wait
   worker.CreateLinkWorker();

@@ -104,3 +104,21 @@ TEST(EventGroup, ManyThreadsSettingAndResetting) {
   EXPECT_TRUE(events.IsSet(0));
   EXPECT_EQ(events.WaitAny(0), 0);
 }
+
+// A wait for some of the events until a point in time: events outside the
+// mask never end it, a deadline passed answers at once, another thread's Set
+// of a masked event wakes it early.
+TEST(EventGroup, WaitForSomeEventsUntilADeadline) {
+  EventGroup events(4);
+  events.Set(3);
+  const auto now = std::chrono::steady_clock::now();
+  const unsigned mask = (1u << 0) | (1u << 2);
+  EXPECT_EQ(events.WaitAnyUntil(mask, now - std::chrono::seconds(1)), EventGroup::kTimeout);
+  EXPECT_EQ(events.WaitAnyUntil(mask, now + std::chrono::milliseconds(5)), EventGroup::kTimeout);
+  EXPECT_GE(std::chrono::steady_clock::now(), now + std::chrono::milliseconds(5));
+  std::thread setter([&] { events.Set(2); });
+  EXPECT_EQ(events.WaitAnyUntil(mask, std::chrono::steady_clock::now() + std::chrono::seconds(60)), 2);
+  setter.join();
+  events.Set(0);
+  EXPECT_EQ(events.WaitAnyUntil(mask, now - std::chrono::seconds(1)), 0);
+}
