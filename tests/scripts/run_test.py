@@ -34,8 +34,12 @@ def note(text):
     with open(log, "a") as f:
         f.write("%d %s\n" % (os.getpid(), text))
 def stop(*_):
+    # Ctrl-C reaches it, and the script's own stop follows with SIGTERM: the
+    # second signal must not note a second stop or break the first one's exit.
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
+    signal.signal(signal.SIGTERM, signal.SIG_IGN)
     note("stopped")
-    sys.exit(0)
+    os._exit(0)
 signal.signal(signal.SIGINT, stop)
 signal.signal(signal.SIGTERM, stop)
 note("started " + " ".join(sys.argv[1:]))
@@ -50,8 +54,10 @@ import os, signal, sys, time
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "device.pids"), "a") as f:
     f.write("%d\n" % os.getpid())
 def stop(*_):
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
+    signal.signal(signal.SIGTERM, signal.SIG_IGN)
     print("stopped", flush=True)
-    sys.exit(0)
+    os._exit(0)
 signal.signal(signal.SIGTERM, stop)
 signal.signal(signal.SIGINT, stop)
 print("listening on 127.0.0.1:4242", flush=True)
