@@ -27,19 +27,17 @@ int RecordByte(const CSendData& record, int at) {
   return f && record.GetSize() >= kRecHeaderEnd ? f[at] : -1;
 }
 
-// The start-up probe: a read request for the firmware probe command.
-bool IsProbeRecord(const CSendData& record) {
+// A read request for system command `command`.
+bool IsSystemRead(const CSendData& record, int command) {
   return RecordByte(record, kRecKind) == frame::kReadRequest &&
-         RecordByte(record, kRecType) == device::kTypeSystem &&
-         RecordByte(record, kRecChannel) == device::kCmdFirmwareProbe;
+         RecordByte(record, kRecType) == device::kTypeSystem && RecordByte(record, kRecChannel) == command;
 }
 
+// The start-up probe: a read request for the firmware probe command.
+bool IsProbeRecord(const CSendData& record) { return IsSystemRead(record, device::kCmdFirmwareProbe); }
+
 // The idle poll: a read request for the device's status.
-bool IsIdlePollRecord(const CSendData& record) {
-  return RecordByte(record, kRecKind) == frame::kReadRequest &&
-         RecordByte(record, kRecType) == device::kTypeSystem &&
-         RecordByte(record, kRecChannel) == device::kCmdStatus;
-}
+bool IsIdlePollRecord(const CSendData& record) { return IsSystemRead(record, device::kCmdStatus); }
 
 // A frame of the firmware update: its sub-index is its step, which is also
 // its tag. Only an acknowledgement naming that step answers it.
