@@ -1,69 +1,106 @@
 #include "platform/EventGroup.h"
 
-#include <chrono>
+#include <errno.h>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
 
-EventGroup::EventGroup(int count) : m_set(count > 0 ? count : 0, false) {}
+#include <algorithm>
+#include <bit>
+#include <climits>
+
+namespace {
+
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
+                  std::atomic<uint32_t>::is_always_lock_free,
+              "the futex sleeps on the atomic word itself");
+
+uint32_t* Word(std::atomic<uint32_t>& bits) { return reinterpret_cast<uint32_t*>(&bits); }
+
+// Sleeps while the word still reads `seen`, until `until` on the monotonic
+// clock (steady_clock's own) or for ever when none; a change of the word, a
+// wake-up, a signal or the deadline ends it. False once the deadline passed.
+bool SleepWhileUnchanged(std::atomic<uint32_t>& bits, uint32_t seen, const timespec* until) {
+  return syscall(SYS_futex, Word(bits), FUTEX_WAIT_BITSET_PRIVATE, seen, until, nullptr,
+                 FUTEX_BITSET_MATCH_ANY) == 0 ||
+         errno != ETIMEDOUT;
+}
+
+void WakeAll(std::atomic<uint32_t>& bits) {
+  syscall(SYS_futex, Word(bits), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
+timespec ToTimespec(std::chrono::steady_clock::time_point t) {
+  using namespace std::chrono;
+  const auto since = std::max(t.time_since_epoch(), steady_clock::duration::zero());
+  const auto secs = duration_cast<seconds>(since);
+  return {static_cast<time_t>(secs.count()), static_cast<long>(duration_cast<nanoseconds>(since - secs).count())};
+}
+
+int Lowest(uint32_t bits) { return bits ? std::countr_zero(bits) : EventGroup::kTimeout; }
+
+}  // namespace
+
+EventGroup::EventGroup(int count) : m_count(std::clamp(count, 0, kMaxEvents)) {}
 
 void EventGroup::Set(int index) {
-  {
-    std::lock_guard lock(m_mutex);
-    if (index < 0 || index >= Count()) return;
-    m_set[index] = true;
-  }
-  m_changed.notify_all();
+  const uint32_t bit = Bit(index);
+  if (!bit) return;
+  const uint32_t before = m_bits.fetch_or(bit, std::memory_order_seq_cst);
+  // Either a waiter counted itself before this reads the count, and is woken,
+  // or it reads the word after the bit went in and does not sleep.
+  if (!(before & bit) && m_waiters.load(std::memory_order_seq_cst) > 0) WakeAll(m_bits);
 }
 
-void EventGroup::Reset(int index) {
-  std::lock_guard lock(m_mutex);
-  if (index < 0 || index >= Count()) return;
-  m_set[index] = false;
-}
+void EventGroup::Reset(int index) { m_bits.fetch_and(~Bit(index), std::memory_order_release); }
 
-void EventGroup::ResetAll() {
-  std::lock_guard lock(m_mutex);
-  for (size_t i = 0; i < m_set.size(); ++i) m_set[i] = false;
-}
+void EventGroup::ResetAll() { m_bits.store(0, std::memory_order_release); }
 
 bool EventGroup::IsSet(int index) const {
-  std::lock_guard lock(m_mutex);
-  return index >= 0 && index < Count() && m_set[index];
+  const uint32_t bit = Bit(index);
+  return bit && (m_bits.load(std::memory_order_acquire) & bit);
 }
 
-int EventGroup::LowestSetLocked() const {
-  for (int i = 0; i < Count(); ++i)
-    if (m_set[i]) return i;
-  return kTimeout;
+int EventGroup::WaitMask(uint32_t mask, const Deadline* deadline) {
+  mask &= AllBits();
+  uint32_t seen = m_bits.load(std::memory_order_acquire);
+  // Nothing could end a wait for ever on no event.
+  if ((seen & mask) || (!mask && !deadline)) return Lowest(seen & mask);
+  if (deadline && std::chrono::steady_clock::now() >= *deadline) return kTimeout;
+  timespec until{};
+  if (deadline) until = ToTimespec(*deadline);
+  m_waiters.fetch_add(1, std::memory_order_seq_cst);
+  for (;;) {
+    seen = m_bits.load(std::memory_order_seq_cst);
+    if (seen & mask) break;
+    // Woken by a change elsewhere in the word, a word that never settles
+    // must not hold the wait past its deadline. At the deadline an event set
+    // meanwhile still counts.
+    if (!SleepWhileUnchanged(m_bits, seen, deadline ? &until : nullptr) ||
+        (deadline && std::chrono::steady_clock::now() >= *deadline)) {
+      seen = m_bits.load(std::memory_order_seq_cst);
+      break;
+    }
+  }
+  m_waiters.fetch_sub(1, std::memory_order_relaxed);
+  return Lowest(seen & mask);
 }
 
 int EventGroup::WaitAny(int timeoutMs) {
-  std::unique_lock lock(m_mutex);
-  auto ready = [this] { return LowestSetLocked() != kTimeout; };
-  if (timeoutMs < 0) {
-    m_changed.wait(lock, ready);
-  } else {
-    m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
-  }
-  return LowestSetLocked();
+  if (timeoutMs < 0) return WaitMask(~0u, nullptr);
+  const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  return WaitMask(~0u, &deadline);
 }
 
 int EventGroup::WaitAnyUntil(unsigned mask, std::chrono::steady_clock::time_point deadline) {
-  std::unique_lock lock(m_mutex);
-  const auto lowest = [this, mask] {
-    for (int i = 0; i < Count() && i < 32; ++i)
-      if ((mask & (1u << i)) && m_set[i]) return i;
-    return kTimeout;
-  };
-  m_changed.wait_until(lock, deadline, [&] { return lowest() != kTimeout; });
-  return lowest();
+  return WaitMask(mask, &deadline);
 }
 
 bool EventGroup::Wait(int index, int timeoutMs) {
-  std::unique_lock lock(m_mutex);
-  if (index < 0 || index >= Count()) return false;
-  auto ready = [this, index] { return static_cast<bool>(m_set[index]); };
-  if (timeoutMs < 0) {
-    m_changed.wait(lock, ready);
-    return true;
-  }
-  return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+  const uint32_t bit = Bit(index);
+  if (!bit) return false;
+  if (timeoutMs < 0) return WaitMask(bit, nullptr) != kTimeout;
+  const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  return WaitMask(bit, &deadline) != kTimeout;
 }

@@ -209,23 +209,26 @@ struct DragTest : GraphTest {
   QSignalSpy* changes = nullptr;
   void SetUp() override {
     GraphTest::SetUp();
-    // The ticks are driven by hand: the running timer would add its own.
-    g->StopTimer();
     changes = new QSignalSpy(g, &CFStatic::bandChanged);
   }
   void TearDown() override { delete changes; }
+  // Delivers the posted notices only: the ticks are driven by hand, and a
+  // running tick timer must not add its own.
   int Notices() {
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
     return changes->count();
   }
 };
 
 TEST_F(DragTest, HoverPressMoveReleaseThenOneNoticePerTickUntilCleared) {
+  EXPECT_FALSE(g->IsTicking()) << "an idle graph has nothing to tell";
   wt::Hover(g, {585, 99});
   EXPECT_EQ(g->Active(), Band(17));
   EXPECT_EQ(g->cursor().shape(), Qt::SizeAllCursor);
+  EXPECT_FALSE(g->IsTicking()) << "hovering changes nothing";
   wt::Press(g, {585, 99});
   wt::Move(g, {645, 69}, Qt::LeftButton);
+  EXPECT_TRUE(g->IsTicking()) << "the drag changed a band";
   wt::Release(g, {645, 69});
 
   CKTV_Data twin;
@@ -250,9 +253,11 @@ TEST_F(DragTest, HoverPressMoveReleaseThenOneNoticePerTickUntilCleared) {
   EXPECT_EQ(Notices(), 2);
   g->OnTimer(CFStatic::kNotifyTimer);
   EXPECT_EQ(Notices(), 3);
+  EXPECT_TRUE(g->IsTicking());
   g->ClearReleased();
   g->OnTimer(CFStatic::kNotifyTimer);
   EXPECT_EQ(Notices(), 3);
+  EXPECT_FALSE(g->IsTicking()) << "told, the tick stops until the next change";
 }
 
 TEST_F(DragTest, AGraphicBandShowsTheVerticalCursorNoQHandlesAndMovesOnlyItsGain) {
@@ -391,6 +396,7 @@ TEST_F(DragTest, NothingIsPostedWithoutANotifyWindow) {
   wt::Release(g, {585, 99});
   g->OnTimer(CFStatic::kNotifyTimer);
   EXPECT_EQ(Notices(), 0);
+  EXPECT_FALSE(g->IsTicking()) << "no one to tell";
 }
 
 TEST_F(DragTest, WhileSynchronisedTheDraggedBandIsMarkedForSending) {

@@ -122,3 +122,27 @@ TEST(EventGroup, WaitForSomeEventsUntilADeadline) {
   events.Set(0);
   EXPECT_EQ(events.WaitAnyUntil(mask, now - std::chrono::seconds(1)), 0);
 }
+
+// Events outside the mask that another thread sets and resets without pause
+// wake the waiter again and again; its wait still ends at its deadline, and
+// the events it watches stay unset.
+TEST(EventGroup, EventsSetElsewhereDoNotHoldAWaitPastItsDeadline) {
+  EventGroup events(3);
+  std::atomic<bool> stop{false};
+  std::thread churn([&] {
+    while (!stop) {
+      events.Set(1);
+      events.Reset(1);
+      events.Set(2);
+      events.Reset(2);
+    }
+  });
+  const auto t0 = steady_clock::now();
+  EXPECT_EQ(events.WaitAnyUntil(1u << 0, t0 + milliseconds(50)), EventGroup::kTimeout);
+  EXPECT_FALSE(events.Wait(0, 50));
+  const auto waited = steady_clock::now() - t0;
+  stop = true;
+  churn.join();
+  EXPECT_GE(waited, milliseconds(100));
+  EXPECT_LT(waited, seconds(30)) << "a generous bound: the waits must end";
+}

@@ -102,8 +102,13 @@ void CFStatic::SetData(CKTV_Data* root, int type) {
 void CFStatic::LayoutGrid() {
   m_layout.Layout(width(), height());
   m_laidOut = true;
-  StopTimer();
-  m_timerId = startTimer(kNotifyPeriodMs);
+}
+
+void CFStatic::TickWhileTelling() {
+  // An idle graph has nothing to tell: its tick runs only from the first
+  // change of a drag, or a release, until the owner has been told.
+  if (!m_timerId && (m_tracker.IsNotifyPending() || m_tracker.IsReleased()))
+    m_timerId = startTimer(kNotifyPeriodMs);
 }
 
 void CFStatic::StopTimer() {
@@ -278,6 +283,7 @@ void CFStatic::focusOutEvent(QFocusEvent* e) {
 void CFStatic::OnMouseMove(GPoint p) {
   m_tracker.OnMouseMove(p);
   OnSetCursor();
+  TickWhileTelling();
 }
 
 void CFStatic::OnLButtonDown(GPoint p) {
@@ -285,11 +291,13 @@ void CFStatic::OnLButtonDown(GPoint p) {
   setFocus(Qt::MouseFocusReason);
   m_tracker.OnButtonDown(p);
   OnSetCursor();
+  TickWhileTelling();
 }
 
 void CFStatic::OnLButtonUp(GPoint p) {
   m_tracker.OnButtonUp(p);
   OnSetCursor();
+  TickWhileTelling();
 }
 
 void CFStatic::OnSetCursor() {
@@ -307,8 +315,11 @@ void CFStatic::OnKillFocus() {
 }
 
 void CFStatic::OnTimer(int id) {
-  if (id != kNotifyTimer || !m_pNotifyWnd) return;
-  if (!m_tracker.OnTick()) return;
+  if (id != kNotifyTimer) return;
+  if (!m_pNotifyWnd || !m_tracker.OnTick()) {
+    StopTimer();
+    return;
+  }
   const int band = m_tracker.BandCode();
   const int channel = m_channelCode;
   QMetaObject::invokeMethod(this, [this, band, channel] { emit bandChanged(band, channel); },

@@ -13,8 +13,10 @@
 //
 // Telling the owner: bandChanged(band code, channel code) is posted on a
 // 200 ms tick after a drag changed a band, and, after a button release, on
-// every tick until the owner calls ClearReleased. focusLost() is posted when
-// the keyboard focus leaves. Nothing is posted before SetNotifyWnd.
+// every tick until the owner calls ClearReleased; the tick runs only while
+// there is something to tell, so an idle graph never wakes the UI thread.
+// focusLost() is posted when the keyboard focus leaves. Nothing is posted
+// before SetNotifyWnd.
 #pragma once
 
 #include <QFont>
@@ -77,8 +79,10 @@ class CFStatic : public QWidget, private IBandTrackerHost {
   bool IsReleased() const { return m_tracker.IsReleased(); }
   void ClearReleased() { m_tracker.ClearReleased(); }
 
-  // The notification tick (kNotifyTimer; other ids are ignored).
+  // The notification tick (kNotifyTimer; other ids are ignored). A tick
+  // with nothing to tell stops the timer until the next change or release.
   void OnTimer(int id);
+  bool IsTicking() const { return m_timerId != 0; }
 
   CFilter* Active() const { return m_tracker.Active(); }
   int SelectedBand() const { return m_selBand; }
@@ -117,6 +121,7 @@ class CFStatic : public QWidget, private IBandTrackerHost {
  private:
   void Repaint() override;
   void LayoutGrid();
+  void TickWhileTelling();
   bool GraphEnabled() const;
   void Show(ChannelBase* channel, int kind, int channelType, int channelCode);
   void UpdateOverlays(int skip);
