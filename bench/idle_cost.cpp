@@ -13,9 +13,19 @@
 //     the program (each is a sleep, so a wake-up follows) over the idle polls
 //     the device answered meanwhile (target under 1.5);
 //   - cpu_us_per_poll: the same CPU time over the same polls, in us (target
-//     under 120).
-// The last two are ratios to the work, so they hold from machine to machine
-// and on a busy one. The idle period runs from one of the device's 5 s poll
+//     under 120);
+//   - over_floor: cpu_us_per_poll over floor_us_per_poll, what the bare
+//     exchange costs this machine now (target under 1.5: the program's own
+//     work adds at most half of it).
+// The bare exchange is what no program polling this device can do without:
+// a 24-byte request over loopback TCP to a process of its own that answers
+// 51 bytes, one timed sleep of the poll's pace, the read of the answer. It
+// runs for a few seconds before the program starts and again after it has
+// stopped, and its figure is the mean of the two. On a machine saturated by
+// a parallel build every system call and switch costs several times what it
+// costs on a quiet one (on an 8-core virtual machine the bare exchange went
+// from 72 to 220-300 us), so the absolute figure holds only on a machine
+// with cores to spare; the ratio holds on any. The idle period runs from one of the device's 5 s poll
 // summaries to another, so the poll count covers whole windows. Besides,
 // peak_rss is the largest resident size seen while idle, polls the count,
 // preempted_per_poll the involuntary switches (the machine's load, not the
@@ -27,9 +37,14 @@
 // hand, like every benchmark. Stopped by a signal (a `timeout`, Ctrl-C), it
 // stops the program, the device and the X server first, as a failed display
 // test does, and then ends by that signal.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -214,9 +229,161 @@ void PrintThreads(const std::map<std::string, ThreadCount>& delta, long polls) {
   }
 }
 
+// How long the bare exchange runs, before the program and after it.
+constexpr auto kFloorRun = std::chrono::seconds(5);
+// The idle link's pace: about 90 polls a second.
+constexpr auto kPollPace = std::chrono::microseconds(11100);
+
+double ThreadCpuUs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// The bare exchange for `run`: this thread's CPU time per exchange in us,
+// nothing when the loopback pair could not be set up.
+std::optional<double> BareExchangeUs(std::chrono::steady_clock::duration run) {
+  constexpr size_t kRequest = 24, kAnswer = 51;
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener < 0) return std::nullopt;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0 ||
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ::close(listener);
+    return std::nullopt;
+  }
+  const int one = 1;
+  const pid_t answerer = ::fork();
+  if (answerer < 0) {
+    ::close(listener);
+    return std::nullopt;
+  }
+  if (answerer == 0) {
+    // Only calls safe after a fork of a threaded process. The stopping
+    // signals the parent leaves to its watcher end this child at once.
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int peer = ::accept(listener, nullptr, nullptr);
+    ::setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    char request[kRequest];
+    const char answer[kAnswer] = {};
+    while (::recv(peer, request, sizeof request, MSG_WAITALL) == static_cast<ssize_t>(sizeof request))
+      if (::send(peer, answer, sizeof answer, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof answer)) break;
+    ::_exit(0);
+  }
+  ::close(listener);
+  std::optional<double> perExchange;
+  const int link = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (link >= 0 && ::connect(link, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    ::setsockopt(link, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    const char request[kRequest] = {};
+    char answer[kAnswer];
+    long exchanges = 0;
+    const double cpu0 = ThreadCpuUs();
+    const auto start = Clock::now();
+    for (auto due = start + kPollPace; due - start < run; due += kPollPace) {
+      if (::send(link, request, sizeof request, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof request)) break;
+      std::this_thread::sleep_until(due);
+      if (::recv(link, answer, sizeof answer, MSG_WAITALL) != static_cast<ssize_t>(sizeof answer)) break;
+      ++exchanges;
+    }
+    if (exchanges > 0) perExchange = (ThreadCpuUs() - cpu0) / static_cast<double>(exchanges);
+  }
+  if (link >= 0) ::close(link);
+  ::waitpid(answerer, nullptr, 0);
+  return perExchange;
+}
+
 // The session's temporary folder while a run is on, for the signal watcher.
 std::mutex g_runMutex;
 std::filesystem::path g_runDir;
+
+// The idle period of one run of the program; false, with the error given to
+// `state`, when the run could not be measured.
+bool MeasureIdle(benchmark::State& state) {
+  e2e::DisplaySession session;
+  // The watcher cleans the folder up only while the session owns it.
+  struct RunDir {
+    explicit RunDir(const std::filesystem::path& dir) {
+      std::lock_guard lock(g_runMutex);
+      g_runDir = dir;
+    }
+    ~RunDir() {
+      std::lock_guard lock(g_runMutex);
+      g_runDir.clear();
+    }
+  } runDir(session.Dir());
+  if (!session.Start()) {
+    state.SkipWithError("the display, the device or the program did not start");
+    return false;
+  }
+  const pid_t pid = session.AppPid();
+  // The start-up reads the working preset's last output block; after it
+  // the device sums up the idle polls that follow.
+  const std::string lastRead = session.WaitForDeviceLog(R"(^A2 4/11 p0 .* -> 53 )", 0, e2e::kStartBound);
+  const auto settled = lastRead.empty() ? std::nullopt : NextSummary(session, session.DeviceLogMark(), kSettleBound);
+  // The idle period starts on a summary, so its windows are whole.
+  const auto first = settled ? NextSummary(session, settled->end, kSummaryBound) : std::nullopt;
+  if (!first) {
+    state.SkipWithError("the program did not finish its start-up read and go idle");
+    return false;
+  }
+  const auto s0 = Take(pid);
+  double peak = s0 ? s0->rss : 0;
+  const auto end = Clock::now() + std::chrono::seconds(g_idleSeconds);
+  bool alive = s0.has_value();
+  while (alive && Clock::now() < end) {
+    std::this_thread::sleep_for(std::min<Clock::duration>(kSampleEvery, end - Clock::now()));
+    const auto rss = ResidentMb(pid);
+    alive = rss.has_value() && session.AppRunning();
+    if (alive) peak = std::max(peak, *rss);
+  }
+  // Every poll of the windows logged so far, and of the one the next
+  // summary closes: the snapshot is taken on that summary.
+  long polls = 0;
+  std::optional<Summary> last;
+  const size_t endMark = session.DeviceLogMark();
+  for (size_t from = first->end; alive;) {
+    last = NextSummary(session, from, kSummaryBound);
+    if (!last) break;
+    polls += last->polls;
+    from = last->end;
+    if (from >= endMark) break;
+  }
+  const auto s1 = alive && last ? Take(pid) : std::nullopt;
+  if (!s1 || polls <= 0) {
+    state.SkipWithError("the program ended while idle");
+    return false;
+  }
+  const double seconds = std::chrono::duration<double>(s1->at - s0->at).count();
+  const double cpu = s1->cpu - s0->cpu;
+  const auto delta = Since(*s0, *s1);
+  const Switches switches = Sum(delta);
+  state.counters["rss"] = s0->rss;
+  state.counters["growth"] = s1->rss - s0->rss;
+  state.counters["peak_rss"] = std::max(peak, s1->rss);
+  state.counters["cpu"] = 100.0 * cpu / seconds;
+  state.counters["idle_s"] = seconds;
+  state.counters["polls"] = static_cast<double>(polls);
+  state.counters["polls_per_s"] = polls / seconds;
+  state.counters["wakeups_per_poll"] =
+      static_cast<double>(switches.voluntary) / static_cast<double>(polls);
+  state.counters["preempted_per_poll"] =
+      static_cast<double>(switches.involuntary) / static_cast<double>(polls);
+  state.counters["cpu_us_per_poll"] = 1e6 * cpu / static_cast<double>(polls);
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "idle %.0f s, %ld polls: %.2f wake-ups/poll, %.1f us CPU/poll, %.2f %% of a core, %.1f MB resident",
+                seconds, polls, state.counters["wakeups_per_poll"].value, state.counters["cpu_us_per_poll"].value,
+                state.counters["cpu"].value, s0->rss);
+  state.SetLabel(line);
+  PrintThreads(delta, polls);
+  return true;
+}
 
 void BM_ConnectedIdle(benchmark::State& state) {
   for (auto _ : state) {
@@ -224,79 +391,18 @@ void BM_ConnectedIdle(benchmark::State& state) {
       state.SkipWithError(why.c_str());
       return;
     }
-    e2e::DisplaySession session;
-    {
-      std::lock_guard lock(g_runMutex);
-      g_runDir = session.Dir();
-    }
-    if (!session.Start()) {
-      state.SkipWithError("the display, the device or the program did not start");
+    const auto before = BareExchangeUs(kFloorRun);
+    if (!MeasureIdle(state)) return;
+    const auto after = BareExchangeUs(kFloorRun);
+    if (!before || !after) {
+      state.SkipWithError("the bare exchange over loopback could not be set up");
       return;
     }
-    const pid_t pid = session.AppPid();
-    // The start-up reads the working preset's last output block; after it
-    // the device sums up the idle polls that follow.
-    const std::string lastRead = session.WaitForDeviceLog(R"(^A2 4/11 p0 .* -> 53 )", 0, e2e::kStartBound);
-    const auto settled = lastRead.empty() ? std::nullopt : NextSummary(session, session.DeviceLogMark(), kSettleBound);
-    // The idle period starts on a summary, so its windows are whole.
-    const auto first = settled ? NextSummary(session, settled->end, kSummaryBound) : std::nullopt;
-    if (!first) {
-      state.SkipWithError("the program did not finish its start-up read and go idle");
-      return;
-    }
-    const auto s0 = Take(pid);
-    double peak = s0 ? s0->rss : 0;
-    const auto end = Clock::now() + std::chrono::seconds(g_idleSeconds);
-    bool alive = s0.has_value();
-    while (alive && Clock::now() < end) {
-      std::this_thread::sleep_for(std::min<Clock::duration>(kSampleEvery, end - Clock::now()));
-      const auto rss = ResidentMb(pid);
-      alive = rss.has_value() && session.AppRunning();
-      if (alive) peak = std::max(peak, *rss);
-    }
-    // Every poll of the windows logged so far, and of the one the next
-    // summary closes: the snapshot is taken on that summary.
-    long polls = 0;
-    std::optional<Summary> last;
-    const size_t endMark = session.DeviceLogMark();
-    for (size_t from = first->end; alive;) {
-      last = NextSummary(session, from, kSummaryBound);
-      if (!last) break;
-      polls += last->polls;
-      from = last->end;
-      if (from >= endMark) break;
-    }
-    const auto s1 = alive && last ? Take(pid) : std::nullopt;
-    if (!s1 || polls <= 0) {
-      state.SkipWithError("the program ended while idle");
-      return;
-    }
-    const double seconds = std::chrono::duration<double>(s1->at - s0->at).count();
-    const double cpu = s1->cpu - s0->cpu;
-    const auto delta = Since(*s0, *s1);
-    const Switches switches = Sum(delta);
-    state.counters["rss"] = s0->rss;
-    state.counters["growth"] = s1->rss - s0->rss;
-    state.counters["peak_rss"] = std::max(peak, s1->rss);
-    state.counters["cpu"] = 100.0 * cpu / seconds;
-    state.counters["idle_s"] = seconds;
-    state.counters["polls"] = static_cast<double>(polls);
-    state.counters["polls_per_s"] = polls / seconds;
-    state.counters["wakeups_per_poll"] =
-        static_cast<double>(switches.voluntary) / static_cast<double>(polls);
-    state.counters["preempted_per_poll"] =
-        static_cast<double>(switches.involuntary) / static_cast<double>(polls);
-    state.counters["cpu_us_per_poll"] = 1e6 * cpu / static_cast<double>(polls);
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "idle %.0f s, %ld polls: %.2f wake-ups/poll, %.1f us CPU/poll, %.2f %% of a core, %.1f MB resident",
-                  seconds, polls, state.counters["wakeups_per_poll"].value, state.counters["cpu_us_per_poll"].value,
-                  state.counters["cpu"].value, s0->rss);
-    state.SetLabel(line);
-    PrintThreads(delta, polls);
+    const double floor = (*before + *after) / 2;
+    state.counters["floor_us_per_poll"] = floor;
+    state.counters["over_floor"] = state.counters["cpu_us_per_poll"].value / floor;
+    std::printf("  bare exchange %.1f us CPU/poll before, %.1f after\n", *before, *after);
   }
-  std::lock_guard lock(g_runMutex);
-  g_runDir.clear();
 }
 BENCHMARK(BM_ConnectedIdle)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
@@ -401,5 +507,6 @@ int main(int argc, char** argv) {
                                  {{"BM_ConnectedIdle"}, "growth", 2, "MB"},
                                  {{"BM_ConnectedIdle"}, "cpu", 3, "%"},
                                  {{"BM_ConnectedIdle"}, "wakeups_per_poll", 1.5, "per poll"},
-                                 {{"BM_ConnectedIdle"}, "cpu_us_per_poll", 120, "us"}});
+                                 {{"BM_ConnectedIdle"}, "cpu_us_per_poll", 120, "us"},
+                                 {{"BM_ConnectedIdle"}, "over_floor", 1.5, "x the bare exchange"}});
 }
