@@ -153,26 +153,17 @@ int CNet_Socket::Ping() {
   return result;
 }
 
-bool CNet_Socket::SleepWhile(const std::atomic<bool>& running, int ms) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) {
-    if (!running.load()) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return running.load();
-}
-
-int CNet_Socket::CheckReachable(const std::atomic<bool>& running) {
+int CNet_Socket::CheckReachable(RunFlag& running) {
   if (!IsOnLocalSubnet()) {
-    if (!running.load()) return 0;
+    if (!running.IsRunning()) return 0;
     m_reachable = 0;
-    SleepWhile(running, g_LinkTiming.pingCheckSleepMs);
+    running.SleepWhileRunning(g_LinkTiming.pingCheckSleepMs);
     return 0;
   }
-  if (!running.load()) return 0;
+  if (!running.IsRunning()) return 0;
   if (!m_reachable.load()) {
     if (Ping()) {
-      if (g_FirmwareDone.load()) SleepWhile(running, g_LinkTiming.afterFirmwareSleepMs);
+      if (g_FirmwareDone.load()) running.SleepWhileRunning(g_LinkTiming.afterFirmwareSleepMs);
       g_FirmwareDone = 0;
       // The view's connect insists on the flag: it must be up before the
       // notice can be handled.
@@ -180,9 +171,9 @@ int CNet_Socket::CheckReachable(const std::atomic<bool>& running) {
       if (ILinkSink* sink = m_sink.load()) sink->PostViewMessage(UM_DEVICE_REACHABLE, 0, 0);
     }
   }
-  if (!running.load()) return 0;
+  if (!running.IsRunning()) return 0;
   m_tickMark = 0;
-  SleepWhile(running, g_LinkTiming.pingCheckSleepMs);
+  running.SleepWhileRunning(g_LinkTiming.pingCheckSleepMs);
   return m_reachable.load();
 }
 

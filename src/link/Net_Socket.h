@@ -28,6 +28,7 @@
 
 #include "platform/NetAdapters.h"
 #include "platform/PingRunner.h"
+#include "platform/RunFlag.h"
 #include "platform/TcpClient.h"
 
 class ILinkSink;
@@ -99,7 +100,7 @@ class CNet_Socket {
   int Ping();
   // One reachability check (reachability thread); returns the reachable
   // flag. Gives up early, with 0, once `running` turns false.
-  int CheckReachable(const std::atomic<bool>& running);
+  int CheckReachable(RunFlag& running);
 
   // Reachability timer on and off. StopPing waits for a check in progress
   // to end (its sleeps are cut short); keepThread 0 also ends the thread.
@@ -110,8 +111,6 @@ class CNet_Socket {
   void SetReachable(int reachable) { m_reachable = reachable; }
 
  private:
-  // Sleeps ms unless `running` turns false first; false when cut short.
-  bool SleepWhile(const std::atomic<bool>& running, int ms);
   int MapReceive(int n, int& count);
 
   TcpClient m_client;

@@ -13,7 +13,7 @@ CPing_Net_Thread::~CPing_Net_Thread() { Quit(); }
 int CPing_Net_Thread::StartTimer(int ms) {
   std::lock_guard lock(m_mutex);
   m_periodMs = ms > 0 ? ms : 1;
-  m_running = true;
+  m_running.Start();
   m_timerId = ++m_nextId;
   m_wake.notify_all();
   return m_timerId.load();
@@ -21,7 +21,7 @@ int CPing_Net_Thread::StartTimer(int ms) {
 
 void CPing_Net_Thread::StopTimer() {
   std::unique_lock lock(m_mutex);
-  m_running = false;
+  m_running.Stop();
   m_timerId = 0;
   m_wake.notify_all();
   // The check in progress sees the cleared flag and ends within a few ms.
@@ -50,8 +50,8 @@ void CPing_Net_Thread::Run() {
   int activeId = 0;
   Clock::time_point due;
   while (!m_quit) {
-    if (!m_running.load()) {
-      m_wake.wait(lock, [this] { return m_quit || m_running.load(); });
+    if (!m_running.IsRunning()) {
+      m_wake.wait(lock, [this] { return m_quit || m_running.IsRunning(); });
       continue;
     }
     if (m_timerId.load() != activeId) {
@@ -59,8 +59,8 @@ void CPing_Net_Thread::Run() {
       due = Clock::now() + std::chrono::milliseconds(m_periodMs);
     }
     const int id = activeId;
-    m_wake.wait_until(lock, due, [&] { return m_quit || !m_running.load() || m_timerId.load() != id; });
-    if (m_quit || !m_running.load() || m_timerId.load() != id || Clock::now() < due) continue;
+    m_wake.wait_until(lock, due, [&] { return m_quit || !m_running.IsRunning() || m_timerId.load() != id; });
+    if (m_quit || !m_running.IsRunning() || m_timerId.load() != id || Clock::now() < due) continue;
     // Ticks that fell due during a long check collapse into the next one.
     due += std::chrono::milliseconds(m_periodMs);
     m_busy = true;

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/RunFlag.h"
+
 class CNet_Socket;
 
 class CPing_Net_Thread {
@@ -30,21 +32,20 @@ class CPing_Net_Thread {
   // Ends the thread (stopping the timer first).
   void Quit();
 
-  bool IsRunning() const { return m_running.load(); }
+  bool IsRunning() const { return m_running.IsRunning(); }
   bool IsBusy() const { return m_busy.load(); }
   int TimerId() const { return m_timerId.load(); }
   // Checks run so far (tests).
   int CheckCount() const { return m_checks.load(); }
 
-  // The flag the checks watch; cleared by StopTimer.
-  const std::atomic<bool>& RunningFlag() const { return m_running; }
 
  private:
   void Run();
   void OnTimer(int id);
 
   CNet_Socket* m_link;
-  std::atomic<bool> m_running{false};
+  // The flag the checks watch and sleep on; stopped by StopTimer.
+  RunFlag m_running{false};
   std::atomic<bool> m_busy{false};
   std::atomic<int> m_timerId{0};
   std::atomic<int> m_checks{0};

@@ -2,17 +2,55 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
 #include "platform/TcpClient.h"
 
 extern char** environ;
+
+namespace {
+
+enum class Exit { kExited, kLate, kLost };
+
+// Waits up to waitMs for child `pid` to end and reaps it. The wait sleeps on
+// the child's process descriptor, so a ping that runs its whole second costs
+// one wake-up rather than one every few milliseconds; a kernel without
+// process descriptors gets the few-millisecond look instead.
+Exit AwaitExit(pid_t pid, int waitMs, int& status) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  const int handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  for (;;) {
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid || (r < 0 && errno != EINTR)) {
+      if (handle >= 0) ::close(handle);
+      return r == pid ? Exit::kExited : Exit::kLost;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      if (handle >= 0) ::close(handle);
+      return Exit::kLate;
+    }
+    if (handle >= 0) {
+      pollfd ended{handle, POLLIN, 0};
+      // Rounded up: the deadline is looked at again once the poll returns.
+      ::poll(&ended, 1, static_cast<int>(left.count()) + 1);
+    } else {
+      std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(5)));
+    }
+  }
+}
+
+}  // namespace
 
 bool PingRunner::IsIPv4(const std::string& text) {
   in_addr a{};
@@ -50,20 +88,16 @@ PingRunner::Outcome PingRunner::RunPing(const std::string& ipv4, int waitMs, con
   posix_spawnattr_destroy(&attr);
   if (err != 0) return Outcome::kCannotRun;
 
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs > 0 ? waitMs : 0);
   int status = 0;
-  for (;;) {
-    pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid) break;
-    if (r < 0 && errno != EINTR) return Outcome::kCannotRun;
-    if (std::chrono::steady_clock::now() >= deadline) {
+  switch (AwaitExit(pid, waitMs > 0 ? waitMs : 0, status)) {
+    case Exit::kExited: break;
+    case Exit::kLost: return Outcome::kCannotRun;
+    case Exit::kLate:
       // A tool that has not answered in time counts as no answer.
       ::kill(pid, SIGKILL);
       while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
       return Outcome::kUnreachable;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (WIFEXITED(status)) {
     int code = WEXITSTATUS(status);

@@ -1,6 +1,7 @@
 #include "link/Ping_Net_Thread.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +19,13 @@
 using namespace std::chrono;
 
 namespace {
+
+// This thread's sleeps so far.
+long VoluntarySwitches() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
 
 // Every test injects the probe and the adapters: nothing here ever sends a
 // packet, and the device address is loopback.
@@ -48,7 +56,7 @@ class ReachabilityTest : public testing::Test {
   std::atomic<bool> answer_{true};
   std::atomic<int> probes_{0};
   std::atomic<int> probeMs_{0};
-  std::atomic<bool> running_{true};
+  RunFlag running_;
 };
 
 }  // namespace
@@ -95,9 +103,19 @@ TEST_F(ReachabilityTest, AfterAFirmwareUpdateItWaitsBeforeNotifying) {
 }
 
 TEST_F(ReachabilityTest, AStoppedCheckGivesUpEarly) {
-  running_ = false;
+  running_.Stop();
   EXPECT_EQ(net_.CheckReachable(running_), 0);
   EXPECT_EQ(probes_.load(), 0);
+}
+
+// Between probes a check sleeps as one wait: a device that is switched off
+// must not cost the laptop a wake-up every few milliseconds.
+TEST_F(ReachabilityTest, AChecksSleepIsOneWait) {
+  onSubnet_ = false;
+  g_LinkTiming.pingCheckSleepMs = 300;
+  const long before = VoluntarySwitches();
+  EXPECT_EQ(net_.CheckReachable(running_), 0);
+  EXPECT_LT(VoluntarySwitches() - before, 10);
 }
 
 TEST_F(ReachabilityTest, TheThreadNotifiesWhenTheDeviceAnswers) {

@@ -1,5 +1,6 @@
 #include "platform/PingRunner.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,17 @@ TEST(PingRunner, ASilentToolIsKilledAndCountsAsNoAnswer) {
   auto t0 = steady_clock::now();
   EXPECT_EQ(PingRunner::RunPing("127.0.0.1", 150, tool), PingRunner::Outcome::kUnreachable);
   EXPECT_LT(steady_clock::now() - t0, milliseconds(2000));
+}
+
+// Waiting for the tool is one sleep, not a look every few milliseconds: a
+// laptop whose device is off runs a ping a second.
+TEST(PingRunner, WaitingForTheToolIsOneSleep) {
+  auto tool = Script("slow.sh", "sleep 0.3\nexit 1");
+  rusage before{}, after{};
+  ::getrusage(RUSAGE_THREAD, &before);
+  EXPECT_EQ(PingRunner::RunPing("127.0.0.1", 3000, tool), PingRunner::Outcome::kUnreachable);
+  ::getrusage(RUSAGE_THREAD, &after);
+  EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 10);
 }
 
 TEST(PingRunner, OnlyPlainAddressesReachTheTool) {
