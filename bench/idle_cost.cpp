@@ -20,12 +20,13 @@
 // The bare exchange is what no program polling this device can do without:
 // a 24-byte request over loopback TCP to a process of its own that answers
 // 51 bytes, one timed sleep of the poll's pace, the read of the answer. It
-// runs for a few seconds before the program starts and again after it has
-// stopped, and its figure is the mean of the two. On a machine saturated by
-// a parallel build every system call and switch costs several times what it
-// costs on a quiet one (on an 8-core virtual machine the bare exchange went
-// from 72 to 220-300 us), so the absolute figure holds only on a machine
-// with cores to spare; the ratio holds on any. The idle period runs from one of the device's 5 s poll
+// runs on a thread of the benchmark through the whole idle period, so it
+// meets the same load as the program. On a machine saturated by a parallel
+// build every system call and switch costs several times what it costs on
+// a quiet one, and the load swings from minute to minute (on an 8-core
+// virtual machine the bare exchange went from 72 us quiet to 150-300 us),
+// so the absolute figure holds only on a machine with cores to spare; the
+// ratio holds on any. The idle period runs from one of the device's 5 s poll
 // summaries to another, so the poll count covers whole windows. Besides,
 // peak_rss is the largest resident size seen while idle, polls the count,
 // preempted_per_poll the involuntary switches (the machine's load, not the
@@ -229,8 +230,6 @@ void PrintThreads(const std::map<std::string, ThreadCount>& delta, long polls) {
   }
 }
 
-// How long the bare exchange runs, before the program and after it.
-constexpr auto kFloorRun = std::chrono::seconds(5);
 // The idle link's pace: about 90 polls a second.
 constexpr auto kPollPace = std::chrono::microseconds(11100);
 
@@ -240,9 +239,9 @@ double ThreadCpuUs() {
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
-// The bare exchange for `run`: this thread's CPU time per exchange in us,
+// The bare exchange until `stop`: this thread's CPU time per exchange in us,
 // nothing when the loopback pair could not be set up.
-std::optional<double> BareExchangeUs(std::chrono::steady_clock::duration run) {
+std::optional<double> BareExchangeUs(const std::atomic<bool>& stop) {
   constexpr size_t kRequest = 24, kAnswer = 51;
   const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener < 0) return std::nullopt;
@@ -285,7 +284,7 @@ std::optional<double> BareExchangeUs(std::chrono::steady_clock::duration run) {
     long exchanges = 0;
     const double cpu0 = ThreadCpuUs();
     const auto start = Clock::now();
-    for (auto due = start + kPollPace; due - start < run; due += kPollPace) {
+    for (auto due = start + kPollPace; !stop.load(); due += kPollPace) {
       if (::send(link, request, sizeof request, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof request)) break;
       std::this_thread::sleep_until(due);
       if (::recv(link, answer, sizeof answer, MSG_WAITALL) != static_cast<ssize_t>(sizeof answer)) break;
@@ -332,6 +331,9 @@ bool MeasureIdle(benchmark::State& state) {
     state.SkipWithError("the program did not finish its start-up read and go idle");
     return false;
   }
+  std::atomic<bool> stopBare{false};
+  std::optional<double> bareUs;
+  std::thread bare([&] { bareUs = BareExchangeUs(stopBare); });
   const auto s0 = Take(pid);
   double peak = s0 ? s0->rss : 0;
   const auto end = Clock::now() + std::chrono::seconds(g_idleSeconds);
@@ -355,8 +357,14 @@ bool MeasureIdle(benchmark::State& state) {
     if (from >= endMark) break;
   }
   const auto s1 = alive && last ? Take(pid) : std::nullopt;
+  stopBare = true;
+  bare.join();
   if (!s1 || polls <= 0) {
     state.SkipWithError("the program ended while idle");
+    return false;
+  }
+  if (!bareUs) {
+    state.SkipWithError("the bare exchange over loopback could not be set up");
     return false;
   }
   const double seconds = std::chrono::duration<double>(s1->at - s0->at).count();
@@ -375,6 +383,8 @@ bool MeasureIdle(benchmark::State& state) {
   state.counters["preempted_per_poll"] =
       static_cast<double>(switches.involuntary) / static_cast<double>(polls);
   state.counters["cpu_us_per_poll"] = 1e6 * cpu / static_cast<double>(polls);
+  state.counters["floor_us_per_poll"] = *bareUs;
+  state.counters["over_floor"] = state.counters["cpu_us_per_poll"].value / *bareUs;
   char line[256];
   std::snprintf(line, sizeof line,
                 "idle %.0f s, %ld polls: %.2f wake-ups/poll, %.1f us CPU/poll, %.2f %% of a core, %.1f MB resident",
@@ -382,6 +392,7 @@ bool MeasureIdle(benchmark::State& state) {
                 state.counters["cpu"].value, s0->rss);
   state.SetLabel(line);
   PrintThreads(delta, polls);
+  std::printf("  bare exchange meanwhile  %8.1f us CPU/poll\n", *bareUs);
   return true;
 }
 
@@ -391,17 +402,7 @@ void BM_ConnectedIdle(benchmark::State& state) {
       state.SkipWithError(why.c_str());
       return;
     }
-    const auto before = BareExchangeUs(kFloorRun);
     if (!MeasureIdle(state)) return;
-    const auto after = BareExchangeUs(kFloorRun);
-    if (!before || !after) {
-      state.SkipWithError("the bare exchange over loopback could not be set up");
-      return;
-    }
-    const double floor = (*before + *after) / 2;
-    state.counters["floor_us_per_poll"] = floor;
-    state.counters["over_floor"] = state.counters["cpu_us_per_poll"].value / floor;
-    std::printf("  bare exchange %.1f us CPU/poll before, %.1f after\n", *before, *after);
   }
 }
 BENCHMARK(BM_ConnectedIdle)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
