@@ -158,7 +158,11 @@ class FirmwareEndToEndTest : public ::testing::TestWithParam<Via> {
   int doneSeen = 0;
   size_t boxesSeen = 0;
 
+  // What the closed link posted last is handled before the next run starts,
+  // as the view's event loop handles it before the installer's next click:
+  // a transfer error left over would otherwise close the next run's link.
   void NextRun() {
+    pump.DispatchNew();
     doneSeen = sink.Count(UM_FIRMWARE_DONE);
     boxesSeen = sink.Boxes().size();
   }
