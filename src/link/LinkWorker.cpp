@@ -142,7 +142,7 @@ int CLinkWorker::LinkWorkerLoop() {
     // the cycle that sends it; frames waiting in the queue (a bulk transfer)
     // go out back to back. Over USB and the network a polled frame's two
     // pauses were taken already, in one wait before its reply was read.
-    if (!m_paced && (idle || m_channel.GetQueueCount() == 0)) Sleep(g_LinkTiming.cyclePauseMs);
+    if (!m_paced && (idle || m_channel.GetQueueCount() == 0)) PauseCycle();
   }
   m_alive = false;
   return kExitCode;
@@ -187,6 +187,19 @@ bool CLinkWorker::PollForFrame() {
 
 void CLinkWorker::PollAndPaceAhead() {
   if (PollForFrame()) m_paced = true;
+}
+
+bool CLinkWorker::PauseCycle() {
+  // Reset before the head is looked at: a record queued after it ends the
+  // wait.
+  m_events.Reset(kQueued);
+  const auto head = m_channel.GetHead();
+  // A polled frame waiting to go out keeps its whole pause.
+  if (head && head->IsPolled()) return Sleep(g_LinkTiming.cyclePauseMs);
+  // A command queued meanwhile goes out now.
+  if (head) return true;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_LinkTiming.cyclePauseMs);
+  return m_events.WaitAnyUntil((1u << kQuit) | (1u << kQueued), until) != kQuit;
 }
 
 bool CLinkWorker::PaceBeforeRead() {

@@ -19,7 +19,8 @@
 // frame's write and the read of its reply, so that an idle link sleeps and
 // wakes once per exchange: the reply that came in meanwhile is read without
 // another wait. Frames queued by commands go out back to back, each read as
-// soon as it comes; one queued during a polled frame's wait ends the wait.
+// soon as it comes; one queued during a polled frame's wait, or during the
+// pause after an exchange that left the queue empty, ends the wait.
 //
 // While a read of the whole image is outstanding the controller gives the
 // worker a deadline; a read that has not been applied by then ends the link
@@ -144,6 +145,10 @@ class CLinkWorker {
   // queued it and of this one, in one wait from the write on. False when
   // quit was set meanwhile.
   bool PaceBeforeRead();
+  // The pause at the end of a data cycle. A polled frame at the head waits
+  // it out; a command queued before or during it ends it, so that nothing
+  // an installer did waits behind the idle pace. False when quit was set.
+  bool PauseCycle();
   // Network: close, pause and connect again.
   void Reconnect();
   // True once when the image read has overrun its deadline.
