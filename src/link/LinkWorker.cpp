@@ -37,6 +37,7 @@ double CLinkWorker::Elapsed() const {
 
 void CLinkWorker::CreateLinkWorker() {
   m_events.ResetAll();
+  m_pacedAhead = false;
   if (m_serial) m_serial->AllowWaits();
   m_created = true;
   m_alive = true;
@@ -198,8 +199,14 @@ bool CLinkWorker::PauseCycle() {
   if (head && head->IsPolled()) return Sleep(g_LinkTiming.cyclePauseMs);
   // A command queued meanwhile goes out now.
   if (head) return true;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_LinkTiming.cyclePauseMs);
-  return m_events.WaitAnyUntil((1u << kQuit) | (1u << kQueued), until) != kQuit;
+  // Over the serial line the pause of the cycle that will queue the next
+  // polled frame is taken here as well, in the same wait.
+  const bool ahead = g_LinkState == 3 && !g_FirmwareMode;
+  const auto until = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds((ahead ? 2 : 1) * g_LinkTiming.cyclePauseMs);
+  const int woke = m_events.WaitAnyUntil((1u << kQuit) | (1u << kQueued), until);
+  m_pacedAhead = ahead && woke == EventGroup::kTimeout;
+  return woke != kQuit;
 }
 
 bool CLinkWorker::PaceBeforeRead() {
@@ -422,11 +429,15 @@ void CLinkWorker::SerialExchange() {
   if (!head) {
     if (g_FirmwareMode) {
       Sleep(g_LinkTiming.cyclePauseMs);
-    } else {
-      PollForFrame();
+      return;
     }
-    return;
+    // With both pauses taken ahead, the polled frame goes out in the cycle
+    // that queues it; else the cycle's own pause comes first.
+    if (!PollForFrame() || !m_pacedAhead) return;
+    head = m_channel.GetHead();
+    if (!head) return;
   }
+  m_pacedAhead = false;
   ClearFlagTable();
   g_LastFirmwareStep = head->GetTag();
   m_start = std::chrono::steady_clock::now();
