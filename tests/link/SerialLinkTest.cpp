@@ -320,11 +320,12 @@ TEST_F(SerialLinkTest, PollsAndQueuedFramesKeepTheirPauses) {
   const size_t before = log.Lines().size();
   const size_t received = MasterWritesReceived();
   for (int i = 0; i < 3; ++i) controller.Channel().Enqueue(MasterWrite());
-  ASSERT_TRUE(pump.RunUntil([&] { return MasterWritesReceived() == received + 3; }));
+  // The device may have a frame before the port has noted writing it.
+  ASSERT_TRUE(pump.RunUntil(
+      [&] { return MasterWritesReceived() == received + 3 && wrote(before).size() >= 3; }));
   // An idle poll may have been under way: every frame, polled or queued, is
   // the two pauses after the one before it.
   const auto frames = wrote(before);
-  ASSERT_GE(frames.size(), 3u);
   for (size_t i = 1; i < frames.size(); ++i)
     EXPECT_GE(frames[i] - frames[i - 1], std::chrono::milliseconds(10 + 30)) << "frame " << i;
 }
