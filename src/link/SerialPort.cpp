@@ -321,9 +321,9 @@ void CSerialPort::WriteFrame() {
     return;
   }
   // The read pause still owed by the last exchange.
-  const auto owed = std::chrono::ceil<std::chrono::milliseconds>(m_quietUntil - std::chrono::steady_clock::now());
-  if (owed.count() > 0) {
-    if (!Pause(static_cast<int>(owed.count()))) return;
+  if (std::chrono::steady_clock::now() < m_quietUntil) {
+    // To the deadline itself: whole milliseconds would add up to one more.
+    if (m_events.WaitAnyUntil(1u << kShutdown, m_quietUntil) == kShutdown) return;
     // Given up, dropped or taken back meanwhile: the thread's loop ends it.
     if (m_exitRequest || m_dropExchange || Current() != record) return;
     if (!StillQueued(record)) {
