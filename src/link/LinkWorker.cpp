@@ -37,6 +37,7 @@ double CLinkWorker::Elapsed() const {
 
 void CLinkWorker::CreateLinkWorker() {
   m_events.ResetAll();
+  m_pacedAhead = false;
   if (m_serial) m_serial->AllowWaits();
   m_created = true;
   m_alive = true;
@@ -142,7 +143,7 @@ int CLinkWorker::LinkWorkerLoop() {
     // the cycle that sends it; frames waiting in the queue (a bulk transfer)
     // go out back to back. Over USB and the network a polled frame's two
     // pauses were taken already, in one wait before its reply was read.
-    if (!m_paced && (idle || m_channel.GetQueueCount() == 0)) Sleep(g_LinkTiming.cyclePauseMs);
+    if (!m_paced && (idle || m_channel.GetQueueCount() == 0)) PauseCycle();
   }
   m_alive = false;
   return kExitCode;
@@ -187,6 +188,25 @@ bool CLinkWorker::PollForFrame() {
 
 void CLinkWorker::PollAndPaceAhead() {
   if (PollForFrame()) m_paced = true;
+}
+
+bool CLinkWorker::PauseCycle() {
+  // Reset before the head is looked at: a record queued after it ends the
+  // wait.
+  m_events.Reset(kQueued);
+  const auto head = m_channel.GetHead();
+  // A polled frame waiting to go out keeps its whole pause.
+  if (head && head->IsPolled()) return Sleep(g_LinkTiming.cyclePauseMs);
+  // A command queued meanwhile goes out now.
+  if (head) return true;
+  // Over the serial line the pause of the cycle that will queue the next
+  // polled frame is taken here as well, in the same wait.
+  const bool ahead = g_LinkState == 3 && !g_FirmwareMode;
+  const auto until = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds((ahead ? 2 : 1) * g_LinkTiming.cyclePauseMs);
+  const int woke = m_events.WaitAnyUntil((1u << kQuit) | (1u << kQueued), until);
+  m_pacedAhead = ahead && woke == EventGroup::kTimeout;
+  return woke != kQuit;
 }
 
 bool CLinkWorker::PaceBeforeRead() {
@@ -409,11 +429,15 @@ void CLinkWorker::SerialExchange() {
   if (!head) {
     if (g_FirmwareMode) {
       Sleep(g_LinkTiming.cyclePauseMs);
-    } else {
-      PollForFrame();
+      return;
     }
-    return;
+    // With both pauses taken ahead, the polled frame goes out in the cycle
+    // that queues it; else the cycle's own pause comes first.
+    if (!PollForFrame() || !m_pacedAhead) return;
+    head = m_channel.GetHead();
+    if (!head) return;
   }
+  m_pacedAhead = false;
   ClearFlagTable();
   g_LastFirmwareStep = head->GetTag();
   m_start = std::chrono::steady_clock::now();

@@ -18,8 +18,11 @@
 // pause. Over USB and the network both pauses are one timed wait between the
 // frame's write and the read of its reply, so that an idle link sleeps and
 // wakes once per exchange: the reply that came in meanwhile is read without
-// another wait. Frames queued by commands go out back to back, each read as
-// soon as it comes; one queued during a polled frame's wait ends the wait.
+// another wait. Over the serial line, whose port thread does the write and
+// the read, both pauses are one wait after the exchange that emptied the
+// queue, and the polled frame goes out in the cycle that queues it. Frames queued by commands go out back to back, each read as
+// soon as it comes; one queued during a polled frame's wait, or during the
+// pause after an exchange that left the queue empty, ends the wait.
 //
 // While a read of the whole image is outstanding the controller gives the
 // worker a deadline; a read that has not been applied by then ends the link
@@ -144,6 +147,10 @@ class CLinkWorker {
   // queued it and of this one, in one wait from the write on. False when
   // quit was set meanwhile.
   bool PaceBeforeRead();
+  // The pause at the end of a data cycle. A polled frame at the head waits
+  // it out; a command queued before or during it ends it, so that nothing
+  // an installer did waits behind the idle pace. False when quit was set.
+  bool PauseCycle();
   // Network: close, pause and connect again.
   void Reconnect();
   // True once when the image read has overrun its deadline.
@@ -183,6 +190,9 @@ class CLinkWorker {
   // This cycle's pause has been taken already (PollAndPaceAhead,
   // PaceBeforeRead).
   bool m_paced = false;
+  // Serial: the last pause covered the cycle that queues the next polled
+  // frame too (PauseCycle), so that frame goes out as it is queued.
+  bool m_pacedAhead = false;
   std::string m_request;  // the record written, described while tracing
   uint8_t m_inReport[65] = {};
   uint8_t m_outReport[65] = {};

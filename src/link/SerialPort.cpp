@@ -50,6 +50,8 @@ int CSerialPort::OpenPort(ILinkSink* owner, const std::string& portName, int bau
   m_owner = owner;
   m_portName = portName;
   m_events.ResetAll();
+  m_handover.ResetAll();
+  m_quietUntil = {};
   m_exchangeEvents.Reset(0);
   m_failed = false;
   m_exitRequest = false;
@@ -115,7 +117,9 @@ bool CSerialPort::BeginExchange(std::shared_ptr<CSendData> record) {
   }
   m_outcome = Outcome::kNone;
   m_exchangeEvents.Reset(0);
-  SetEvent(kWrite);
+  // Both in before the one wake-up: the thread, woken for the first, would
+  // otherwise take a second write of the wake descriptor for a second poll.
+  m_handover.Set(kWrite);
   SetEvent(kGo);
   return true;
 }
@@ -146,8 +150,30 @@ void CSerialPort::Abandon() {
 // ---- port thread ----
 
 void CSerialPort::SetEvent(Event e) {
-  m_events.Set(e);
-  m_device.Wake();
+  if (e == kShutdown) {
+    m_events.Set(kShutdown);
+    // Also ends a write waiting for room in the line.
+    m_device.Wake();
+    return;
+  }
+  m_handover.Set(e);
+  // Either the thread marked itself polling before this reads the mark, and
+  // is woken, or it looks at the events after the bit went in and does not
+  // poll. A thread in a pause or at work sees the bit when it next looks.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (m_polling.load(std::memory_order_seq_cst)) m_device.Wake();
+}
+
+bool CSerialPort::IsSet(Event e) const {
+  return e == kShutdown ? m_events.IsSet(kShutdown) : m_handover.IsSet(e);
+}
+
+void CSerialPort::ResetEvent(Event e) {
+  if (e == kShutdown) {
+    m_events.Reset(kShutdown);
+  } else {
+    m_handover.Reset(e);
+  }
 }
 
 std::shared_ptr<CSendData> CSerialPort::Current() const {
@@ -164,14 +190,22 @@ bool CSerialPort::Pause(int ms) { return !m_events.Wait(kShutdown, ms > 0 ? ms :
 CSerialPort::Woke CSerialPort::WaitEvents(int timeoutMs, bool watchInput, bool watchGo) {
   const auto end =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
+  struct Polling {
+    explicit Polling(std::atomic<bool>& flag) : flag(flag) {
+      flag.store(true, std::memory_order_seq_cst);
+      std::atomic_thread_fence(std::memory_order_seq_cst);
+    }
+    ~Polling() { flag.store(false, std::memory_order_release); }
+    std::atomic<bool>& flag;
+  } polling(m_polling);
   for (;;) {
-    // Events first: a wake that came before this look is seen here, one
-    // that comes after it makes the poll return.
-    if (m_events.IsSet(kShutdown)) return Woke::kShutdown;
+    // Events first, after the mark: a hand-over before this look is seen
+    // here, one after it writes the wake descriptor and ends the poll.
+    if (IsSet(kShutdown)) return Woke::kShutdown;
     if (m_exitRequest) return Woke::kTimeout;
     if (!watchGo && m_dropExchange) return Woke::kDrop;
-    if (!watchGo && m_events.IsSet(kWrite)) return Woke::kWrite;
-    if (watchGo && m_events.IsSet(kGo)) return Woke::kGo;
+    if (!watchGo && IsSet(kWrite)) return Woke::kWrite;
+    if (watchGo && IsSet(kGo)) return Woke::kGo;
     int left = -1;
     if (timeoutMs >= 0) {
       // Rounded up: a wait never ends before its time.
@@ -207,7 +241,7 @@ void CSerialPort::CommThread() {
         if (woke == Woke::kShutdown) break;
         if (woke == Woke::kDrop) {
           m_dropExchange = false;
-          m_events.Reset(kWrite);
+          ResetEvent(kWrite);
           EndExchange(Outcome::kEnded);
         } else if (!m_exitRequest) {
           if (woke == Woke::kWrite) {
@@ -215,7 +249,13 @@ void CSerialPort::CommThread() {
           } else if (woke == Woke::kInput) {
             if (g_XferStatus[0]) {
               if (!ReadBytes() && !m_exitRequest && StillQueued(record)) OnTimeout(record);
-              if (!Pause(g_LinkTiming.serialReadPauseMs)) break;
+              if (Current()) {
+                if (!Pause(g_LinkTiming.serialReadPauseMs)) break;
+              } else {
+                // The exchange is over: the pause is owed to the next write.
+                m_quietUntil = std::chrono::steady_clock::now() +
+                               std::chrono::milliseconds(g_LinkTiming.serialReadPauseMs);
+              }
             } else {
               // Nothing was asked yet: whatever came is stale.
               Discard();
@@ -225,7 +265,7 @@ void CSerialPort::CommThread() {
           }
         }
       }
-    } else if (m_events.IsSet(kShutdown)) {
+    } else if (IsSet(kShutdown)) {
       break;
     }
     if (m_exitRequest) continue;
@@ -265,7 +305,7 @@ void CSerialPort::OnTimeout(const std::shared_ptr<CSendData>& record) {
 }
 
 void CSerialPort::WriteFrame() {
-  m_events.Reset(kWrite);
+  ResetEvent(kWrite);
   auto record = Current();
   if (!record || m_exitRequest) return;
   if (!StillQueued(record)) {
@@ -279,6 +319,17 @@ void CSerialPort::WriteFrame() {
     m_channel.Dequeue();
     EndExchange(Outcome::kEnded);
     return;
+  }
+  // The read pause still owed by the last exchange.
+  if (std::chrono::steady_clock::now() < m_quietUntil) {
+    // To the deadline itself: whole milliseconds would add up to one more.
+    if (m_events.WaitAnyUntil(1u << kShutdown, m_quietUntil) == kShutdown) return;
+    // Given up, dropped or taken back meanwhile: the thread's loop ends it.
+    if (m_exitRequest || m_dropExchange || Current() != record) return;
+    if (!StillQueued(record)) {
+      EndExchange(Outcome::kEnded);
+      return;
+    }
   }
   // What the device said before this frame belongs to no exchange.
   m_device.Flush();
@@ -306,7 +357,7 @@ bool CSerialPort::WriteAll(const uint8_t* data, size_t size) {
     const auto result = m_device.Write(data, size, sent, left > 0 ? left : 0);
     if (result == SerialDevice::kReady) return true;
     if (result == SerialDevice::kWoken) {
-      if (m_events.IsSet(kShutdown) || m_exitRequest) return false;
+      if (IsSet(kShutdown) || m_exitRequest) return false;
       continue;
     }
     StopOnError("write()", m_device.LastError());
@@ -423,7 +474,7 @@ void CSerialPort::EndExchange(Outcome outcome) {
     std::lock_guard<std::mutex> lock(m_recordMutex);
     m_record.reset();
   }
-  m_events.Reset(kGo);
+  ResetEvent(kGo);
   m_outcome = outcome;
   m_exchangeEvents.Set(0);
 }

@@ -47,7 +47,10 @@ class CSerialPort {
  public:
   // How an exchange ended.
   enum class Outcome { kNone, kAnswered, kRepeat, kFailed, kEnded };
-  // The port's events, as the thread waits on them.
+  // The port's events, as the thread waits on them. kShutdown lives in
+  // m_events, which the thread's pauses sleep on; kWrite and kGo in
+  // m_handover, on which nothing sleeps: handing over an exchange never
+  // wakes a pause only for it to sleep again.
   enum Event { kShutdown = 0, kWrite = 1, kGo = 2 };
   static constexpr int kExitCode = 100;
   static constexpr int kMaxAttempts = 3;
@@ -117,6 +120,8 @@ class CSerialPort {
   // A pause that ends early for shutdown; false when shutdown came.
   bool Pause(int ms);
   void SetEvent(Event e);
+  bool IsSet(Event e) const;
+  void ResetEvent(Event e);
   std::shared_ptr<CSendData> Current() const;
   bool StillQueued(const std::shared_ptr<CSendData>& record) const;
 
@@ -142,7 +147,11 @@ class CSerialPort {
   std::atomic<ILinkSink*> m_owner{nullptr};
   SerialDevice m_device;
   std::string m_portName;
-  EventGroup m_events{3};
+  EventGroup m_events{1};
+  EventGroup m_handover{3};
+  // The thread is in (or about to enter) a poll of the port that only the
+  // wake descriptor can end: a hand-over writes it only then.
+  std::atomic<bool> m_polling{false};
   // kDone (0): the exchange ended; kCancel (1): the worker is being stopped.
   EventGroup m_exchangeEvents{2};
   std::thread m_thread;
@@ -166,4 +175,8 @@ class CSerialPort {
   // a whole frame and a step time-out.
   bool m_inputSeen = false;
   std::chrono::steady_clock::time_point m_inputSince;
+  // No write before this: the read pause after the reply that ended the
+  // last exchange, taken before the next write rather than as a wake-up of
+  // its own while the thread is parked anyway.
+  std::chrono::steady_clock::time_point m_quietUntil{};
 };

@@ -201,6 +201,25 @@ TEST_F(LinkWorkerTest, ACommandQueuedDuringAnIdlePollsPauseGoesOutAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
+// The same for the pause after an exchange that left the queue empty: a
+// command queued then (the image read the view queues once it has the
+// device's version) goes out at once.
+TEST_F(LinkWorkerTest, ACommandQueuedAfterAnExchangeEmptiedTheQueueGoesOutAtOnce) {
+  g_LinkTiming.cyclePauseMs = 30000;
+  worker.SetChangePoll([]() -> std::unique_ptr<CSendData> { return nullptr; });
+  worker.StartLinkWorker();
+  channel.Enqueue(BuildReadCommand(1, 0));
+  ASSERT_TRUE(device->WaitForReceived(1, 20000));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (worker.ExchangeCount() < 1 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(worker.ExchangeCount(), 1);
+  const auto start = std::chrono::steady_clock::now();
+  channel.Enqueue(BuildReadCommand(2, 0));
+  ASSERT_TRUE(device->WaitForReceived(2, 20000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
 TEST_F(LinkWorkerTest, StopDuringLongWaitIsImmediate) {
   ResetLinkTiming();  // the real 5 s wait
   worker.CreateLinkWorker();

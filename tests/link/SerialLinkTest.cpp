@@ -284,6 +284,52 @@ TEST_F(SerialLinkTest, FirmwareStartFrameIsFollowedByItsPause) {
   EXPECT_TRUE(TransferErrors().empty());
 }
 
+// The idle pace over the line is a minute here: the image read the view
+// queues once it has the device's version, and a command after it, each go
+// out at once rather than behind the pause.
+TEST_F(SerialLinkTest, CommandsQueuedWhileTheLineIsIdleGoOutAtOnce) {
+  g_LinkTiming.cyclePauseMs = 30000;
+  ASSERT_TRUE(ConnectAndRead());
+  controller.Channel().Enqueue(MasterWrite());
+  EXPECT_TRUE(pump.RunUntil([&] { return MasterWritesReceived() == 1; }));
+}
+
+// Idle, each polled frame goes out at least the two cycle pauses after the
+// exchange before it; frames queued together go out each the write pause
+// and the read pause after the last, the read pause now taken before the
+// next write. Only lower bounds, which a busy machine cannot break.
+TEST_F(SerialLinkTest, PollsAndQueuedFramesKeepTheirPauses) {
+  g_LinkTiming.cyclePauseMs = 40;
+  g_LinkTiming.serialWritePauseMs = 10;
+  g_LinkTiming.serialReadPauseMs = 30;
+  TraceLog log;
+  ASSERT_TRUE(ConnectAndRead());
+  const size_t read = log.Lines().size();
+  auto wrote = [&](size_t from) {
+    std::vector<Clock::time_point> at;
+    const auto lines = log.Lines();
+    for (size_t i = from; i < lines.size(); ++i)
+      if (lines[i].text.rfind("wrote", 0) == 0) at.push_back(lines[i].at);
+    return at;
+  };
+  ASSERT_TRUE(pump.RunUntil([&] { return wrote(read).size() >= 4; }));
+  const auto polls = wrote(read);
+  for (size_t i = 1; i < polls.size(); ++i)
+    EXPECT_GE(polls[i] - polls[i - 1], std::chrono::milliseconds(10 + 2 * 40)) << "poll " << i;
+
+  const size_t before = log.Lines().size();
+  const size_t received = MasterWritesReceived();
+  for (int i = 0; i < 3; ++i) controller.Channel().Enqueue(MasterWrite());
+  // The device may have a frame before the port has noted writing it.
+  ASSERT_TRUE(pump.RunUntil(
+      [&] { return MasterWritesReceived() == received + 3 && wrote(before).size() >= 3; }));
+  // An idle poll may have been under way: every frame, polled or queued, is
+  // the two pauses after the one before it.
+  const auto frames = wrote(before);
+  for (size_t i = 1; i < frames.size(); ++i)
+    EXPECT_GE(frames[i] - frames[i - 1], std::chrono::milliseconds(10 + 30)) << "frame " << i;
+}
+
 TEST_F(SerialLinkTest, BadRepliesAndRepeatRequests) {
   // Every resend here answers a bad reply; none may come from a step wait
   // that ran out before a slow reply arrived.

@@ -283,6 +283,24 @@ TEST_F(UsbLinkTest, AWatcherMayAskTheBackendWhileDevicesComeAndGo) {
   EXPECT_EQ(heard, 2 * kDevices);
 }
 
+// The bus keeps its own time: a reply's slot follows the slot of the report
+// that asked for it, even when the device takes longer than a slot to
+// answer (here its log, which sleeps). Read without waiting once the write
+// has returned, the reply is there.
+TEST_F(UsbLinkTest, PacedReplyFollowsTheRequestsSlotNotTheWritersReturn) {
+  auto device = std::make_shared<fakedev::FakeDevice>();
+  device->SetLogSink([](const std::string&) { std::this_thread::sleep_for(milliseconds(40)); });
+  auto path = backend_->Plug(device);
+  backend_->SetReportPacing(milliseconds(20));
+  ASSERT_EQ(UsbLink().Open(path), 1);
+  const auto reports = Reports(ReadOutputBlock(0));
+  ASSERT_EQ(reports.size(), 1u);
+  ASSERT_TRUE(UsbLink().WriteReport(reports[0].data()));
+  // Due 20 ms after the request's slot; the write returned 40 ms after it.
+  uint8_t in[65];
+  EXPECT_EQ(UsbLink().ReadReport(in, 0), 64);
+}
+
 TEST_F(UsbLinkTest, PacingHoldsEveryReportToItsSlot) {
   auto path = backend_->Plug(nullptr);
   backend_->SetReportPacing(milliseconds(2));

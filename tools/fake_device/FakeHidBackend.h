@@ -9,7 +9,9 @@
 //   the report id 0 in front, as non-Linux stacks deliver them, to exercise
 //   the normalisation.
 // - Pacing: every report, either way, occupies the bus for a fixed time
-//   (e.g. 1 ms), measured against absolute deadlines so that it never drifts.
+//   (e.g. 1 ms), measured against absolute deadlines so that it never drifts:
+//   a reply's first slot follows the slot of the report that asked for it,
+//   not the moment the writing thread got round to handing it over.
 // - A reply the engine ends with "drop the connection" fails the handle after
 //   the bytes it did send; the device stays attached.
 // - Arrival and removal: Plug and Unplug change the device list and notify
@@ -238,9 +240,12 @@ class FakeHidBackend : public HidBackend {
       {
         std::lock_guard lock(p.mutex);
         if (p.gone) return true;
-        auto t = Clock::now();
+        // The device had the report when its slot ended, however late this
+        // thread woke from the slot or took to answer: the reply's slots
+        // follow from there, so neither lateness is charged to the bus.
+        auto t = slotEnd;
         for (auto& out : replies) {
-          t = std::max(t, Clock::now() + std::chrono::milliseconds(out.delayMs));
+          t = std::max(t, slotEnd + std::chrono::milliseconds(out.delayMs));
           for (size_t at = 0; at < out.bytes.size(); at += kPayloadSize) {
             Report r;
             r.bytes.assign(kPayloadSize, 0);

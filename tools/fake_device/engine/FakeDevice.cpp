@@ -161,7 +161,9 @@ std::vector<Outgoing> FakeDevice::HandleLocked(const Frame& request, Transport v
       }
     }
     lastReply_ = clean;
-    note = DescribeFrame(reply) + (note.empty() ? "" : " ") + note;
+    // The description is for the log alone: an idle device polled a hundred
+    // times a second would otherwise format every reply for nobody.
+    if (sink_) note = DescribeFrame(reply) + (note.empty() ? "" : " ") + note;
     const bool twice = !poll && faults_.Take(Fault::ReplyTwice);
     if (twice) {
       note += " [sent twice]";
