@@ -20,9 +20,10 @@
 // wakes once per exchange: the reply that came in meanwhile is read without
 // another wait. Over the serial line, whose port thread does the write and
 // the read, both pauses are one wait after the exchange that emptied the
-// queue, and the polled frame goes out in the cycle that queues it. Frames queued by commands go out back to back, each read as
-// soon as it comes; one queued during a polled frame's wait, or during the
-// pause after an exchange that left the queue empty, ends the wait.
+// queue, and the polled frame goes out in the cycle that queues it. Frames
+// queued by commands go out back to back, each read as soon as it comes;
+// one queued during a polled frame's wait, or during the pause after an
+// exchange that left the queue empty, ends the wait.
 //
 // While a read of the whole image is outstanding the controller gives the
 // worker a deadline; a read that has not been applied by then ends the link
