@@ -1,6 +1,7 @@
 #include "pages/output/DelayRoute.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "controls/fields/NumEdit.h"
@@ -203,9 +204,9 @@ void CDelayRoute::mousePressEvent(QMouseEvent* e) {
   QWidget::mousePressEvent(e);
 }
 
-void CDelayRoute::paintEvent(QPaintEvent*) { OnPaint(); }
+void CDelayRoute::paintEvent(QPaintEvent* e) { OnPaint(e->region()); }
 
-void CDelayRoute::OnPaint() {
+void CDelayRoute::OnPaint(const QRegion& region) {
   const QPixmap face = faces::Bitmap(1229);
   const QString key = QStringLiteral("delaystrip/%1/%2").arg(face.cacheKey()).arg(g_Chinese ? 1 : 0);
   pagebuild::PaintCached(this, key + pagebuild::FieldPlaces(this), [&](QPainter& p) {
@@ -224,5 +225,5 @@ void CDelayRoute::OnPaint() {
       p.drawText(QRect(r.right() + 3, r.top(), m_slider->x() - r.right() - 3, r.height()),
                  Qt::AlignVCenter | Qt::AlignLeft, language::Text(ids[k]));
     }
-  });
+  }, region);
 }

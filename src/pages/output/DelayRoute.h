@@ -58,7 +58,7 @@ class CDelayRoute : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  void OnPaint();
+  void OnPaint(const QRegion& region);
   bool eventFilter(QObject* watched, QEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
 

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <mutex>
 
 #include "controls/fields/NumEdit.h"
@@ -153,9 +154,9 @@ unsigned CGainDlg::ShownBackground() const {
   return g_OutputLocked ? 1212 : 1153;
 }
 
-void CGainDlg::paintEvent(QPaintEvent*) { OnPaint(); }
+void CGainDlg::paintEvent(QPaintEvent* e) { OnPaint(e->region()); }
 
-void CGainDlg::OnPaint() { pagebuild::PaintBackgroundWithWells(this, ShownBackground()); }
+void CGainDlg::OnPaint(const QRegion& region) { pagebuild::PaintBackgroundWithWells(this, ShownBackground(), region); }
 
 bool CGainDlg::eventFilter(QObject* watched, QEvent* e) {
   if (watched == m_editVolume && e->type() == QEvent::KeyPress) {

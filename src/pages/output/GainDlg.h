@@ -58,7 +58,7 @@ class CGainDlg : public QWidget {
   void paintEvent(QPaintEvent*) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
-  void OnPaint();
+  void OnPaint(const QRegion& region);
 
  private:
   void Post(unsigned message, int value);

@@ -1,6 +1,7 @@
 #include "pages/output/NewDelayDlg.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
 
 #include "controls/fields/NumEdit.h"
 #include "controls/widgets/BitButton.h"
@@ -106,6 +107,6 @@ void CNewDelayDlg::mousePressEvent(QMouseEvent* e) {
   QDialog::mousePressEvent(e);
 }
 
-void CNewDelayDlg::paintEvent(QPaintEvent*) { OnPaint(); }
+void CNewDelayDlg::paintEvent(QPaintEvent* e) { OnPaint(e->region()); }
 
-void CNewDelayDlg::OnPaint() { pagebuild::PaintBackground(this, 1230); }
+void CNewDelayDlg::OnPaint(const QRegion& region) { pagebuild::PaintBackground(this, 1230, region); }

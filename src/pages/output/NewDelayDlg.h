@@ -54,7 +54,7 @@ class CNewDelayDlg : public QDialog, public IDelayPageView {
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  void OnPaint();
+  void OnPaint(const QRegion& region);
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QMenu>
 
 #include "controls/fields/NumEdit.h"
@@ -374,6 +375,6 @@ void COutRoute_Dlg::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
 }
 
-void COutRoute_Dlg::paintEvent(QPaintEvent*) { OnPaint(); }
+void COutRoute_Dlg::paintEvent(QPaintEvent* e) { OnPaint(e->region()); }
 
-void COutRoute_Dlg::OnPaint() { pagebuild::PaintBackgroundWithWells(this, m_backId); }
+void COutRoute_Dlg::OnPaint(const QRegion& region) { pagebuild::PaintBackgroundWithWells(this, m_backId, region); }

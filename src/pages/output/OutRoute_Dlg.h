@@ -98,7 +98,7 @@ class COutRoute_Dlg : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void changeEvent(QEvent* e) override;
-  void OnPaint();
+  void OnPaint(const QRegion& region);
 
  private:
   void OnInitDialog();

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QLabel>
 #include <QTimer>
 #include <mutex>
@@ -906,6 +907,6 @@ void COutputDlg::OnEnterKey(int id, const QWidget* field) {
 
 // --- Painting ---
 
-void COutputDlg::paintEvent(QPaintEvent*) { OnPaint(); }
+void COutputDlg::paintEvent(QPaintEvent* e) { OnPaint(e->region()); }
 
-void COutputDlg::OnPaint() { pagebuild::PaintBackgroundWithWells(this, g_Chinese ? 287 : 286); }
+void COutputDlg::OnPaint(const QRegion& region) { pagebuild::PaintBackgroundWithWells(this, g_Chinese ? 287 : 286, region); }

@@ -146,7 +146,7 @@ class COutputDlg : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
   bool focusNextPrevChild(bool next) override;
   void changeEvent(QEvent* e) override;
-  void OnPaint();
+  void OnPaint(const QRegion& region);
   // PreTranslateMessage's keys for a field: true when eaten.
   bool PreTranslateKey(CNumEdit* field, int key);
 

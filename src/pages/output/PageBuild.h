@@ -12,6 +12,7 @@
 
 #include "controls/fields/NumEdit.h"
 #include "controls/widgets/FaceSource.h"
+#include "controls/widgets/RegionBlit.h"
 #include "controls/widgets/WinDefs.h"
 #include "pages/output/core/ControlTable.h"
 #include "res/AppSetup.h"
@@ -28,17 +29,19 @@ inline void Place(QWidget* w, const CtrlRow& row, dlgunits::BaseUnits base) {
   w->setVisible(row.visible);
 }
 
-// Copies a face 1:1 to the widget's top-left corner.
-inline void PaintBackground(QWidget* w, unsigned faceId) {
+// Copies a face 1:1 to the widget's top-left corner, through the paint
+// event's region when the caller gives it.
+inline void PaintBackground(QWidget* w, unsigned faceId, const QRegion& region = QRegion()) {
   QPainter p(w);
-  p.drawPixmap(0, 0, faces::Bitmap(faceId));
+  regionblit::DrawFace(p, region, QPoint(0, 0), faces::Bitmap(faceId));
 }
 
 // The still parts of a widget drawn once and kept in the pixmap cache under
 // `key`, which names everything the picture depends on; the widget's size
 // is added here. A group drag repaints many strips on every step, and the
 // antialiased wells and shaped texts are the dear part of their paint.
-inline void PaintCached(QWidget* w, QString key, const std::function<void(QPainter&)>& draw) {
+inline void PaintCached(QWidget* w, QString key, const std::function<void(QPainter&)>& draw,
+                        const QRegion& region = QRegion()) {
   const qreal ratio = w->devicePixelRatioF();
   key += QStringLiteral("/%1x%2@%3").arg(w->width()).arg(w->height()).arg(ratio);
   QPixmap picture;
@@ -51,7 +54,8 @@ inline void PaintCached(QWidget* w, QString key, const std::function<void(QPaint
     p.end();
     QPixmapCache::insert(key, picture);
   }
-  QPainter(w).drawPixmap(0, 0, picture);
+  QPainter p(w);
+  regionblit::DrawFace(p, region, QPoint(0, 0), picture);
 }
 
 // The places of a widget's shown value fields, for a cache key.
@@ -67,13 +71,13 @@ inline QString FieldPlaces(const QWidget* w) {
 
 // The face as the whole background, with the skin's dark well under each
 // shown value field: the fields draw light text, and these faces are light.
-inline void PaintBackgroundWithWells(QWidget* w, unsigned faceId) {
+inline void PaintBackgroundWithWells(QWidget* w, unsigned faceId, const QRegion& region = QRegion()) {
   const QPixmap face = faces::Bitmap(faceId);
   PaintCached(w, QStringLiteral("wells/%1").arg(face.cacheKey()) + FieldPlaces(w), [&](QPainter& p) {
     p.drawPixmap(0, 0, face);
     for (const CNumEdit* field : w->findChildren<CNumEdit*>(Qt::FindDirectChildrenOnly))
       if (field->isVisibleTo(w)) CSkinPainter::PaintWell(p, field->geometry(), 1);
-  });
+  }, region);
 }
 
 // The frame of a small dialog of the output pages, `w` x `h` dialog units

@@ -2,6 +2,7 @@
 // group buttons and labels, the keyboard walk over the fields, a typed value
 // that survives closing, the clear question, and its pictures.
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -121,6 +122,25 @@ TEST_F(NewDelayDlgTest, ATypedValueSurvivesClosing) {
   page.reject();
   EXPECT_EQ(Code(2), 192);
   EXPECT_EQ(main.delay[2], 192);
+}
+
+// A group drag draws the strips it moves, each over its part of the page;
+// what the screen shows then is what a whole paint of the page draws.
+TEST_F(NewDelayDlgTest, AGroupDragShowsWhatAWholePaintDraws) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  for (int i = 0; i < 12; ++i) g_DelayLinkGroup[i] = 1;
+  for (int code : {500, 520}) {
+    S(0).Slider()->SetModeValue(code);
+    S(0).OnSliderChanging(CDelayRoute::kIdSlider);
+  }
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Code(11), 520 + 110);
+  const QImage shown = page.screen()->grabWindow(page.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage whole = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), whole.size());
+  EXPECT_TRUE(shown == whole);
+  ResetDelayLinkGroups();
 }
 
 TEST_F(NewDelayDlgTest, SelectAndClear) {

@@ -1,9 +1,11 @@
 #include "pages/input/matrix/MixInPutCom.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "controls/widgets/FaceSource.h"
+#include "controls/widgets/RegionBlit.h"
 #include "controls/widgets/WinDefs.h"
 #include "link/WindowMessages.h"
 #include "model/KTV_Data.h"
@@ -110,11 +112,11 @@ void CMixInPutCom::OnMixLevelChanged(int output, int row, int level) {
 
 // --- Painting ---
 
-void CMixInPutCom::paintEvent(QPaintEvent*) { OnPaint(); }
+void CMixInPutCom::paintEvent(QPaintEvent* e) { OnPaint(e->region()); }
 
-void CMixInPutCom::OnPaint() {
+void CMixInPutCom::OnPaint(const QRegion& region) {
   QPainter p(this);
-  p.drawPixmap(0, 0, faces::Bitmap(matrixtable::kPageBackground));
+  regionblit::DrawFace(p, region, QPoint(0, 0), faces::Bitmap(matrixtable::kPageBackground));
   const bool chinese = language::Chinese();
   p.setFont(chinese ? g_FontArial16Bold : g_MixerFont15);
   for (int r = 1; r <= matrixtable::kRows; ++r) {

@@ -43,7 +43,8 @@ class CMixInPutCom : public QWidget {
   void ReloadLevels();
   // One column shows its output's levels again.
   void ReloadColumn(int output);
-  // Before the current output changes: every column's faders bare.
+  // Before the current output changes; UpdateSkins then changes the faces
+  // of the columns whose faces differ, and only theirs.
   void ResetSliderSkins();
   // After it changed: every column (or one) takes its faces again.
   void UpdateSkins();
@@ -66,7 +67,7 @@ class CMixInPutCom : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override;
   void changeEvent(QEvent* e) override;
-  void OnPaint();
+  void OnPaint(const QRegion& region);
 
  private:
   static bool IsOutput(int output) { return output >= 0 && output < matrixtable::kColumns; }

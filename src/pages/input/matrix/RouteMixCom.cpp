@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "controls/fields/NumEdit.h"
@@ -10,6 +11,7 @@
 #include "controls/widgets/BitButton.h"
 #include "controls/widgets/BitmapSlider.h"
 #include "controls/widgets/FaceSource.h"
+#include "controls/widgets/RegionBlit.h"
 #include "controls/widgets/WinDefs.h"
 #include "res/AppSetup.h"
 #include "res/Language.h"
@@ -111,10 +113,10 @@ void CRouteMixCom::UpdateTips() {
 }
 
 void CRouteMixCom::ResetSliderSkins() {
-  for (CBitmapSlider* s : m_Slider) {
-    s->SetBitmapChannel(0, 0);
-    s->SetBitmapThumb(0, 0);
-  }
+  // Nothing to strip now: the next UpdateSkin changes the faders' faces
+  // where the faces to wear differ. An output switch changes two columns;
+  // the other ten, stripped and dressed again in the same faces, were drawn
+  // again fader by fader for nothing.
 }
 
 void CRouteMixCom::UpdateSkin() {
@@ -213,12 +215,12 @@ bool CRouteMixCom::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
-void CRouteMixCom::paintEvent(QPaintEvent*) { OnPaint(); }
+void CRouteMixCom::paintEvent(QPaintEvent* e) { OnPaint(e->region()); }
 
-void CRouteMixCom::OnPaint() {
+void CRouteMixCom::OnPaint(const QRegion& region) {
   QPainter p(this);
   const QPixmap back = faces::Bitmap(BackgroundFace(), pixelratio::Of(p));
-  p.drawPixmap(0, 0, back);
+  regionblit::DrawFace(p, region, QPoint(0, 0), back);
   // The face is a pixel shorter than the column.
   const int faceHeight = pixelratio::LogicalSize(back).height();
   if (faceHeight < height()) p.fillRect(0, faceHeight, width(), height() - faceHeight, Qt::black);

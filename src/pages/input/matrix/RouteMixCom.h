@@ -50,7 +50,9 @@ class CRouteMixCom : public QWidget,
   void ReloadLevels();
   // Tooltips in the current language.
   void UpdateTips();
-  // Faders without channel and thumb faces, before the current output changes.
+  // Before the current output changes. The faders keep their faces: the
+  // next UpdateSkin changes them where the faces to wear differ, so that a
+  // switch draws only the columns it changes.
   void ResetSliderSkins();
   // Faces and text colour for whether this output is current.
   void UpdateSkin();
@@ -84,7 +86,7 @@ class CRouteMixCom : public QWidget,
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
   void paintEvent(QPaintEvent*) override;
-  void OnPaint();
+  void OnPaint(const QRegion& region);
 
  private:
   // IMixColumnControls.

@@ -1,6 +1,7 @@
 #include "pages/input/matrix/MixInPutCom.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -249,6 +250,39 @@ TEST_F(MixInPutComTest, SelectOutputReskinsEveryColumn) {
   const int loads = Col(0)->Slider(1)->ThumbLoadCount();
   page->UpdateSkins();
   EXPECT_EQ(Col(0)->Slider(1)->ThumbLoadCount(), loads);
+}
+
+// An output switch changes the faces of two columns, the old current one
+// and the new; the other ten keep theirs and are not drawn again.
+TEST_F(MixInPutComTest, SelectOutputDrawsOnlyTheColumnsItChanges) {
+  Idle();
+  wt::PaintCount oldColumn(Col(3)), newColumn(Col(5)), other(Col(7)), otherFader(Col(7)->Slider(1)),
+      otherSwitch(Col(9)->Switch(16));
+  view.SelectOutput(5);
+  ASSERT_TRUE(wt::WaitUntil([&] { return oldColumn.Paints() > 0 && newColumn.Paints() > 0; }));
+  Idle();
+  EXPECT_EQ(other.Paints(), 0);
+  EXPECT_EQ(otherFader.Paints(), 0);
+  EXPECT_EQ(otherSwitch.Paints(), 0);
+  EXPECT_TRUE(Col(5)->IsCurrentSkin());
+  EXPECT_FALSE(Col(3)->IsCurrentSkin());
+  EXPECT_TRUE(Col(7)->Slider(1)->ChannelLoaded() && Col(7)->Slider(1)->ThumbLoaded());
+}
+
+// The page and its columns draw their faces rectangle by rectangle when
+// only parts of them are dirty: what the screen shows after such partial
+// paints is what a whole paint draws.
+TEST_F(MixInPutComTest, PartialPaintsShowWhatAWholePaintDraws) {
+  Idle();
+  for (int c : {0, 4, 11})
+    for (int r : {2, 9, 15}) Col(c)->Slider(r)->update();
+  page->OnHighlightRow(6);
+  page->RepaintColumn(8);
+  Idle();
+  const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), whole.size());
+  EXPECT_TRUE(shown == whole);
 }
 
 TEST_F(MixInPutComTest, LabelsShowTheHighlightedRowInRed) {
