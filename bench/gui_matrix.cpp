@@ -52,7 +52,6 @@ void BM_SelectOutputMatrixShare(benchmark::State& state) {
   Rig rig;
   for (auto _ : state) {
     const int old = g_CurOutput;
-    rig.page->ResetSliderSkins();
     rig.page->RepaintColumn(old);
     g_CurOutput = (old + 1) % 12;
     rig.page->UpdateSkins();

@@ -213,10 +213,6 @@ void FormPagesOps::SetStripDelayUnit(int output, int unit) {
   if (COutRoute_Dlg* strip = Strip(output)) strip->SetDelayUnit(unit);
 }
 
-void FormPagesOps::MatrixResetSliderSkins() {
-  if (m_pages.matrix) m_pages.matrix->ResetSliderSkins();
-}
-
 void FormPagesOps::MatrixUpdateSkin(int column) {
   if (m_pages.matrix) m_pages.matrix->UpdateSkin(column);
 }

@@ -46,7 +46,6 @@ class FormPagesOps : public IMainForm {
   void SetStripLinkCheck(int output, bool checked) override;
   void ShowStripMixInput(int output, int input, bool on) override;
   void SetStripDelayUnit(int output, int unit) override;
-  void MatrixResetSliderSkins() override;
   void MatrixUpdateSkin(int column) override;
   void MatrixRepaintColumn(int column) override;
   void MatrixReloadColumn(int column) override;

@@ -67,7 +67,6 @@ class IMainForm : public IFormView {
   virtual void SetStripDelayUnit(int output, int unit) = 0;
 
   // --- Mixing matrix (column = output) ---
-  virtual void MatrixResetSliderSkins() = 0;
   virtual void MatrixUpdateSkin(int column) = 0;
   virtual void MatrixRepaintColumn(int column) = 0;
   // The column shows its output's mix levels again.

@@ -32,12 +32,11 @@ void StripRelays::SelectOutput(int output) {
   IMainForm& form = m_view.Form();
   const int old = g_CurOutput;
   for (int i = 0; i < image::kOutputCount; ++i) form.SetStripSelected(i, false);
-  form.MatrixResetSliderSkins();
   form.MatrixRepaintColumn(old);
   form.OutputPageRedrawLinkedCurves(old);
   g_CurOutput = output;
-  // Every column takes its faces again, not only the new group's: the reset
-  // above left them all without fader faces.
+  // Every column takes its faces again, not only the new group's; a column
+  // whose faces stay the same is not drawn again.
   for (int i = 0; i < image::kOutputCount; ++i) {
     if (SameGroup(i, output)) form.SetStripSelected(i, true);
     form.MatrixUpdateSkin(i);

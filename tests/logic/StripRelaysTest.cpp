@@ -25,7 +25,7 @@ TEST_F(StripRelaysTest, LinkedOutputsAreSelectedTogether) {
   std::vector<std::string> expected;
   for (int i = 0; i < 12; ++i) expected.push_back("SetStripSelected " + std::to_string(i) + " 0");
   expected.insert(expected.end(),
-                  {"MatrixResetSliderSkins", "MatrixRepaintColumn 0", "OutputPageRedrawLinkedCurves 0"});
+                  {"MatrixRepaintColumn 0", "OutputPageRedrawLinkedCurves 0"});
   // Every column takes its faces again; the group's strips are selected.
   for (int i = 0; i < 12; ++i) {
     if (i == 3 || i == 7) expected.push_back("SetStripSelected " + std::to_string(i) + " 1");

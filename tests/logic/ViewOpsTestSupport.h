@@ -117,7 +117,6 @@ class RecordingForm : public IMainForm {
     Call("ShowStripMixInput", output, input, on);
   }
   void SetStripDelayUnit(int output, int unit) override { Call("SetStripDelayUnit", output, unit); }
-  void MatrixResetSliderSkins() override { Call("MatrixResetSliderSkins"); }
   void MatrixUpdateSkin(int column) override { Call("MatrixUpdateSkin", column); }
   void MatrixRepaintColumn(int column) override { Call("MatrixRepaintColumn", column); }
   void MatrixReloadColumn(int column) override { Call("MatrixReloadColumn", column); }

@@ -63,10 +63,6 @@ void CMixInPutCom::ReloadColumn(int output) {
   if (IsOutput(output)) m_Columns[output]->ReloadLevels();
 }
 
-void CMixInPutCom::ResetSliderSkins() {
-  for (CRouteMixCom* c : m_Columns) c->ResetSliderSkins();
-}
-
 void CMixInPutCom::UpdateSkins() {
   for (CRouteMixCom* c : m_Columns) c->UpdateSkin();
 }

@@ -43,10 +43,8 @@ class CMixInPutCom : public QWidget {
   void ReloadLevels();
   // One column shows its output's levels again.
   void ReloadColumn(int output);
-  // Before the current output changes; UpdateSkins then changes the faces
-  // of the columns whose faces differ, and only theirs.
-  void ResetSliderSkins();
-  // After it changed: every column (or one) takes its faces again.
+  // After the current output changed: every column (or one) takes its
+  // faces again; only the columns whose faces differ are drawn again.
   void UpdateSkins();
   void UpdateSkin(int output);
   // The output's column (its rectangle) is painted again.

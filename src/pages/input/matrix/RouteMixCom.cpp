@@ -112,13 +112,6 @@ void CRouteMixCom::UpdateTips() {
   }
 }
 
-void CRouteMixCom::ResetSliderSkins() {
-  // Nothing to strip now: the next UpdateSkin changes the faders' faces
-  // where the faces to wear differ. An output switch changes two columns;
-  // the other ten, stripped and dressed again in the same faces, were drawn
-  // again fader by fader for nothing.
-}
-
 void CRouteMixCom::UpdateSkin() {
   const bool current = m_logic.IsCurrent();
   // The faces it wears already, faders included, change nothing.

@@ -50,10 +50,6 @@ class CRouteMixCom : public QWidget,
   void ReloadLevels();
   // Tooltips in the current language.
   void UpdateTips();
-  // Before the current output changes. The faders keep their faces: the
-  // next UpdateSkin changes them where the faces to wear differ, so that a
-  // switch draws only the columns it changes.
-  void ResetSliderSkins();
   // Faces and text colour for whether this output is current.
   void UpdateSkin();
   // The defaults of speaker type 0..30; above 30 nothing changes.

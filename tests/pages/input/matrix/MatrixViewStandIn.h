@@ -34,7 +34,6 @@ class ViewStandIn : public RecordingPageOwner {
     if (a == g_CurOutput || a < 0 || a > 11) return;
     ++selects;
     const int old = g_CurOutput;
-    page->ResetSliderSkins();
     page->RepaintColumn(old);
     g_CurOutput = a;
     page->UpdateSkins();

@@ -154,7 +154,6 @@ TEST_F(MixInPutComTest, TypedStepSlidAndSwitchedLevelsReachEverything) {
 
 TEST_F(MixInPutComTest, PressIntoAnotherColumnsEditMakesItCurrentThenHighlights) {
   g_CurOutput = 0;
-  page->ResetSliderSkins();
   page->UpdateSkins();
   page->OnHighlightRow(2);
   QTest::mouseClick(Col(6)->Edit(5), Qt::LeftButton, {}, QPoint(5, 5));
@@ -172,7 +171,6 @@ TEST_F(MixInPutComTest, PressIntoAnotherColumnsEditMakesItCurrentThenHighlights)
 
 TEST_F(MixInPutComTest, ADragBegunOnAnotherColumnSurvivesTheSwitchItCauses) {
   g_CurOutput = 0;
-  page->ResetSliderSkins();
   page->UpdateSkins();
   CBitmapSlider* s = Col(3)->Slider(9);
   const QPoint thumb = s->ThumbRect().center();
