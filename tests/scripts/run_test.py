@@ -64,7 +64,10 @@ print("listening on 127.0.0.1:4242", flush=True)
 n = 0
 while True:
     n += 1
-    print("line %d" % n, flush=True)
+    # One write per line: print() writes the line and its end apart, and a
+    # stop between the two would join "stopped" onto an unfinished line.
+    sys.stdout.write("line %d\n" % n)
+    sys.stdout.flush()
     time.sleep(0.01)
 '''
 
