@@ -50,7 +50,6 @@ int CSerialPort::OpenPort(ILinkSink* owner, const std::string& portName, int bau
   m_owner = owner;
   m_portName = portName;
   m_events.ResetAll();
-  m_handover.ResetAll();
   m_quietUntil = {};
   m_exchangeEvents.Reset(0);
   m_failed = false;
@@ -119,7 +118,7 @@ bool CSerialPort::BeginExchange(std::shared_ptr<CSendData> record) {
   m_exchangeEvents.Reset(0);
   // Both in before the one wake-up: the thread, woken for the first, would
   // otherwise take a second write of the wake descriptor for a second poll.
-  m_handover.Set(kWrite);
+  m_events.Set(kWrite);
   SetEvent(kGo);
   return true;
 }
@@ -150,30 +149,14 @@ void CSerialPort::Abandon() {
 // ---- port thread ----
 
 void CSerialPort::SetEvent(Event e) {
-  if (e == kShutdown) {
-    m_events.Set(kShutdown);
-    // Also ends a write waiting for room in the line.
-    m_device.Wake();
-    return;
-  }
-  m_handover.Set(e);
-  // Either the thread marked itself polling before this reads the mark, and
+  m_events.Set(e);
+  // Shutdown also ends a write waiting for room in the line. A hand-over:
+  // either the thread marked itself polling before this reads the mark, and
   // is woken, or it looks at the events after the bit went in and does not
-  // poll. A thread in a pause or at work sees the bit when it next looks.
+  // poll; a thread in a pause (which waits for shutdown only) or at work
+  // sees the bit when it next looks.
   std::atomic_thread_fence(std::memory_order_seq_cst);
-  if (m_polling.load(std::memory_order_seq_cst)) m_device.Wake();
-}
-
-bool CSerialPort::IsSet(Event e) const {
-  return e == kShutdown ? m_events.IsSet(kShutdown) : m_handover.IsSet(e);
-}
-
-void CSerialPort::ResetEvent(Event e) {
-  if (e == kShutdown) {
-    m_events.Reset(kShutdown);
-  } else {
-    m_handover.Reset(e);
-  }
+  if (e == kShutdown || m_polling.load(std::memory_order_seq_cst)) m_device.Wake();
 }
 
 std::shared_ptr<CSendData> CSerialPort::Current() const {
@@ -201,11 +184,11 @@ CSerialPort::Woke CSerialPort::WaitEvents(int timeoutMs, bool watchInput, bool w
   for (;;) {
     // Events first, after the mark: a hand-over before this look is seen
     // here, one after it writes the wake descriptor and ends the poll.
-    if (IsSet(kShutdown)) return Woke::kShutdown;
+    if (m_events.IsSet(kShutdown)) return Woke::kShutdown;
     if (m_exitRequest) return Woke::kTimeout;
     if (!watchGo && m_dropExchange) return Woke::kDrop;
-    if (!watchGo && IsSet(kWrite)) return Woke::kWrite;
-    if (watchGo && IsSet(kGo)) return Woke::kGo;
+    if (!watchGo && m_events.IsSet(kWrite)) return Woke::kWrite;
+    if (watchGo && m_events.IsSet(kGo)) return Woke::kGo;
     int left = -1;
     if (timeoutMs >= 0) {
       // Rounded up: a wait never ends before its time.
@@ -241,7 +224,7 @@ void CSerialPort::CommThread() {
         if (woke == Woke::kShutdown) break;
         if (woke == Woke::kDrop) {
           m_dropExchange = false;
-          ResetEvent(kWrite);
+          m_events.Reset(kWrite);
           EndExchange(Outcome::kEnded);
         } else if (!m_exitRequest) {
           if (woke == Woke::kWrite) {
@@ -265,7 +248,7 @@ void CSerialPort::CommThread() {
           }
         }
       }
-    } else if (IsSet(kShutdown)) {
+    } else if (m_events.IsSet(kShutdown)) {
       break;
     }
     if (m_exitRequest) continue;
@@ -305,7 +288,7 @@ void CSerialPort::OnTimeout(const std::shared_ptr<CSendData>& record) {
 }
 
 void CSerialPort::WriteFrame() {
-  ResetEvent(kWrite);
+  m_events.Reset(kWrite);
   auto record = Current();
   if (!record || m_exitRequest) return;
   if (!StillQueued(record)) {
@@ -357,7 +340,7 @@ bool CSerialPort::WriteAll(const uint8_t* data, size_t size) {
     const auto result = m_device.Write(data, size, sent, left > 0 ? left : 0);
     if (result == SerialDevice::kReady) return true;
     if (result == SerialDevice::kWoken) {
-      if (IsSet(kShutdown) || m_exitRequest) return false;
+      if (m_events.IsSet(kShutdown) || m_exitRequest) return false;
       continue;
     }
     StopOnError("write()", m_device.LastError());
@@ -474,7 +457,7 @@ void CSerialPort::EndExchange(Outcome outcome) {
     std::lock_guard<std::mutex> lock(m_recordMutex);
     m_record.reset();
   }
-  ResetEvent(kGo);
+  m_events.Reset(kGo);
   m_outcome = outcome;
   m_exchangeEvents.Set(0);
 }

@@ -47,10 +47,8 @@ class CSerialPort {
  public:
   // How an exchange ended.
   enum class Outcome { kNone, kAnswered, kRepeat, kFailed, kEnded };
-  // The port's events, as the thread waits on them. kShutdown lives in
-  // m_events, which the thread's pauses sleep on; kWrite and kGo in
-  // m_handover, on which nothing sleeps: handing over an exchange never
-  // wakes a pause only for it to sleep again.
+  // The port's events, as the thread waits on them. Its pauses wait for
+  // kShutdown only, so handing over an exchange never wakes a pause.
   enum Event { kShutdown = 0, kWrite = 1, kGo = 2 };
   static constexpr int kExitCode = 100;
   static constexpr int kMaxAttempts = 3;
@@ -120,8 +118,6 @@ class CSerialPort {
   // A pause that ends early for shutdown; false when shutdown came.
   bool Pause(int ms);
   void SetEvent(Event e);
-  bool IsSet(Event e) const;
-  void ResetEvent(Event e);
   std::shared_ptr<CSendData> Current() const;
   bool StillQueued(const std::shared_ptr<CSendData>& record) const;
 
@@ -147,8 +143,7 @@ class CSerialPort {
   std::atomic<ILinkSink*> m_owner{nullptr};
   SerialDevice m_device;
   std::string m_portName;
-  EventGroup m_events{1};
-  EventGroup m_handover{3};
+  EventGroup m_events{3};
   // The thread is in (or about to enter) a poll of the port that only the
   // wake descriptor can end: a hand-over writes it only then.
   std::atomic<bool> m_polling{false};

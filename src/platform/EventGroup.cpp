@@ -20,15 +20,18 @@ uint32_t* Word(std::atomic<uint32_t>& bits) { return reinterpret_cast<uint32_t*>
 
 // Sleeps while the word still reads `seen`, until `until` on the monotonic
 // clock (steady_clock's own) or for ever when none; a change of the word, a
-// wake-up, a signal or the deadline ends it. False once the deadline passed.
-bool SleepWhileUnchanged(std::atomic<uint32_t>& bits, uint32_t seen, const timespec* until) {
+// wake-up for one of the events in `mask`, a signal or the deadline ends it.
+// False once the deadline passed.
+bool SleepWhileUnchanged(std::atomic<uint32_t>& bits, uint32_t seen, uint32_t mask, const timespec* until) {
   return syscall(SYS_futex, Word(bits), FUTEX_WAIT_BITSET_PRIVATE, seen, until, nullptr,
-                 FUTEX_BITSET_MATCH_ANY) == 0 ||
+                 mask ? mask : FUTEX_BITSET_MATCH_ANY) == 0 ||
          errno != ETIMEDOUT;
 }
 
-void WakeAll(std::atomic<uint32_t>& bits) {
-  syscall(SYS_futex, Word(bits), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+// Wakes the waiters that wait for `bit` only: a thread pausing on one event
+// sleeps on while others are set.
+void WakeWaitersOf(std::atomic<uint32_t>& bits, uint32_t bit) {
+  syscall(SYS_futex, Word(bits), FUTEX_WAKE_BITSET_PRIVATE, INT_MAX, nullptr, nullptr, bit);
 }
 
 timespec ToTimespec(std::chrono::steady_clock::time_point t) {
@@ -50,7 +53,7 @@ void EventGroup::Set(int index) {
   const uint32_t before = m_bits.fetch_or(bit, std::memory_order_seq_cst);
   // Either a waiter counted itself before this reads the count, and is woken,
   // or it reads the word after the bit went in and does not sleep.
-  if (!(before & bit) && m_waiters.load(std::memory_order_seq_cst) > 0) WakeAll(m_bits);
+  if (!(before & bit) && m_waiters.load(std::memory_order_seq_cst) > 0) WakeWaitersOf(m_bits, bit);
 }
 
 void EventGroup::Reset(int index) { m_bits.fetch_and(~Bit(index), std::memory_order_release); }
@@ -77,7 +80,7 @@ int EventGroup::WaitMask(uint32_t mask, const Deadline* deadline) {
     // Woken by a change elsewhere in the word, a word that never settles
     // must not hold the wait past its deadline. At the deadline an event set
     // meanwhile still counts.
-    if (!SleepWhileUnchanged(m_bits, seen, deadline ? &until : nullptr) ||
+    if (!SleepWhileUnchanged(m_bits, seen, mask, deadline ? &until : nullptr) ||
         (deadline && std::chrono::steady_clock::now() >= *deadline)) {
       seen = m_bits.load(std::memory_order_seq_cst);
       break;

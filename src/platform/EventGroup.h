@@ -6,7 +6,8 @@
 // timed wait that runs out costs one sleep and no more system calls, which
 // matters to the idle link, whose every poll is such a wait. (A mutex and
 // condition variable cost a second call per wait: the mutex taken back on
-// waking is marked contended, so its unlock always calls the kernel.)
+// waking is marked contended, so its unlock always calls the kernel.) A Set
+// wakes only the waiters that wait for that event.
 //
 // Threads: every member may be called from any thread at the same time. A
 // Set happens before the wait it ends returns (the word is read and written

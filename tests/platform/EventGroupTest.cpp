@@ -1,6 +1,7 @@
 #include "platform/EventGroup.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -145,4 +146,28 @@ TEST(EventGroup, EventsSetElsewhereDoNotHoldAWaitPastItsDeadline) {
   churn.join();
   EXPECT_GE(waited, milliseconds(100));
   EXPECT_LT(waited, seconds(30)) << "a generous bound: the waits must end";
+}
+
+// A Set wakes only the waiters of that event: a thread pausing on one event
+// sleeps through another event set and reset a hundred times.
+TEST(EventGroup, ASetWakesOnlyTheWaitersOfItsEvent) {
+  EventGroup events(3);
+  std::atomic<bool> waiting{false};
+  long sleeps = -1;
+  std::thread waiter([&] {
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_THREAD, &before);
+    waiting = true;
+    events.Wait(0, 400);
+    ::getrusage(RUSAGE_THREAD, &after);
+    sleeps = after.ru_nvcsw - before.ru_nvcsw;
+  });
+  while (!waiting) std::this_thread::yield();
+  for (int i = 0; i < 100; ++i) {
+    events.Set(1);
+    events.Reset(1);
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  waiter.join();
+  EXPECT_LT(sleeps, 20);
 }
