@@ -36,6 +36,7 @@ void BM_LanguageSwitch(benchmark::State& state) {
   }
   language::Apply(false);
   state.counters["widgets"] = 300;
+  state.counters["target_ms"] = 16;
 }
 BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond);
 

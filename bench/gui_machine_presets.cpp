@@ -34,6 +34,7 @@ void BM_PresetDialogFirstPaint(benchmark::State& state) {
     QApplication::processEvents();
     dlg.done(prompt::kCancel);
   }
+  state.counters["target_ms"] = 100;
 }
 BENCHMARK(BM_PresetDialogFirstPaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

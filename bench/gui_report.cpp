@@ -39,6 +39,7 @@ void BM_ReportModel(benchmark::State& state) {
     report::ReportTable table(tree, false);
     benchmark::DoNotOptimize(table.RowCount());
   }
+  state.counters["target_ms"] = 10;
 }
 BENCHMARK(BM_ReportModel)->Unit(benchmark::kMillisecond);
 
@@ -54,6 +55,7 @@ void BM_ReportExport(benchmark::State& state) {
     const auto result = reportexport::Export(table, prompts, dir.path().toStdString(), g_GraphMode, false);
     if (result != reportexport::Result::kWritten) state.SkipWithError("export failed");
   }
+  state.counters["target_ms"] = 200;
 }
 BENCHMARK(BM_ReportExport)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLocale>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -87,13 +88,18 @@ class Run {
     return shown;
   }
 
-  // Runs the event loop until cond holds; false after 20 s.
+  // Runs the event loop until cond holds; false after 20 s. Every cond
+  // here turns while an event is handled, so the loop sleeps between
+  // events as the program's own does: spinning, it took a core from the
+  // link it times on a loaded machine. The bound's timer wakes it last.
   template <class Cond>
   static bool Until(Cond cond) {
-    const auto end = Clock::now() + std::chrono::seconds(20);
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.start(20000);
     while (!cond()) {
-      if (Clock::now() > end) return false;
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (!bound.isActive()) return false;
+      QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
   }

@@ -3,7 +3,9 @@
 //   (target: at least 2,000/s, no fixed sleeps beyond the idle pacing);
 // - the whole start-up read over the fake HID backend with 1 ms per report,
 //   against the floor of one report per millisecond (target: within 1.3x);
-// - the CPU the link takes while it idle-polls (target: under 3% of a core);
+// - the CPU the link's worker takes while it idle-polls (target: under 3% of
+//   a core; the fake bus's own threads, the device's side, are left out and
+//   the whole process is shown beside it);
 // - how long Disconnect takes while the device holds a reply back 3 s
 //   (target: under 100 ms);
 // - the bulk rate again with the link trace switched on but sent nowhere,
@@ -15,14 +17,20 @@
 //   line time of the smallest exchange at 57,600 8N1, an idle poll of
 //   24 + 51 bytes at 5,760 bytes/s = 13 ms), and the transfer's projected
 //   time on a real line (its bytes / 5,760 + the pauses);
-// - the CPU the serial link takes while it idle-polls over the pty
-//   (target: under 3% of a core).
+// - the CPU the serial link (worker and port thread) takes while it
+//   idle-polls over the pty (target: under 3% of a core; the fake device
+//   answering on the pty's far end is left out, and shown with the whole
+//   process beside it).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -71,8 +79,16 @@ class BenchSink : public ILinkView {
   };
   void PostViewMessage(unsigned message, uintptr_t wParam, intptr_t lParam,
                        std::vector<uint8_t>) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    messages_.push_back({message, wParam, lParam});
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      messages_.push_back({message, wParam, lParam});
+    }
+    posted_.notify_all();
+  }
+  // Waits until more than `seen` messages were posted, or `bound` passed.
+  void WaitForMore(size_t seen, std::chrono::microseconds bound) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    posted_.wait_for(lock, bound, [&] { return messages_.size() > seen; });
   }
   std::vector<Message> Messages() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -103,10 +119,14 @@ class BenchSink : public ILinkView {
 
  private:
   mutable std::mutex mutex_;
+  mutable std::condition_variable posted_;
   std::vector<Message> messages_;
 };
 
-// The view's part: routes the link's notices and ends transfers.
+// The view's part: routes the link's notices and ends transfers. It sleeps
+// until the link posts, as the window's event loop does, so that it takes
+// no core from the link on a loaded machine; what `done` asks that no
+// notice announces (the queue run dry) it looks at every millisecond.
 class View {
  public:
   View(BenchSink& sink, CLinkController& controller) : sink_(sink), controller_(controller) {}
@@ -122,7 +142,7 @@ class View {
         controller_.HandleMessage(m.message, m.wParam, m.lParam);
       }
       if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      sink_.WaitForMore(next_, std::chrono::milliseconds(1));
     }
     return false;
   }
@@ -173,6 +193,33 @@ struct Rig {
 };
 
 bool NeverReachable(const std::string&, uint16_t) { return false; }
+
+// What this process's threads with one of `names` have cost so far: CPU
+// time in seconds, from their scheduler records (nanoseconds: the clock-tick
+// fields are too coarse for a few % of a core over 2 s), and sleeps.
+struct ThreadsCost {
+  double cpuSeconds = 0;
+  long long sleeps = 0;
+  int threads = 0;  // none: the link's threads were not found by name
+};
+ThreadsCost CostOf(std::initializer_list<const char*> names) {
+  ThreadsCost cost;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::string name;
+    std::getline(std::ifstream(task.path() / "comm"), name);
+    if (std::find(names.begin(), names.end(), name) == names.end()) continue;
+    ++cost.threads;
+    unsigned long long onCpuNs = 0;
+    if (std::ifstream(task.path() / "schedstat") >> onCpuNs) cost.cpuSeconds += static_cast<double>(onCpuNs) / 1e9;
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      long long n = 0;
+      if (std::sscanf(line.c_str(), "voluntary_ctxt_switches: %lld", &n) == 1) cost.sleeps += n;
+    }
+  }
+  return cost;
+}
 
 double CpuSeconds() {
   rusage u{};
@@ -259,6 +306,36 @@ void BM_StartupReadUsbPaced(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupReadUsbPaced)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
+// Two seconds of idle polling against `device`: the CPU share and the sleeps
+// per poll of the link's threads (`linkThreads`, by name), and the CPU share
+// of the whole process beside them, which holds the fake device too.
+void MeasureIdlePolls(benchmark::State& state, const fakedev::FakeDevice& device,
+                      std::initializer_list<const char*> linkThreads) {
+  double share = 0, process = 0, polls = 0, wakeups = 0;
+  for (auto _ : state) {
+    const size_t before = device.IdlePollCount();
+    const ThreadsCost link0 = CostOf(linkThreads);
+    const double cpu0 = CpuSeconds();
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const ThreadsCost link1 = CostOf(linkThreads);
+    process = (CpuSeconds() - cpu0) / wall;
+    if (link1.threads == 0) {
+      state.SkipWithError("the link's threads were not found by their names");
+      return;
+    }
+    share = (link1.cpuSeconds - link0.cpuSeconds) / wall;
+    const double count = static_cast<double>(device.IdlePollCount() - before);
+    wakeups = static_cast<double>(link1.sleeps - link0.sleeps) / std::max(count, 1.0);
+    polls = count / wall;
+  }
+  state.counters["cpu_share_of_core"] = share;
+  state.counters["process_share_of_core"] = process;
+  state.counters["idle_polls_per_s"] = polls;
+  state.counters["wakeups_per_poll"] = wakeups;
+}
+
 void BM_IdlePollCpu(benchmark::State& state) {
   ResetProcess();
   auto backend = std::make_shared<fakedev::FakeHidBackend>();
@@ -270,20 +347,7 @@ void BM_IdlePollCpu(benchmark::State& state) {
     state.SkipWithError("no connection");
     return;
   }
-  double share = 0;
-  double polls = 0;
-  for (auto _ : state) {
-    const size_t before = device->IdlePollCount();
-    const double cpu0 = CpuSeconds();
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    // The whole process: worker, fake device and its report threads.
-    share = (CpuSeconds() - cpu0) / wall;
-    polls = static_cast<double>(device->IdlePollCount() - before) / wall;
-  }
-  state.counters["cpu_share_of_core"] = share;
-  state.counters["idle_polls_per_s"] = polls;
+  MeasureIdlePolls(state, *device, {"link worker"});
 }
 BENCHMARK(BM_IdlePollCpu)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -400,20 +464,7 @@ void BM_SerialIdlePollCpu(benchmark::State& state) {
     state.SkipWithError("no serial connection");
     return;
   }
-  fakedev::FakeDevice& device = serial.device;
-  double share = 0, polls = 0;
-  for (auto _ : state) {
-    const size_t before = device.IdlePollCount();
-    const double cpu0 = CpuSeconds();
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    // The whole process: worker, port thread and the fake device.
-    share = (CpuSeconds() - cpu0) / wall;
-    polls = static_cast<double>(device.IdlePollCount() - before) / wall;
-  }
-  state.counters["cpu_share_of_core"] = share;
-  state.counters["idle_polls_per_s"] = polls;
+  MeasureIdlePolls(state, serial.device, {"link worker", "serial port"});
 }
 BENCHMARK(BM_SerialIdlePollCpu)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -8,6 +8,7 @@
 #include "link/UsbLink.h"
 #include "link/WindowMessages.h"
 #include "model/ProcessState.h"
+#include "platform/ThreadName.h"
 #include "platform/Trace.h"
 
 namespace {
@@ -47,7 +48,10 @@ void CLinkWorker::CreateLinkWorker() {
 void CLinkWorker::ResumeLinkWorker() {
   if (m_resumed || !m_created || m_thread.joinable()) return;
   m_resumed = true;
-  m_thread = std::thread([this] { LinkWorkerLoop(); });
+  m_thread = std::thread([this] {
+    NameThisThread("link worker");
+    LinkWorkerLoop();
+  });
 }
 
 void CLinkWorker::StartLinkWorker() {

@@ -10,6 +10,7 @@
 #include "link/LinkTiming.h"
 #include "link/Ping_Net_Thread.h"
 #include "link/WindowMessages.h"
+#include "platform/ThreadName.h"
 
 CNet_Socket::CNet_Socket() : m_thread(std::make_unique<CPing_Net_Thread>(this)) {}
 
@@ -49,6 +50,7 @@ void CNet_Socket::ConnectAsync(std::function<void(int)> done) {
   std::lock_guard lock(m_asyncMutex);
   if (m_async.joinable()) m_async.join();
   m_async = std::thread([this, done = std::move(done)] {
+    NameThisThread("net connect");
     int result = Connect();
     if (done) done(result);
   });

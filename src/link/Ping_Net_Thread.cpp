@@ -3,9 +3,13 @@
 #include <chrono>
 
 #include "link/Net_Socket.h"
+#include "platform/ThreadName.h"
 
 CPing_Net_Thread::CPing_Net_Thread(CNet_Socket* link) : m_link(link) {
-  m_thread = std::thread([this] { Run(); });
+  m_thread = std::thread([this] {
+    NameThisThread("reachability");
+    Run();
+  });
 }
 
 CPing_Net_Thread::~CPing_Net_Thread() { Quit(); }

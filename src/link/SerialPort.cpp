@@ -9,6 +9,7 @@
 #include "link/LinkSink.h"
 #include "link/LinkTiming.h"
 #include "link/WindowMessages.h"
+#include "platform/ThreadName.h"
 #include "platform/Trace.h"
 
 namespace {
@@ -76,7 +77,10 @@ int CSerialPort::StartThread() {
   if (!m_open) return 0;
   if (m_thread.joinable()) return 1;
   m_alive = true;
-  m_thread = std::thread([this] { CommThread(); });
+  m_thread = std::thread([this] {
+    NameThisThread("serial port");
+    CommThread();
+  });
   TraceSerial("thread started");
   return 1;
 }

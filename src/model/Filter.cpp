@@ -75,7 +75,11 @@ inline double Power(const NormSection& n, double c, double s) {
 inline double PowerToDb(double p) {
   if (!(p > 1e-40)) return -kCurveLimitDb;
   if (!(p < 1e40)) return kCurveLimitDb;
-  return 10.0 * std::log10(p);
+  // The natural logarithm scaled: the same figure to within a unit in the
+  // last place, at about half of log10's cost, which was half the cost of
+  // drawing every output's curves.
+  constexpr double kDbPerNeper = 4.342944819032518;  // 10 / ln 10
+  return kDbPerNeper * std::log(p);
 }
 
 // Evaluates a cascade of up to four sections (unity ones skipped) into `out`.

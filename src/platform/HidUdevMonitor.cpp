@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/ThreadName.h"
+
 namespace {
 
 uint16_t HexAttr(udev_device* dev, const char* name) {
@@ -31,7 +33,10 @@ HidUdevMonitor::HidUdevMonitor(HidBackend::NoticeFn fn, ListFn list, int pollInt
     if (mon && udev_monitor_filter_add_match_subsystem_devtype(mon, "hidraw", nullptr) >= 0 &&
         udev_monitor_enable_receiving(mon) >= 0) {
       m_usingUdev = true;
-      m_thread = std::thread([this, mon, u] { RunUdev(mon, u); });
+      m_thread = std::thread([this, mon, u] {
+        NameThisThread("usb watch");
+        RunUdev(mon, u);
+      });
       return;
     }
     if (mon) udev_monitor_unref(mon);
@@ -40,7 +45,10 @@ HidUdevMonitor::HidUdevMonitor(HidBackend::NoticeFn fn, ListFn list, int pollInt
   // The starting list is taken here, so every change after construction
   // is reported.
   std::vector<HidDeviceInfo> initial = m_list ? m_list() : std::vector<HidDeviceInfo>{};
-  m_thread = std::thread([this, initial = std::move(initial)]() mutable { RunPolling(std::move(initial)); });
+  m_thread = std::thread([this, initial = std::move(initial)]() mutable {
+    NameThisThread("usb watch");
+    RunPolling(std::move(initial));
+  });
 }
 
 HidUdevMonitor::~HidUdevMonitor() {

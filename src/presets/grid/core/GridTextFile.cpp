@@ -1,5 +1,7 @@
 #include "presets/grid/core/GridTextFile.h"
 
+#include <algorithm>
+
 #include "platform/AtomicFile.h"
 #include "presets/grid/core/GridCore.h"
 
@@ -73,8 +75,12 @@ GridFileError GridTextFile::Parse(std::string_view s, Table& table) {
   size_t cells = 0;
   size_t i = 0;
   const size_t n = s.size();
+  // Sized once: growing them line by line touched about three times the
+  // memory the table keeps, and fresh pages are what a large load pays for.
+  table.reserve(std::min<size_t>(static_cast<size_t>(std::count(s.begin(), s.end(), '\n')) + 1, kMaxCells + 1));
   while (i < n) {
     std::vector<std::string> line;
+    line.reserve(table.empty() ? 0 : columns);
     std::string field;
     bool lineEnded = false;
     const auto endField = [&]() -> bool {
