@@ -167,8 +167,13 @@ bool GridCore::DeleteAllItems() {
 std::unique_ptr<GridCell> GridCore::CreateCell(int row, int col) {
   auto cell = std::make_unique<GridCell>();
   if (row > 0 && col >= 0 && col < m_nCols) cell->format = GetItemFormat(row - 1, col);
-  cell->font = m_font;
+  cell->font = ShareFont(m_font);
   return cell;
+}
+
+std::shared_ptr<const GridLogFont> GridCore::ShareFont(const GridLogFont& font) {
+  if (!m_sharedFont || !(*m_sharedFont == font)) m_sharedFont = std::make_shared<const GridLogFont>(font);
+  return m_sharedFont;
 }
 
 void GridCore::EmptyCell(GridCell* cell, int row, int col) {
@@ -202,7 +207,7 @@ bool GridCore::SetItem(const GridItem* item) {
   if (item->mask & gridmask::kFormat) cell->format = item->format;
   if (item->mask & gridmask::kBkColour) cell->bkColour = item->bkColour;
   if (item->mask & gridmask::kTextColour) cell->textColour = item->textColour;
-  if (item->mask & gridmask::kFont) cell->font = item->font;
+  if (item->mask & gridmask::kFont) cell->font = ShareFont(item->font);
   return true;
 }
 
@@ -217,7 +222,7 @@ bool GridCore::GetItem(GridItem* item) const {
   if (item->mask & gridmask::kFormat) item->format = cell->format;
   if (item->mask & gridmask::kBkColour) item->bkColour = cell->bkColour;
   if (item->mask & gridmask::kTextColour) item->textColour = cell->textColour;
-  if (item->mask & gridmask::kFont) item->font = cell->font;
+  if (item->mask & gridmask::kFont) item->font = cell->font ? *cell->font : m_font;
   return true;
 }
 
@@ -268,13 +273,13 @@ TARVEX_GRID_ACCESSORS(TextColor, textColour, COLORREF, 0u)
 bool GridCore::SetItemFont(int row, int col, const GridLogFont& font) {
   GridCell* cell = GetCell(row, col);
   if (!cell) return false;
-  cell->font = font;
+  cell->font = ShareFont(font);
   return true;
 }
 
 GridLogFont GridCore::GetItemFont(int row, int col) const {
   const GridCell* cell = GetCell(row, col);
-  return cell ? cell->font : m_font;
+  return cell && cell->font ? *cell->font : m_font;
 }
 
 uint32_t GridCore::GetItemState(int row, int col) const {

@@ -306,6 +306,7 @@ class GridCore {
   template <class Order>
   void QuickSortRows(int low, int high, const Order& order);
   int DragEffect(unsigned keyState) const;
+  std::shared_ptr<const GridLogFont> ShareFont(const GridLogFont& font);
   static uint64_t Key(int row, int col) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(col)) << 32) | static_cast<uint32_t>(row);
   }
@@ -317,6 +318,8 @@ class GridCore {
   int m_defRowHeight = 10, m_defColWidth = 30;
   int m_margin = 0;
   GridLogFont m_font;
+  // The copy the cells given the same font last share (ShareFont).
+  std::shared_ptr<const GridLogFont> m_sharedFont;
   bool m_hasFont = false;
   bool m_modified = false;
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 using COLORREF = uint32_t;
@@ -143,7 +144,9 @@ struct GridCell {
   int image = -1;
   COLORREF bkColour = kGridColourDefault;
   COLORREF textColour = kGridColourDefault;
-  GridLogFont font;
+  // Shared by every cell with an equal font, the grid's own mostly: a table
+  // of 100,000 cells keeps one copy, not one each. None: the grid's font.
+  std::shared_ptr<const GridLogFont> font;
   intptr_t data = 0;
 };
 

@@ -105,6 +105,33 @@ TEST_F(GridTableTest, TextSettersAndTheItemRecord) {
   EXPECT_EQ(g.GetItemFont(9, 9), g.GetLogFont());
 }
 
+// Cells with equal fonts share one copy: a font given to one cell, by either
+// setter, must not reach the others, nor a later change of the grid's font
+// reach a cell that was given its own.
+TEST_F(GridTableTest, ACellsFontIsItsOwn) {
+  g.SetRowCount(3);
+  g.SetColumnCount(3);
+  const GridLogFont grid{"Arial", 16, 400, false};
+  const GridLogFont bold{"Arial", 16, 700, false};
+  g.OnSetFont(grid);
+  ASSERT_TRUE(g.SetItemFont(1, 1, bold));
+  GridItem item;
+  item.row = 2;
+  item.col = 2;
+  item.mask = gridmask::kFont;
+  item.font = {"Courier", 12, 400, true};
+  ASSERT_TRUE(g.SetItem(&item));
+  EXPECT_EQ(g.GetItemFont(1, 1), bold);
+  EXPECT_EQ(g.GetItemFont(1, 2), grid);
+  EXPECT_EQ(g.GetItemFont(2, 2), item.font);
+  item.font = {};
+  ASSERT_TRUE(g.GetItem(&item));
+  EXPECT_EQ(item.font.face, "Courier");
+  g.SetRowCount(4);
+  EXPECT_EQ(g.GetItemFont(3, 0), grid);
+  EXPECT_EQ(g.GetItemFont(1, 1), bold);
+}
+
 TEST_F(GridTableTest, OnlyTheStateSetterKeepsTheSelectedMap) {
   g.SetRowCount(3);
   g.SetColumnCount(3);
