@@ -158,8 +158,8 @@ void CSerialPort::SetEvent(Event e) {
   // either the thread marked itself polling before this reads the mark, and
   // is woken, or it looks at the events after the bit went in and does not
   // poll; a thread in a pause (which waits for shutdown only) or at work
-  // sees the bit when it next looks.
-  std::atomic_thread_fence(std::memory_order_seq_cst);
+  // sees the bit when it next looks. The set, the mark and both looks are
+  // sequentially consistent, which the one-of-two needs.
   if (e == kShutdown || m_polling.load(std::memory_order_seq_cst)) m_device.Wake();
 }
 
@@ -178,10 +178,7 @@ CSerialPort::Woke CSerialPort::WaitEvents(int timeoutMs, bool watchInput, bool w
   const auto end =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
   struct Polling {
-    explicit Polling(std::atomic<bool>& flag) : flag(flag) {
-      flag.store(true, std::memory_order_seq_cst);
-      std::atomic_thread_fence(std::memory_order_seq_cst);
-    }
+    explicit Polling(std::atomic<bool>& flag) : flag(flag) { flag.store(true, std::memory_order_seq_cst); }
     ~Polling() { flag.store(false, std::memory_order_release); }
     std::atomic<bool>& flag;
   } polling(m_polling);

@@ -62,7 +62,10 @@ void EventGroup::ResetAll() { m_bits.store(0, std::memory_order_release); }
 
 bool EventGroup::IsSet(int index) const {
   const uint32_t bit = Bit(index);
-  return bit && (m_bits.load(std::memory_order_acquire) & bit);
+  // Sequentially consistent, as Set is: a caller that marks itself and then
+  // looks here, against a setter that sets and then looks at the mark, needs
+  // no fence of its own for one of the two to see the other.
+  return bit && (m_bits.load(std::memory_order_seq_cst) & bit);
 }
 
 int EventGroup::WaitMask(uint32_t mask, const Deadline* deadline) {

@@ -33,7 +33,8 @@ class EventGroup {
   int Count() const { return m_count; }
 
   // An event stays set until Reset, waking every waiter meanwhile. Indices
-  // outside 0..Count()-1 are ignored (IsSet answers false).
+  // outside 0..Count()-1 are ignored (IsSet answers false). Set and IsSet
+  // are sequentially consistent.
   void Set(int index);
   void Reset(int index);
   void ResetAll();
