@@ -5,9 +5,11 @@
 // step with its repaint (a held key or a wheel spin steps several times a
 // frame). Targets: 1 ms for the preset grid, 8 ms for the big grid's full
 // repaint and for each step. Also a heading-click sort of 10,000 rows and the
-// load of the largest text table accepted (100,000 cells), which the
-// installer waits for: 100 ms and 500 ms.
+// load of the largest text table accepted (100,000 cells) into fresh memory,
+// as the installer's first load is, which the installer waits for: 100 ms
+// and 500 ms.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QScrollBar>
@@ -141,6 +143,15 @@ void BM_LoadLargestTextTable(benchmark::State& state) {
   }
   CGridCtrl g;
   for (auto _ : state) {
+    // Every load as the installer's first: the last table's cells are freed
+    // and their pages handed back, so this one takes fresh memory again.
+    // Without it the figure was a warm load wherever the first load alone
+    // ran under the minimum time (a quiet machine), and the cold first load
+    // elsewhere.
+    state.PauseTiming();
+    g.DeleteAllItems();
+    malloc_trim(0);
+    state.ResumeTiming();
     GridTextFile::Table table;
     GridTextFile::Parse(text, table);
     GridTextFile::Apply(table, g);
