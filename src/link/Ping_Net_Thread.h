@@ -38,7 +38,6 @@ class CPing_Net_Thread {
   // Checks run so far (tests).
   int CheckCount() const { return m_checks.load(); }
 
-
  private:
   void Run();
   void OnTimer(int id);
