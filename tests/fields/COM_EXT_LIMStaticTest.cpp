@@ -11,6 +11,7 @@
 #include "model/ProcessState.h"
 #include "support/ShotSheet.h"
 #include "support/Shots.h"
+#include "support/TextPaintRecorder.h"
 #include "support/WidgetTestUtil.h"
 
 namespace {
@@ -58,7 +59,9 @@ TEST_F(LimiterTest, TheKneeSitsWhereTheThresholdSays) {
     int t;
     QPoint knee;
   };
-  for (Case c : {Case{0, {20, 185}}, Case{300, {177, 56}}, Case{420, {240, 5}}}) {
+  // The plot starts at x 24: the margin holds "-30" and its gap.
+  EXPECT_EQ(lim->Geometry().PlotRect().left, 24);
+  for (Case c : {Case{0, {24, 185}}, Case{300, {178, 56}}, Case{420, {240, 5}}}) {
     SetThreshold(c.t);
     EXPECT_EQ(lim->Threshold(), c.t);
     EXPECT_EQ(lim->KneeRect().topLeft(), c.knee - QPoint(3, 3)) << c.t;
@@ -69,7 +72,7 @@ TEST_F(LimiterTest, TheKneeSitsWhereTheThresholdSays) {
   const QImage img = shots::Grab(lim);
   EXPECT_EQ(wt::Pixel(img, 100, 5), wt::Rgb(0, 180, 0)) << "plot frame";
   EXPECT_EQ(wt::Pixel(img, 100, 56), wt::Rgb(21, 100, 21)) << "0 dB output line";
-  EXPECT_EQ(wt::Pixel(img, 177, 150), wt::Rgb(21, 100, 21)) << "0 dB input line";
+  EXPECT_EQ(wt::Pixel(img, 178, 150), wt::Rgb(21, 100, 21)) << "0 dB input line";
 }
 
 TEST_F(LimiterTest, DraggingSetsSpinsFieldsAndTheOutput) {
@@ -185,6 +188,45 @@ TEST_F(LimiterTest, TheRatioDragFeedsItsControl) {
   SetThreshold(300);
   lim->DragRatio({100, 46});
   EXPECT_EQ(ratio.GetPos(), 46);
+}
+
+// The curve at the sizes the dialogs draw it (the System dialog's 100 x 157,
+// the network dialog's 143 x 119) and the owners' 250 x 200, in both
+// languages: each axis text shows whole, keeps a gap to every other, so two
+// never read as one ("-2C-10"), and stays off the curve's start in the
+// lower-left corner.
+TEST(LimiterAxisTexts, KeepApartAndOffTheCurvesStartAtEverySize) {
+  constexpr double kGap = 2;
+  for (bool zh : {false, true}) {
+    wt::LanguageScope lang(zh);
+    for (QSize size : {QSize(100, 157), QSize(143, 119), QSize(250, 200)}) {
+      CKTV_Data root;
+      CCOM_EXT_LIMStatic lim;
+      lim.resize(size);
+      lim.Layout();
+      lim.SetKind(3);
+      lim.SetOutputs(&root);
+      root.GetOutData(0)->SetThreshold(300);
+      lim.SelectOutput(0);
+      const std::string where = (zh ? "zh " : "en ") + std::to_string(size.width()) + "x" +
+                                std::to_string(size.height()) + ": ";
+      const std::vector<textfit::PaintedText> texts = textfit::Record(&lim);
+      EXPECT_GE(texts.size(), 7u) << where << "the levels and at least two inputs";
+      const GPointF s = lim.Geometry().LowerLeft();
+      const QRectF start(s.x - 3, s.y - 3, 6, 6);
+      for (size_t i = 0; i < texts.size(); ++i) {
+        const QRectF& a = texts[i].ink;
+        EXPECT_TRUE(QRectF(lim.rect()).contains(a))
+            << where << texts[i].text.toStdString() << " leaves the curve";
+        EXPECT_FALSE(a.intersects(start))
+            << where << texts[i].text.toStdString() << " under the curve's start";
+        for (size_t j = i + 1; j < texts.size(); ++j)
+          EXPECT_FALSE(a.adjusted(-kGap, -kGap, kGap, kGap).intersects(texts[j].ink))
+              << where << texts[i].text.toStdString() << " runs into "
+              << texts[j].text.toStdString();
+      }
+    }
+  }
 }
 
 TEST(LimiterShots, ThresholdsInBothLanguages) {

@@ -22,6 +22,7 @@
 #include "model/SpeakerTypes.h"
 #include "support/ShotSheet.h"
 #include "support/Shots.h"
+#include "support/TextPaintRecorder.h"
 #include "support/WidgetTestUtil.h"
 
 namespace {
@@ -469,6 +470,88 @@ TEST_F(GraphTest, EffectAndMicrophoneKindsDrawTheirChannel) {
   Grab();
 }
 
+// --- Texts over texts ---------------------------------------------------------
+
+// The selected band's readout is the text with a unit in it.
+bool IsReadout(const QString& text) { return text.contains("Hz") || text.contains("dB"); }
+
+// The readout's ink runs over the ink of a band number: one finding each.
+std::vector<std::string> ReadoutOverNumbers(CFStatic* g) {
+  std::vector<std::string> findings;
+  const std::vector<textfit::PaintedText> texts = textfit::Record(g);
+  for (const textfit::PaintedText& r : texts) {
+    if (!IsReadout(r.text)) continue;
+    for (const textfit::PaintedText& n : texts) {
+      if (IsReadout(n.text) || !n.ink.intersects(r.ink)) continue;
+      const QRectF over = n.ink.intersected(r.ink);
+      findings.push_back(r.text.toStdString() + " over " + n.text.toStdString() + " by " +
+                         std::to_string(over.width()) + "x" + std::to_string(over.height()));
+    }
+  }
+  return findings;
+}
+
+// The readout of a selected band keeps off every other band's number, where
+// the model's place for it (under the handle) holds a neighbour's number.
+TEST_F(GraphTest, TheSelectedBandsReadoutKeepsOffTheOtherNumbers) {
+  struct Case {
+    const char* name;
+    int band;
+    int gain, width;                          // the selected band's sliders
+    std::vector<std::pair<int, int>> others;  // band, gain slider
+  };
+  const Case cases[] = {
+      // The tuned picture of the shots: 1000 Hz at +7 dB, Q 2.201, the next band
+      // at +6 dB.
+      {"1000 Hz over band 19", 17, 270, 60, {{16, 200}, {18, 260}, {19, 200}}},
+      {"63 Hz over bands 5 to 8", 5, 240, 40, {{3, 200}, {4, 210}, {6, 210}, {7, 200}}},
+      {"10 kHz under bands 26 to 30", 27, 140, 60, {{25, 170}, {26, 160}, {28, 160}, {29, 170}}},
+  };
+  for (bool zh : {false, true}) {
+    wt::LanguageScope lang(zh);
+    for (const Case& c : cases) {
+      for (int i = 0; i < 31; ++i) Band(i)->SetGainFromSlider(200);
+      for (auto [band, gain] : c.others) Band(band)->SetGainFromSlider(gain);
+      Band(c.band)->SetBandwidthFromSlider(c.width);
+      Band(c.band)->SetGainFromSlider(c.gain);
+      g->Redraw(c.band);
+      const auto findings = ReadoutOverNumbers(g);
+      for (const std::string& f : findings)
+        ADD_FAILURE() << c.name << (zh ? " zh: " : " en: ") << f;
+      EXPECT_TRUE(wt::HasNear(Grab(), g->rect(), kRed, 60)) << c.name;
+    }
+  }
+}
+
+// Bands dragged to one place: the selected band's number is painted after
+// every number it shares the place with, so its red shows whole on top.
+TEST_F(GraphTest, TheSelectedNumberIsPaintedOverBandsStackedWithIt) {
+  for (int selected : {4, 0, 17, 30}) {
+    for (int i = 0; i < 31; ++i) Band(i)->SetFreq(20000, 0);
+    g->Redraw(selected);
+    const QString own = QString::number(selected + 1);
+    const std::vector<textfit::PaintedText> texts = textfit::Record(g);
+    int ownAt = -1;
+    for (int i = 0; i < static_cast<int>(texts.size()); ++i)
+      if (texts[i].text == own) ownAt = i;
+    ASSERT_GE(ownAt, 0) << own.toStdString();
+    for (int i = ownAt + 1; i < static_cast<int>(texts.size()); ++i)
+      EXPECT_FALSE(texts[i].ink.intersects(texts[ownAt].ink))
+          << "\"" << texts[i].text.toStdString() << "\" painted over the selected \""
+          << own.toStdString() << "\"";
+    // In pixels: as much red shows in the stack as when the band stands alone.
+    const QRect box = Q(Band(selected)->GetPointRect());
+    const QImage stacked = Grab();
+    for (int i = 0; i < 31; ++i)
+      if (i != selected) Band(i)->SetFreq(100, 0);
+    g->Redraw(selected);
+    const QImage alone = Grab();
+    const int area = box.width() * box.height();
+    EXPECT_EQ(area - wt::CountOther(stacked, box, kRed), area - wt::CountOther(alone, box, kRed))
+        << "band " << own.toStdString();
+  }
+}
+
 // --- Pictures ----------------------------------------------------------------
 
 TEST(GraphShots, EveryKindOfPictureInBothLanguages) {
@@ -476,7 +559,7 @@ TEST(GraphShots, EveryKindOfPictureInBothLanguages) {
   for (bool zh : {false, true}) {
     wt::LanguageScope lang(zh);
     const QString l = zh ? "zh " : "en ";
-    for (int shot = 0; shot < 5; ++shot) {
+    for (int shot = 0; shot < 6; ++shot) {
       ResetSpeakerTypeState();
       CKTV_Data root;
       CFStatic g;
@@ -523,13 +606,18 @@ TEST(GraphShots, EveryKindOfPictureInBothLanguages) {
           root.GetMusicIn(0)->GetFilter(5)->SetGainFromSlider(250);
           g.Redraw(5);
           break;
+        case 5:
+          name = "every band at 20000 Hz, band 5 selected";
+          for (int i = 0; i < 31; ++i) out->GetFilter(i)->SetFreq(20000, 0);
+          g.Redraw(4);
+          break;
       }
       sheet.Add(l + name, &g);
       shots::Save(&g, QString("fields/response_graph_%1_%2").arg(zh ? "zh" : "en").arg(shot));
     }
   }
   ResetSpeakerTypeState();
-  EXPECT_EQ(sheet.Count(), 10u);
+  EXPECT_EQ(sheet.Count(), 12u);
   sheet.Save();
 }
 

@@ -1,5 +1,6 @@
 #include "controls/fields/COM_EXT_LIMStatic.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -34,7 +35,13 @@ CCOM_EXT_LIMStatic::CCOM_EXT_LIMStatic(QWidget* parent) : QWidget(parent) {
 
 CCOM_EXT_LIMStatic::~CCOM_EXT_LIMStatic() = default;
 
-void CCOM_EXT_LIMStatic::Layout() { m_geom.Layout(width(), height()); }
+LimiterGeometry::TextWidth CCOM_EXT_LIMStatic::MeasureText() const {
+  return [fm = QFontMetrics(m_font)](std::string_view text) {
+    return fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+  };
+}
+
+void CCOM_EXT_LIMStatic::Layout() { m_geom.Layout(width(), height(), MeasureText()); }
 
 void CCOM_EXT_LIMStatic::SetKind(int kind) {
   m_kind = kind;
@@ -174,9 +181,11 @@ void CCOM_EXT_LIMStatic::Draw(QPainter& p) {
   p.setPen(kTextColour);
   p.setBackground(Qt::black);
   p.setBackgroundMode(Qt::OpaqueMode);
-  for (const AxisLabel& l : m_geom.Labels())
-    p.drawText(QRect(l.x, l.y, 100, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-               QString::fromUtf8(l.text));
+  const LimiterGeometry::TextWidth measure = MeasureText();
+  const int lineHeight = QFontMetrics(m_font).height();
+  for (const AxisLabel& l : m_geom.Labels(measure, lineHeight))
+    p.drawText(QRect(l.x, l.y, measure(l.text), lineHeight),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromUtf8(l.text));
   p.setBackgroundMode(Qt::TransparentMode);
   frame();
   p.setPen(QPen(kGridColour, 1));

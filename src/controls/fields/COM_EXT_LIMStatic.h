@@ -70,6 +70,8 @@ class CCOM_EXT_LIMStatic : public QWidget {
  private:
   void Draw(QPainter& p);
   void PlaceKnee();
+  // Widths of the axis texts in the curve's font.
+  LimiterGeometry::TextWidth MeasureText() const;
 
   CKTV_Data* m_pRoot = nullptr;
   CKTV_OutData* m_pOutput = nullptr;

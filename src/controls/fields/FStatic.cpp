@@ -396,37 +396,68 @@ void CFStatic::DrawGrid(QPainter& p, int lastVertical, int parts) {
   }
 }
 
-void CFStatic::DrawBandNumber(QPainter& p, const CFilter* f, const QString& text,
-                              const QColor& colour) {
-  int align = Qt::AlignTop;
-  switch (m_layout.BandNumberAlign(f->GetPointRect(), f->GetFreq(), m_maxFreq)) {
-    case GraphLayout::NumberAlign::kLeft: align |= Qt::AlignLeft; break;
-    case GraphLayout::NumberAlign::kRight: align |= Qt::AlignRight; break;
-    case GraphLayout::NumberAlign::kCentre: align |= Qt::AlignHCenter; break;
+namespace {
+
+int NumberFlags(GraphLayout::NumberAlign a) {
+  switch (a) {
+    case GraphLayout::NumberAlign::kLeft: return Qt::AlignTop | Qt::AlignLeft;
+    case GraphLayout::NumberAlign::kRight: return Qt::AlignTop | Qt::AlignRight;
+    case GraphLayout::NumberAlign::kCentre: break;
   }
-  p.setPen(colour);
-  p.drawText(ToQRect(f->GetPointRect()), align, text);
+  return Qt::AlignTop | Qt::AlignHCenter;
 }
 
-void CFStatic::DrawBandNumbers(QPainter& p, int count, bool allWhite) {
-  if (!m_pEq) return;
+GRect ToGRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+
+}  // namespace
+
+QRect CFStatic::BandNumberBox(const CFilter* f, const QString& text) const {
+  const int flags =
+      NumberFlags(m_layout.BandNumberAlign(f->GetPointRect(), f->GetFreq(), m_maxFreq));
+  return QFontMetrics(m_textFont).boundingRect(ToQRect(f->GetPointRect()), flags, text);
+}
+
+void CFStatic::DrawBandNumber(QPainter& p, const CFilter* f, const QString& text,
+                              const QColor& colour) {
+  p.setPen(colour);
+  p.drawText(ToQRect(f->GetPointRect()),
+             NumberFlags(m_layout.BandNumberAlign(f->GetPointRect(), f->GetFreq(), m_maxFreq)),
+             text);
+}
+
+std::vector<GRect> CFStatic::DrawBandNumbers(QPainter& p, int count, bool allWhite) {
+  std::vector<GRect> boxes;
+  if (!m_pEq) return boxes;
   p.setFont(m_textFont);
   p.setBackgroundMode(Qt::TransparentMode);
   const CFilter* active = m_tracker.Active();
-  // From the last down, so the lower numbers end on top.
-  for (int i = std::min(count, m_pEq->GetSize()) - 1; i >= 0; --i) {
-    const CFilter* f = m_pEq->GetAt(i);
-    if (!f) continue;
-    QString text;
-    if (f->GetKind() == CFilter::kHighPass)
-      text = QStringLiteral("H");
-    else if (f->GetKind() == CFilter::kLowPass)
-      text = QStringLiteral("L");
-    else
-      text = QString::number(i + 1);
-    const bool red = !allWhite && ((m_selBand >= 0 && i == m_selBand) || (m_selBand == -1 && f == active));
-    DrawBandNumber(p, f, text, red ? kRed : kWhite);
+  auto text = [](const CFilter* f, int i) {
+    if (f->GetKind() == CFilter::kHighPass) return QStringLiteral("H");
+    if (f->GetKind() == CFilter::kLowPass) return QStringLiteral("L");
+    return QString::number(i + 1);
+  };
+  const int last = std::min(count, m_pEq->GetSize()) - 1;
+  int red = -1;
+  if (!allWhite) {
+    for (int i = 0; i <= last; ++i) {
+      const CFilter* f = m_pEq->GetAt(i);
+      if (f && ((m_selBand >= 0 && i == m_selBand) || (m_selBand == -1 && f == active))) red = i;
+    }
   }
+  // From the last down, so the lower numbers end on top, and the selected
+  // one over them all: bands dragged to one place leave it in sight.
+  for (int i = last; i >= 0; --i) {
+    const CFilter* f = m_pEq->GetAt(i);
+    if (!f || i == red) continue;
+    DrawBandNumber(p, f, text(f, i), kWhite);
+    boxes.push_back(ToGRect(BandNumberBox(f, text(f, i))));
+  }
+  if (red >= 0) {
+    const CFilter* f = m_pEq->GetAt(red);
+    DrawBandNumber(p, f, text(f, red), kRed);
+    boxes.push_back(ToGRect(BandNumberBox(f, text(f, red))));
+  }
+  return boxes;
 }
 
 void CFStatic::DrawActiveQHandles(QPainter& p, const CFilter* active, const QColor& outline) {
@@ -442,12 +473,21 @@ void CFStatic::DrawQHandles(QPainter& p, const CFilter* f, const QColor& outline
   }
 }
 
-void CFStatic::DrawLabel(QPainter& p, const CFilter* f, const QColor& colour) {
+void CFStatic::DrawLabel(QPainter& p, const CFilter* f, const QColor& colour,
+                         std::vector<GRect> taken) {
   if (!f) return;
+  const QString text = QString::fromStdString(CStringTable::Text(f->GetLabelText()));
+  const QFontMetrics fm(m_textFont);
+  const QRect preferred =
+      fm.boundingRect(ToQRect(f->GetLabelRect()), Qt::AlignHCenter | Qt::AlignTop, text);
+  if (f->GetKind() == CFilter::kPeaking && !f->GetGeqMode() && f == m_tracker.Active()) {
+    taken.push_back(f->GetLeftQRect());
+    taken.push_back(f->GetRightQRect());
+  }
+  const GRect at = m_layout.PlaceReadout(ToGRect(preferred), taken);
   p.setFont(m_textFont);
   p.setPen(colour);
-  p.drawText(ToQRect(f->GetLabelRect()), Qt::AlignHCenter | Qt::AlignTop,
-             QString::fromStdString(CStringTable::Text(f->GetLabelText())));
+  p.drawText(ToQRect(at), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
 }
 
 void CFStatic::DrawOutputCurves(QPainter& p, int index) {
@@ -578,10 +618,10 @@ void CFStatic::DrawSmallChannel(QPainter& p, ChannelBase* channel) {
   DrawGrid(p, 26, 12);
   DrawOverlays(p);
   if (channel) DrawChannelBeziers(p, *channel, FromArgb(channel->GetCurveColor()));
-  DrawBandNumbers(p, m_pEq ? m_pEq->GetSize() : 0, true);
+  std::vector<GRect> taken = DrawBandNumbers(p, m_pEq ? m_pEq->GetSize() : 0, true);
   const CFilter* active = m_tracker.Active();
   if (channel) DrawActiveQHandles(p, active, FromColorRef(channel->GetColor()));
-  DrawLabel(p, LabelFilter(), kWhite);
+  DrawLabel(p, LabelFilter(), kWhite, std::move(taken));
   p.restore();
 }
 
@@ -602,9 +642,9 @@ void CFStatic::DrawMusic(QPainter& p) {
   const int count = g_GraphMode == 1 ? BandTracker::kMusicPickable
                     : g_GraphMode == 2 ? (m_pEq ? m_pEq->GetSize() : 0)
                                        : 0;
-  DrawBandNumbers(p, count, false);
+  std::vector<GRect> taken = DrawBandNumbers(p, count, false);
   DrawActiveQHandles(p, active, kRed);
-  DrawLabel(p, LabelFilter(), kRed);
+  DrawLabel(p, LabelFilter(), kRed, std::move(taken));
   p.restore();
 }
 
@@ -615,9 +655,9 @@ void CFStatic::DrawOutput(QPainter& p) {
   DrawArea(p, active);
   DrawGrid(p, 27, 8);
   DrawOutputCurves(p, -1);
-  DrawBandNumbers(p, m_pEq ? m_pEq->GetSize() : 0, false);
+  std::vector<GRect> taken = DrawBandNumbers(p, m_pEq ? m_pEq->GetSize() : 0, false);
   DrawActiveQHandles(p, active, kRed);
-  DrawLabel(p, LabelFilter(), kRed);
+  DrawLabel(p, LabelFilter(), kRed, std::move(taken));
   p.restore();
 }
 
@@ -629,13 +669,19 @@ void CFStatic::DrawOutputCompact(QPainter& p) {
     p.setFont(m_textFont);
     const CFilter* active = m_tracker.Active();
     const int count = std::min(BandTracker::CompactBandCount(4, m_outputIndex), m_pEq->GetSize());
+    // The active band's number last, on top of any in its place.
     for (int i = count - 1; i >= 0; --i)
-      if (const CFilter* f = m_pEq->GetAt(i))
-        DrawBandNumber(p, f, QString::number(i + 1), f == active ? kRed : kWhite);
-    if (const CFilter* hpf = m_pEq->GetHPF())
-      DrawBandNumber(p, hpf, QStringLiteral("H"), hpf == active ? kRed : kWhite);
-    if (const CFilter* lpf = m_pEq->GetLPF())
-      DrawBandNumber(p, lpf, QStringLiteral("L"), lpf == active ? kRed : kWhite);
+      if (const CFilter* f = m_pEq->GetAt(i); f && f != active)
+        DrawBandNumber(p, f, QString::number(i + 1), kWhite);
+    const CFilter* hpf = m_pEq->GetHPF();
+    const CFilter* lpf = m_pEq->GetLPF();
+    if (hpf && hpf != active) DrawBandNumber(p, hpf, QStringLiteral("H"), kWhite);
+    if (lpf && lpf != active) DrawBandNumber(p, lpf, QStringLiteral("L"), kWhite);
+    for (int i = count - 1; i >= 0; --i)
+      if (active && m_pEq->GetAt(i) == active)
+        DrawBandNumber(p, active, QString::number(i + 1), kRed);
+    if (active && active == hpf) DrawBandNumber(p, hpf, QStringLiteral("H"), kRed);
+    if (active && active == lpf) DrawBandNumber(p, lpf, QStringLiteral("L"), kRed);
     DrawActiveQHandles(p, active, FromColorRef(m_pOutput->GetColor()));
   }
   p.restore();

@@ -23,6 +23,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 #include "controls/fields/core/BandTracker.h"
 #include "controls/fields/core/GraphLayout.h"
@@ -144,13 +145,19 @@ class CFStatic : public QWidget, private IBandTrackerHost {
   void DrawPlotBack(QPainter& p, const QColor& area, const QColor& frame);
   void DrawArea(QPainter& p, const CFilter* f);
   void DrawGrid(QPainter& p, int lastVertical, int parts);
-  void DrawBandNumbers(QPainter& p, int count, bool allWhite);
+  // The numbers of the first `count` bands, the selected one last, so it
+  // shows on top of any it shares a place with; returns the boxes drawn.
+  std::vector<GRect> DrawBandNumbers(QPainter& p, int count, bool allWhite);
   void DrawBandNumber(QPainter& p, const CFilter* f, const QString& text, const QColor& colour);
+  // The box a band's number takes in its handle box.
+  QRect BandNumberBox(const CFilter* f, const QString& text) const;
   void DrawQHandles(QPainter& p, const CFilter* f, const QColor& outline);
   // The Q handles of the active band, when it is a peaking band outside the
   // graphic-EQ mode; nothing otherwise.
   void DrawActiveQHandles(QPainter& p, const CFilter* active, const QColor& outline);
-  void DrawLabel(QPainter& p, const CFilter* f, const QColor& colour);
+  // The readout of band f at the model's place, moved off the boxes in
+  // `taken` (the numbers and handles drawn) where it would cover one.
+  void DrawLabel(QPainter& p, const CFilter* f, const QColor& colour, std::vector<GRect> taken);
   QPainterPath WatermarkPath(const QString& text, int x, int y) const;
   // `text` in the watermark look, centred on (x, y), clipped to the plot.
   void DrawWatermark(QPainter& p, const QString& text, int x, int y);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,63 @@ TEST(GraphLayoutTest, BandNumbersKeepInsideThePlot) {
   EXPECT_EQ(l.BandNumberAlign({1082, 91, 1098, 107}, 40000, 40000), A::kLeft);
   EXPECT_EQ(l.BandNumberAlign({1000, 91, 1016, 107}, 40000, 40000), A::kLeft);
   EXPECT_EQ(l.BandNumberAlign({577, 91, 593, 107}, 1000, 40000), A::kCentre);
+}
+
+// The selected band's readout stays where the model puts it while that is
+// free, else takes the nearest free place inside the plot, never closer
+// than the gap to a number or handle.
+TEST(GraphLayoutTest, TheReadoutTakesTheNearestPlaceOffTheOtherTexts) {
+  const GraphLayout l = At1108x208();  // plot 40..1098 x 10..188
+  constexpr int g = GraphLayout::kReadoutGap;
+  const GRect readout{500, 100, 650, 116};
+  struct Case {
+    const char* name;
+    GRect preferred;
+    std::vector<GRect> taken;
+    GRect placed;
+  };
+  const Case cases[] = {
+      {"free: stays", readout, {{560, 60, 576, 76}}, readout},
+      {"a number under its middle: just below it",
+       readout,
+       {{567, 96, 583, 112}},
+       {500, 112 + g, 650, 128 + g}},
+      {"a number at its top edge: just above it",
+       readout,
+       {{567, 110, 583, 126}},
+       {500, 110 - g - 16, 650, 110 - g}},
+      {"near the plot's right: pulled inside",
+       {1000, 100, 1150, 116},
+       {},
+       {1098 - 1 - 150, 100, 1097, 116}},
+      {"at the bottom, numbers under it: over them",
+       {500, 172, 650, 188},
+       {{560, 165, 576, 181}, {600, 165, 616, 181}},
+       {500, 165 - g - 16, 650, 165 - g}},
+  };
+  for (const Case& c : cases) {
+    const GRect at = l.PlaceReadout(c.preferred, c.taken);
+    EXPECT_EQ(at, c.placed) << c.name;
+    for (const GRect& t : c.taken)
+      EXPECT_FALSE(Overlaps({at.left - g, at.top - g, at.right + g, at.bottom + g}, t)) << c.name;
+    EXPECT_GE(at.left, l.GraphRect().left + 1) << c.name;
+    EXPECT_LE(at.bottom, l.GraphRect().bottom - 1) << c.name;
+  }
+}
+
+TEST(GraphLayoutTest, WithNoFreePlaceTheReadoutCoversLeast) {
+  GraphLayout l;
+  l.Layout(260, 60);  // plot 40..250 x 10..40
+  const GRect preferred{60, 12, 210, 28};
+  // Two rows of numbers fill the plot but for a strip at the top right.
+  std::vector<GRect> taken;
+  for (int x = 41; x < 250; x += 16) taken.push_back({x, 22, x + 16, 38});
+  for (int x = 41; x < 150; x += 16) taken.push_back({x, 11, x + 16, 21});
+  const GRect at = l.PlaceReadout(preferred, taken);
+  EXPECT_EQ(at.Width(), 150);
+  EXPECT_GE(at.left, 41);
+  EXPECT_LE(at.right, 249);
+  EXPECT_LT(at.top, 22) << "over the lower row less than on it";
 }
 
 TEST(GraphLayoutTest, ATooSmallControlHasAnEmptyPlot) {

@@ -19,6 +19,11 @@ GRect PlotInside(const GRect& client, int left, int top, int right, int bottom) 
   return r;
 }
 
+bool Overlaps(const GRect& a, const GRect& b) {
+  if (a.Width() <= 0 || a.Height() <= 0 || b.Width() <= 0 || b.Height() <= 0) return false;
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 void GraphLayout::Layout(int width, int height) {
   m_clientRect = {0, 0, std::max(width, 0), std::max(height, 0)};
   m_graphRect = PlotInside(m_clientRect, kLeftMargin, kTopMargin, kRightMargin, kBottomMargin);
@@ -61,4 +66,64 @@ GraphLayout::NumberAlign GraphLayout::BandNumberAlign(const GRect& pointRect, in
   if (freq <= 20) return NumberAlign::kRight;
   if (freq >= maxFreq) return NumberAlign::kLeft;
   return NumberAlign::kCentre;
+}
+
+namespace {
+
+// The pixels a and b share.
+long long SharedArea(const GRect& a, const GRect& b) {
+  const long long w = std::min(a.right, b.right) - std::max(a.left, b.left);
+  const long long h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+GRect Grown(const GRect& r, int by) {
+  return {r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+}  // namespace
+
+GRect GraphLayout::PlaceReadout(const GRect& preferred, const std::vector<GRect>& taken) const {
+  const int w = preferred.Width(), h = preferred.Height();
+  // Inside the plot's frame.
+  const int minX = m_graphRect.left + 1, maxX = m_graphRect.right - 1 - w;
+  const int minY = m_graphRect.top + 1, maxY = m_graphRect.bottom - 1 - h;
+  if (w <= 0 || h <= 0 || maxX < minX || maxY < minY) return preferred;
+  auto cover = [&](const GRect& c) {
+    long long shared = 0;
+    for (const GRect& r : taken) shared += SharedArea(Grown(c, kReadoutGap), r);
+    return shared;
+  };
+  const int startX = std::clamp(preferred.left, minX, maxX);
+  const int startY = std::clamp(preferred.top, minY, maxY);
+  const GRect start{startX, startY, startX + w, startY + h};
+  if (cover(start) == 0) return start;
+  // The nearest free place lies against a taken box or the plot's frame on
+  // each axis, so those edges are the only places to try.
+  std::vector<int> xs{startX, minX, maxX}, ys{startY, minY, maxY};
+  for (const GRect& r : taken) {
+    xs.push_back(r.right + kReadoutGap);
+    xs.push_back(r.left - kReadoutGap - w);
+    ys.push_back(r.bottom + kReadoutGap);
+    ys.push_back(r.top - kReadoutGap - h);
+  }
+  GRect best = start;
+  long long bestCover = cover(start);
+  long long bestDistance = 0;
+  for (int x : xs) {
+    if (x < minX || x > maxX) continue;
+    for (int y : ys) {
+      if (y < minY || y > maxY) continue;
+      const GRect c{x, y, x + w, y + h};
+      const long long shared = cover(c);
+      const long long dx = x - startX, dy = y - startY;
+      const long long distance = dx * dx + dy * dy;
+      if (shared < bestCover || (shared == bestCover && distance < bestDistance)) {
+        best = c;
+        bestCover = shared;
+        bestDistance = distance;
+      }
+    }
+  }
+  return best;
 }

@@ -20,6 +20,9 @@ struct AxisLabel {
 // its margins has an empty plot, never a negative one.
 GRect PlotInside(const GRect& client, int left, int top, int right, int bottom);
 
+// The two rectangles share a pixel; an empty one shares none.
+bool Overlaps(const GRect& a, const GRect& b);
+
 class GraphLayout {
  public:
   static constexpr int kGridLines = 28;
@@ -51,6 +54,17 @@ class GraphLayout {
   // 20 Hz right of it, so the number stays inside the plot.
   enum class NumberAlign { kLeft, kCentre, kRight };
   NumberAlign BandNumberAlign(const GRect& pointRect, int freq, int maxFreq) const;
+
+  // Room kept between the selected band's readout and any other text or
+  // handle, so neither reads into the other.
+  static constexpr int kReadoutGap = 2;
+  // Where the selected band's readout goes. `preferred` is the text's own
+  // box where the model places it (under or over the band's handle); it
+  // stays there while it keeps kReadoutGap off every box of `taken` (the
+  // band numbers and Q handles drawn). Else the readout moves to the
+  // nearest place inside the plot that does; where none does, to the place
+  // that covers least of them.
+  GRect PlaceReadout(const GRect& preferred, const std::vector<GRect>& taken) const;
 
  private:
   GRect m_clientRect{};

@@ -1,9 +1,14 @@
 // Where the limiter curve puts its plot, grid, texts and knee for a client
 // size, and which threshold code (0..420, 0.1 dB steps from -30 dB) a
 // pointer height stands for. Both axes span the 420 steps of the threshold.
+// The axis texts are laid out from their measured widths, so none runs into
+// another, off the client or over the curve's start at the lower-left corner,
+// however small the curve is drawn.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "controls/fields/core/GraphLayout.h"
@@ -16,9 +21,18 @@ class LimiterGeometry {
   static constexpr int kTopMargin = 5;
   static constexpr int kRightMargin = 10;
   static constexpr int kBottomMargin = 15;
+  // Room kept between two axis texts, and between a level text and the
+  // plot's left edge, so neighbours never read as one number.
+  static constexpr int kLabelGap = 4;
+
+  // The width in pixels of a text as the widget draws it.
+  using TextWidth = std::function<int(std::string_view)>;
 
   // The client rectangle starts at (0, 0). Scales stay as they were.
   void Layout(int width, int height);
+  // As above, with the left margin widened where the widest level text
+  // (as `measure` gives it) would not end clear of the plot.
+  void Layout(int width, int height, const TextWidth& measure);
   // Pixels per threshold step on each axis, from the plot laid out last.
   void ComputeScales();
 
@@ -47,7 +61,14 @@ class LimiterGeometry {
   // The compressor ratio code the pointer sets against the knee's height.
   int RatioAt(double kneeY, int pointerY) const;
 
-  std::vector<AxisLabel> Labels() const;
+  // The axis texts for texts of `lineHeight` pixels measured by `measure`:
+  // the levels right-aligned left of the plot and centred on their grid
+  // lines, the inputs centred under theirs. An input text that would touch
+  // one placed before it (the 0 dB and +12 dB texts first) or the curve's
+  // start is left out; the texts stay inside the client.
+  std::vector<AxisLabel> Labels(const TextWidth& measure, int lineHeight) const;
+  // The box a label takes: its top-left and the measured width, one line high.
+  static GRect LabelBox(const AxisLabel& label, const TextWidth& measure, int lineHeight);
 
  private:
   GRect m_clientRect{};

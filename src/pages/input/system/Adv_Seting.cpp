@@ -6,6 +6,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <algorithm>
+#include <vector>
 
 #include "controls/fields/COM_EXT_LIMStatic.h"
 #include "controls/fields/NumEdit.h"
@@ -209,14 +212,13 @@ void CAdv_Seting::OnInitDialog() {
   m_releaseSpin->SetRange32(CAdvSetingLogic::kReleaseShownMin, CAdvSetingLogic::kReleaseShownMax);
   m_list->setBackgroundRole(QPalette::Base);
   m_list->SetRowHeight(18);
-  // Widths for the widest header and speaker-type name in either language
-  // at the list's font, within the list's width, so every column shows
-  // without scrolling.
-  m_list->InsertColumn(0, Text(strid::kNetColChannel), LVCFMT_CENTER, 53);
-  m_list->InsertColumn(1, Text(strid::kNetColMap), LVCFMT_CENTER, 86);
-  m_list->InsertColumn(2, Text(strid::kNetEdit), LVCFMT_CENTER, 32);
-  m_list->InsertColumn(3, QString(), LVCFMT_CENTER, 20);
+  const std::array<int, kListColumns> widths = ListColumnWidths();
+  m_list->InsertColumn(0, Text(strid::kNetColChannel), LVCFMT_CENTER, widths[0]);
+  m_list->InsertColumn(1, Text(strid::kNetColMap), LVCFMT_CENTER, widths[1]);
+  m_list->InsertColumn(2, Text(strid::kNetEdit), LVCFMT_CENTER, widths[2]);
+  m_list->InsertColumn(3, QString(), LVCFMT_CENTER, widths[3]);
   m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FitListAndGraph(widths);
   m_list->SetFontHW(13, 0);
   for (int row = 0; row < CAdvSetingLogic::kRows; ++row) m_list->InsertItem(row, QStringLiteral("CH%1").arg(row + 1));
   m_graph->Layout();
@@ -253,6 +255,51 @@ void CAdv_Seting::OnInitDialog() {
   ShowMarks();
   LoadLimiter();
   InitValues();
+}
+
+std::array<int, CAdv_Seting::kListColumns> CAdv_Seting::ListColumnWidths() {
+  // Each column as wide as its widest text in either language at that
+  // language's list font (headers, channel names, speaker types, marks),
+  // with the cell's margins, so a switch of language cuts nothing.
+  auto both = [](int id) {
+    std::array<QString, 2> out;
+    for (bool zh : {false, true}) {
+      const std::string_view t = CStringTable::Text(id, zh);
+      out[zh ? 1 : 0] = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    }
+    return out;
+  };
+  std::array<std::vector<QString>, kListColumns> texts;
+  for (const QString& t : both(strid::kNetColChannel)) texts[0].push_back(t);
+  for (int row = 0; row < CAdvSetingLogic::kRows; ++row)
+    texts[0].push_back(QStringLiteral("CH%1").arg(row + 1));
+  for (const QString& t : both(strid::kNetColMap)) texts[1].push_back(t);
+  for (int type = 0; type <= speaker::kMaxType; ++type)
+    for (const QString& t : both(strid::kOutSpeakerTypeName + type)) texts[1].push_back(t);
+  for (const QString& t : both(strid::kNetEdit)) texts[2].push_back(t);
+  for (const QString& t : both(strid::kNetLink)) texts[3].push_back(t);
+  std::array<int, kListColumns> widths{};
+  for (int col = 0; col < kListColumns; ++col)
+    for (const QFont* font : {&g_FontArial16, &g_FontArial16Bold}) {
+      const QFontMetrics fm(*font);
+      for (const QString& t : texts[col])
+        widths[col] = std::max(widths[col], fm.horizontalAdvance(t) + 2 * kCellMargin);
+    }
+  return widths;
+}
+
+void CAdv_Seting::FitListAndGraph(const std::array<int, kListColumns>& widths) {
+  // The template's list is too narrow for its marks beside the scroll bar:
+  // it grows to hold every column whole, and the curve keeps its place
+  // beside it.
+  int inside = 0;
+  for (int w : widths) inside += w;
+  const int chrome = 2 * m_list->frameWidth() +
+                     m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+  const QRect list = m_list->geometry();
+  const int gap = m_graph->x() - list.right() - 1;
+  m_list->setGeometry(list.x(), list.y(), std::max(list.width(), inside + chrome), list.height());
+  m_graph->move(m_list->geometry().right() + 1 + gap, m_graph->y());
 }
 
 void CAdv_Seting::InitValues() {

@@ -114,6 +114,12 @@ class CAdv_Seting : public QDialog {
   void ShowMarks();
   void LoadLimiter();
   void OnPaint();
+  static constexpr int kListColumns = 4;
+  // Room a list cell keeps on either side of its text.
+  static constexpr int kCellMargin = 3;
+  static std::array<int, kListColumns> ListColumnWidths();
+  // The list widened to its columns and the scroll bar, the curve beside it.
+  void FitListAndGraph(const std::array<int, kListColumns>& widths);
 
  private:
   // The settings dialogs' threshold rule reaches the view through this.

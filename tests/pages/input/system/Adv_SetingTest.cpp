@@ -1,11 +1,12 @@
 // The network, noise gate and limiter dialog typed at and clicked as the
 // installer does, against recorders of the view; its picture in both
 // languages.
+#include <gtest/gtest.h>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <mutex>
 #include <set>
@@ -29,6 +30,7 @@
 #include "res/SkinPainter.h"
 #include "support/KeyBurst.h"
 #include "support/Shots.h"
+#include "support/TextPaintRecorder.h"
 #include "support/WidgetTestUtil.h"
 #include "support/core/LockProbe.h"
 #include "support/core/ScriptedPrompts.h"
@@ -215,6 +217,39 @@ TEST_F(Adv_SetingTest, EveryLinkPartnerIsMarkedRedAndUnmarkedExactly) {
   for (int row : {4, 6}) {
     const QRect cell = list->CellRect(row, 3).translated(list->viewport()->pos());
     EXPECT_TRUE(wt::HasNear(img, cell, wt::Rgb(255, 0, 0), 60)) << row;
+  }
+}
+
+// Every column of the list lies inside its viewport, and every text of it,
+// the partners' red "Link" and the "Edit" mark among them, shows whole in
+// its cell, in both languages: nothing to scroll to, nothing cut.
+TEST_F(Adv_SetingTest, EveryColumnAndMarkOfTheListShowsWhole) {
+  g_LinkActive = 1;
+  for (int i = 0; i < 8; ++i) g_LinkGroup[i] = i;
+  for (int i : {1, 2, 3}) g_LinkGroup[i] = 30;
+  for (bool zh : {false, true}) {
+    wt::LanguageScope language(zh);
+    Open();
+    dlg->OnListClick(1);
+    CListCtrlCl* list = dlg->List();
+    const std::string lang = zh ? "zh: " : "en: ";
+    int right = 0;
+    for (int col = 0; col < list->columnCount(); ++col) right += list->columnWidth(col);
+    EXPECT_LE(right, list->viewport()->width()) << lang << "the columns run past the list's edge";
+    int marks = 0;
+    for (QWidget* part : {list->viewport(), list->header()->viewport()}) {
+      for (const textfit::PaintedText& t : textfit::Record(part)) {
+        if (t.text == QString::fromUtf8(zh ? "联调" : "Link")) ++marks;
+        const QRectF whole = t.box.intersected(QRectF(part->rect())).adjusted(-0.5, -0.5, 0.5, 0.5);
+        // A row running past the viewport's bottom is scrolled to, not cut.
+        if (t.ink.bottom() > part->height()) continue;
+        EXPECT_TRUE(whole.contains(t.ink))
+            << lang << "\"" << t.text.toStdString() << "\" ink " << t.ink.left() << ".."
+            << t.ink.right() << " in its cell " << t.box.left() << ".." << t.box.right();
+      }
+    }
+    EXPECT_GE(marks, 2) << lang << "the partners' marks in sight";
+    dlg.reset();
   }
 }
 
