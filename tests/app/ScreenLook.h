@@ -6,10 +6,16 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QPixmap>
+#include <QStringList>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,15 +75,15 @@ struct Designed {
   const char* why;
 };
 inline const Designed kDesignedOverlaps[] = {
-    // Filled in from what the check finds to be drawn on purpose.
-    {"", "", ""},
+    // The input page's source panel lies below the band-bypass buttons, its
+    // transparent top under their bottom edge.
+    {"CInMode_Dlg", "CXPButton", "the source panel's see-through top"},
 };
 
 inline bool IsDesigned(const QWidget* a, const QWidget* b) {
   const QString ca = QString::fromLatin1(a->metaObject()->className());
   const QString cb = QString::fromLatin1(b->metaObject()->className());
   for (const Designed& d : kDesignedOverlaps) {
-    if (!*d.a) continue;
     if ((ca == QLatin1String(d.a) && cb == QLatin1String(d.b)) ||
         (ca == QLatin1String(d.b) && cb == QLatin1String(d.a)))
       return true;
@@ -106,28 +112,39 @@ inline void Sliders(const QString& screen, const QString& lang, QWidget* top, Fi
     const int saved = s->GetPos();
     const int max = s->GetRangeMax();
     const QRect shown = s->visibleRegion().boundingRect();
+    // One line per fault, naming the positions that show it.
+    std::map<QString, QStringList> faults;
     for (const auto& [pos, name] : {std::pair{0, "minimum"}, std::pair{max / 2, "middle"}, std::pair{max, "maximum"}}) {
       s->SetReversedPos(max - pos);
       const QRect thumb = s->ThumbRect();
       const QRect groove = s->GrooveRect();
-      const QString at = where + QStringLiteral(" at its %1: thumb %2").arg(QLatin1String(name), Rect(thumb));
+      const QString at = QStringLiteral("%1 %2").arg(QLatin1String(name), Rect(thumb));
       if (!s->rect().contains(thumb))
-        out.Add(at + QStringLiteral(" runs out of its widget %1").arg(Rect(s->rect())));
+        faults[QStringLiteral("thumb runs out of its widget %1").arg(Rect(s->rect()))] << at;
       else if (!shown.contains(thumb))
-        out.Add(at + QStringLiteral(" is cut to %1 by what covers the fader").arg(Rect(shown.intersected(thumb))));
+        faults[QStringLiteral("thumb is cut by what covers the fader (%1 of it shows)")
+                   .arg(Rect(shown))]
+            << at;
       const bool vertical = s->Geometry().vertical;
       const double along = vertical ? thumb.top() + thumb.height() / 2.0 : thumb.left() + thumb.width() / 2.0;
       const double from = vertical ? groove.top() : groove.left();
       const double to = vertical ? groove.top() + groove.height() : groove.left() + groove.width();
       if (along < from || along > to)
-        out.Add(at + QStringLiteral(" stands off the ends of its groove %1").arg(Rect(groove)));
+        faults[QStringLiteral("thumb stands off the ends of its groove %1").arg(Rect(groove))]
+            << at;
       const double across = vertical ? thumb.left() + thumb.width() / 2.0 : thumb.top() + thumb.height() / 2.0;
       const double axis = vertical ? groove.left() + groove.width() / 2.0 : groove.top() + groove.height() / 2.0;
       if (std::abs(across - axis) > 1)
-        out.Add(at + QStringLiteral(" is %1 px off its groove's axis %2")
-                         .arg(across - axis, 0, 'f', 1)
-                         .arg(Rect(groove)));
+        faults[QStringLiteral("thumb is %1 px %2 its groove's axis %3")
+                   .arg(std::abs(across - axis), 0, 'f', 1)
+                   .arg(QLatin1String(vertical ? (across > axis ? "right of" : "left of")
+                                               : (across > axis ? "below" : "above")))
+                   .arg(Rect(groove))]
+            << at;
     }
+    for (const auto& [fault, at] : faults)
+      out.Add(where + QStringLiteral(": ") + fault + QStringLiteral(" (at ") +
+              at.join(QStringLiteral(", ")) + QLatin1Char(')'));
     s->SetReversedPos(max - saved);
   }
 }

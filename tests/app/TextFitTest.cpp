@@ -23,10 +23,12 @@
 
 #include "AppTestSupport.h"
 #include "app/DisplayDlg.h"
+#include "controls/fields/ChEnEdit.h"
+#include "controls/fields/FStatic.h"
+#include "controls/widgets/BitButton.h"
 #include "logic/FormLayout.h"
 #include "logic/Prompts.h"
 #include "logic/TarvexDoc.h"
-#include "controls/widgets/BitButton.h"
 #include "model/Conversions.h"
 #include "model/Filter.h"
 #include "model/GlobalObjects.h"
@@ -264,6 +266,9 @@ class TextAudit {
         const PaintedText& b = own[k];
         const QRectF over = a.ink.intersected(a.box).intersected(b.ink.intersected(b.box));
         if (over.width() <= kInkSlack || over.height() <= kInkSlack) continue;
+        // The same text drawn again on its own place (a field's shadow or
+        // its repaint) is one text.
+        if (a.text == b.text && (a.ink.center() - b.ink.center()).manhattanLength() < 1.5) continue;
         if (!StackedMarks(a, b)) {
           Add(top, w, a.text,
               QStringLiteral("and \"%1\" are written over each other (%2x%3 px)")
@@ -276,6 +281,8 @@ class TextAudit {
           bool alone = true, beneath = false;
           for (const PaintedText& o : own) {
             if (&o == odd || !StackedMarks(*odd, o)) continue;
+            if (o.text == odd->text && (o.ink.center() - odd->ink.center()).manhattanLength() < 1.5)
+              continue;
             if (o.colour == odd->colour) alone = false;
             if (o.order > odd->order) beneath = true;
           }
@@ -380,6 +387,26 @@ TEST_F(TextFitTest, EveryTextOnEveryScreenFitsItsBoxSitsOnItsRowAndCanBeRead) {
         Idle();
       }
     }
+    // The graph with a band picked out: every band stacked on one frequency,
+    // then the bands a third of an octave apart (from 20 Hz, 1000 Hz the
+    // eighteenth) with the picked one lifted and its readout among them.
+    constexpr int kPicked = 17;
+    for (const bool stacked : {true, false}) {
+      {
+        std::lock_guard<std::recursive_mutex> model(ModelMutex());
+        CKTVEQ& eq = Out(g_CurOutput)->GetEq();
+        for (int b = 0; b < eq.GetSize(); ++b) {
+          CFilter* f = eq.GetAt(b);
+          f->SetFreq(stacked ? 20000 : static_cast<int>(std::lround(20 * std::pow(2.0, b / 3.0))),
+                     0);
+          f->SetGain(!stacked && b == kPicked ? 7.0 : 0.0);
+        }
+      }
+      view()->OutputPage()->RefreshPage();
+      view()->OutputPage()->Graph()->Redraw(kPicked);
+      Idle();
+      Audit(stacked ? "form/output-bands-stacked" : "form/output-bands-close", chinese, frame());
+    }
     ScreenWalk walk(*app, prompts);
     const auto see = [&](const QString& screen, QWidget* top) { Audit(screen, chinese, top); };
     walk.FormLinked(see);
@@ -406,6 +433,11 @@ TEST_F(TextFitTest, TheLongestTextsAnInstallerTypesShowWhole) {
       Idle();
       ASSERT_FALSE(view()->PresetNameText().empty());
       Audit(QStringLiteral("form/preset-name \"%1\"").arg(QString::fromStdString(name)), chinese, frame());
+      QWidget* shown = view()->Bit(form::kPresetName);
+      shots::Save(frame()->grab(QRect(shown->mapTo(frame(), QPoint(0, 0)), shown->size())),
+                  QStringLiteral("app/textfit_preset_name_%1_%2")
+                      .arg(chinese ? "zh" : "en")
+                      .arg(&name - names));
     }
     view()->ClearPresetDisplay();
     for (const char* name : {"WWWWWWWWWWWWW", "Bass_Boost_13"}) {

@@ -20,6 +20,7 @@
 #include "pages/output/Level_Delay_Dlg.h"
 #include "pages/output/NewDelayDlg.h"
 #include "pages/output/PhaseSettingDlg.h"
+#include "support/ModalDriver.h"
 
 void ScreenWalk::Idle() {
   for (int i = 0; i < 4; ++i) QApplication::processEvents();
@@ -51,7 +52,13 @@ void ScreenWalk::FormLinked(const Visit& see) {
   CBitButton* link = view.Bit(form::kStereoLink);
   if (!link) return;
   const bool was = g_LinkActive != 0;
-  if (!was) QTest::mouseClick(link, Qt::LeftButton);
+  {
+    // The link asks which side leads: left to right, as it offers.
+    ModalDriver driver({[](QWidget* modal) {
+      if (auto* dlg = qobject_cast<QDialog*>(modal)) dlg->accept();
+    }});
+    if (!was) QTest::mouseClick(link, Qt::LeftButton);
+  }
   Idle();
   if (g_LinkActive) see(QStringLiteral("form/output-linked"), view.window());
   if (!was && g_LinkActive) QTest::mouseClick(link, Qt::LeftButton);
