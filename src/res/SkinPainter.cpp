@@ -434,4 +434,6 @@ QSize CSkinPainter::FaceSize(SkinRes res, int id) {
   return pixelratio::LogicalSize(Face(res, id, false));
 }
 
+std::vector<QColor> CSkinPainter::KeyColours() { return {kThumbKey}; }
+
 void CSkinPainter::ClearCache() { Cache().clear(); }

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
+#include <vector>
 
 #include "res/SkinManifest.h"
 
@@ -35,5 +36,8 @@ class CSkinPainter {
   // reaches `margin` pixels beyond it on every side.
   static void PaintWell(QPainter& p, const QRect& field, int margin = 2);
   static QColor WellColor();
+  // The colours a face marks its see-through pixels with (a thumb's corners):
+  // a page keys them out, so none of them may reach the screen.
+  static std::vector<QColor> KeyColours();
   static void ClearCache();
 };

@@ -4,24 +4,31 @@
 // three-decimal Qs, the longest delays and gains), every screen it builds in
 // both languages. Each visible widget is painted through a recording device
 // and each text it paints (its own or a skin face's caption) must lie whole
-// in its box, keep off its neighbours, sit on the row it names, and be large
-// enough to read: ideographs 9 px high, Latin capitals 6 px.
+// in its box, keep off its neighbours and off the other texts of its own
+// widget (a graph's numbers, readouts and axis labels), sit on the row it
+// names, and be large enough to read: ideographs 9 px high, Latin capitals
+// 6 px; a greyed caption still stands 3:1 against its face. The texts the
+// installer types are tried at the longest the program takes.
 #include <QAbstractScrollArea>
 #include <QDialog>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "AppTestSupport.h"
 #include "app/DisplayDlg.h"
+#include "controls/fields/ChEnEdit.h"
+#include "controls/fields/FStatic.h"
+#include "controls/widgets/BitButton.h"
 #include "logic/FormLayout.h"
 #include "logic/Prompts.h"
 #include "logic/TarvexDoc.h"
-#include "controls/widgets/BitButton.h"
 #include "model/Conversions.h"
 #include "model/Filter.h"
 #include "model/GlobalObjects.h"
@@ -36,7 +43,9 @@
 #include "pages/output/NewDelayDlg.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/OutputDlg.h"
+#include "presets/machine/SaveDlg.h"
 #include "res/core/CaptionFit.h"
+#include "support/ScreenWalk.h"
 #include "support/Shots.h"
 #include "support/TextPaintRecorder.h"
 
@@ -49,6 +58,46 @@ constexpr double kInkSlack = 0.5;       // antialiased edge of a glyph's ink
 constexpr double kRowSlack = 3;         // a row label's centre off its row
 constexpr double kMinIdeograph = captionfit::kMinIdeographHeight;
 constexpr double kMinCapital = captionfit::kMinCapitalHeight;
+// A greyed caption is dimmer, never unreadable (WCAG's floor for large text
+// and for the parts of a control).
+constexpr double kMinDisabledContrast = 3.0;
+
+// WCAG relative luminance of a colour and the contrast of two.
+double Luminance(const QColor& c) {
+  auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The face a text is drawn on: the commonest colour of the ring of pixels
+// just outside its ink (in `shot`, device pixels), within `inside`.
+std::optional<QColor> FaceAround(const QImage& shot, QRectF ink, QRectF inside) {
+  const double ratio = shot.devicePixelRatio();
+  const QRect outer = QRectF(ink.adjusted(-2, -2, 2, 2)).intersected(inside).toAlignedRect();
+  const QRect inner = ink.toAlignedRect();
+  std::map<QRgb, int> count;
+  for (int y = outer.top(); y <= outer.bottom(); ++y)
+    for (int x = outer.left(); x <= outer.right(); ++x) {
+      if (inner.contains(x, y)) continue;
+      const QPoint d(int(x * ratio), int(y * ratio));
+      if (!shot.rect().contains(d)) continue;
+      ++count[shot.pixel(d) | 0xFF000000u];
+    }
+  if (count.empty()) return std::nullopt;
+  const auto best = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; });
+  return QColor::fromRgb(best->first);
+}
+
+// Marks a graph stacks where the installer puts several points together
+// (band numbers, H, L): short texts of one font, one lying over the other.
+bool StackedMarks(const PaintedText& a, const PaintedText& b) {
+  if (a.text.size() > 3 || b.text.size() > 3 || a.font != b.font) return false;
+  const QRectF pa = a.ink.adjusted(-1, -1, 1, 1), pb = b.ink.adjusted(-1, -1, 1, 1);
+  return pa.contains(b.ink) || pb.contains(a.ink);
+}
 
 bool HasIdeograph(const QString& s) {
   return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0x2E80 && c.unicode() <= 0x9FFF; });
@@ -80,17 +129,22 @@ class TextAudit {
       if (w->isVisibleTo(top) && !w->isWindow() && w->width() > 0 && w->height() > 0) widgets.push_back(w);
     widgets.push_back(top);
     std::vector<Placed> texts;
+    const QImage shot = top->grab().toImage();
     for (QWidget* w : widgets) {
       const QPointF at = w->mapTo(top, QPoint(0, 0));
       // What of the widget its parents leave on screen.
       const QRectF shown = w == top ? QRectF(w->rect()) : QRectF(w->visibleRegion().boundingRect());
+      std::vector<PaintedText> own;
       for (PaintedText t : textfit::Record(w)) {
         t.box = t.box.intersected(shown);
         Placed p{w, t, t.ink.intersected(t.box).translated(at)};
         texts.push_back(p);
+        own.push_back(t);
         Fit(top, w, t);
         Legible(top, w, t);
+        if (!w->isEnabled() || t.disabledFace) Readable(top, w, t, shot, shown.translated(at), at);
       }
+      Apart(top, w, own);
     }
     // A text running over a widget beside it (one that does not hold the
     // text's own widget as a background does).
@@ -188,6 +242,58 @@ class TextAudit {
     }
   }
 
+  // A greyed caption against the face around it.
+  void Readable(QWidget* top, QWidget* w, const PaintedText& t, const QImage& shot, const QRectF& shown,
+                QPointF at) {
+    const QRectF ink = t.ink.intersected(t.box).translated(at);
+    if (ink.isEmpty()) return;
+    const std::optional<QColor> face = FaceAround(shot, ink, shown);
+    if (!face) return;
+    const double c = Contrast(t.colour, *face);
+    if (c < kMinDisabledContrast)
+      Add(top, w, t.text,
+          QStringLiteral("greyed at contrast %1:1 (text %2,%3,%4 on face %5,%6,%7)")
+              .arg(c, 0, 'f', 2).arg(t.colour.red()).arg(t.colour.green()).arg(t.colour.blue())
+              .arg(face->red()).arg(face->green()).arg(face->blue()));
+  }
+
+  // The texts one widget draws keep off each other; where marks stack, the
+  // one picked out in a colour of its own is drawn over the rest.
+  void Apart(QWidget* top, QWidget* w, const std::vector<PaintedText>& own) {
+    for (size_t i = 0; i < own.size(); ++i)
+      for (size_t k = i + 1; k < own.size(); ++k) {
+        const PaintedText& a = own[i];
+        const PaintedText& b = own[k];
+        const QRectF over = a.ink.intersected(a.box).intersected(b.ink.intersected(b.box));
+        if (over.width() <= kInkSlack || over.height() <= kInkSlack) continue;
+        // The same text drawn again on its own place (a field's shadow or
+        // its repaint) is one text.
+        if (a.text == b.text && (a.ink.center() - b.ink.center()).manhattanLength() < 1.5) continue;
+        if (!StackedMarks(a, b)) {
+          Add(top, w, a.text,
+              QStringLiteral("and \"%1\" are written over each other (%2x%3 px)")
+                  .arg(b.text).arg(over.width(), 0, 'f', 1).arg(over.height(), 0, 'f', 1));
+          continue;
+        }
+        if (a.colour == b.colour) continue;
+        // The odd one out of the stack: a colour no other mark over it has.
+        for (const PaintedText* odd : {&a, &b}) {
+          bool alone = true, beneath = false;
+          for (const PaintedText& o : own) {
+            if (&o == odd || !StackedMarks(*odd, o)) continue;
+            if (o.text == odd->text && (o.ink.center() - odd->ink.center()).manhattanLength() < 1.5)
+              continue;
+            if (o.colour == odd->colour) alone = false;
+            if (o.order > odd->order) beneath = true;
+          }
+          if (alone && beneath)
+            Add(top, w, odd->text,
+                QStringLiteral("picked out in %1,%2,%3 but drawn beneath the marks stacked on it")
+                    .arg(odd->colour.red()).arg(odd->colour.green()).arg(odd->colour.blue()));
+        }
+      }
+  }
+
   void Add(QWidget* top, QWidget* w, const QString& text, const QString& what) {
     const QString line = QStringLiteral("%1 [%2] %3 \"%4\": %5").arg(m_screen, m_lang, Describe(w, top), text, what);
     if (m_seen.insert(line.toStdString()).second) m_findings.push_back(line.toStdString());
@@ -261,6 +367,13 @@ TEST_F(TextFitTest, EveryTextOnEveryScreenFitsItsBoxSitsOnItsRowAndCanBeRead) {
   for (bool chinese : {false, true}) {
     SCOPED_TRACE(chinese ? "zh" : "en");
     Language(chinese);
+    // The factory values first: the graphs' numbers and readout where they
+    // stand when the program starts.
+    if (chinese == false) {
+      if (view()->Bit(form::kPageSwap)->GetCheck()) QTest::mouseClick(view()->Bit(form::kPageSwap), Qt::LeftButton);
+      Idle();
+      Audit("form/output-factory", chinese, frame());
+    }
     for (int round = 0; round < 3; ++round) {
       LoadWidest(round);
       if (view()->Bit(form::kPageSwap)->GetCheck()) QTest::mouseClick(view()->Bit(form::kPageSwap), Qt::LeftButton);
@@ -274,47 +387,78 @@ TEST_F(TextFitTest, EveryTextOnEveryScreenFitsItsBoxSitsOnItsRowAndCanBeRead) {
         Idle();
       }
     }
-    // Every dialog the view builds, and those built though nothing opens them.
-    const std::pair<ModalDialog, const char*> dialogs[] = {
-        {ModalDialog::PresetLoad, "presets-load"},     {ModalDialog::PresetSaveAs, "presets-save-as"},
-        {ModalDialog::PresetDelete, "presets-delete"}, {ModalDialog::AdvancedSettings, "advanced"},
-        {ModalDialog::PowerUpSource, "power-up-source"}, {ModalDialog::SystemSettings, "system"},
-        {ModalDialog::About, "version"},               {ModalDialog::AppAbout, "about"},
-        {ModalDialog::FirmwareUpdate, "firmware"},     {ModalDialog::Report, "report"},
-        {ModalDialog::FixedPassword, "login"}};
-    for (const auto& [which, name] : dialogs) {
-      std::unique_ptr<QDialog> dlg(view()->MakeDialog(which));
-      ASSERT_NE(dlg, nullptr) << name;
-      dlg->show();
+    // The graph with a band picked out: every band stacked on one frequency,
+    // then the bands a third of an octave apart (from 20 Hz, 1000 Hz the
+    // eighteenth) with the picked one lifted and its readout among them.
+    constexpr int kPicked = 17;
+    for (const bool stacked : {true, false}) {
+      {
+        std::lock_guard<std::recursive_mutex> model(ModelMutex());
+        CKTVEQ& eq = Out(g_CurOutput)->GetEq();
+        for (int b = 0; b < eq.GetSize(); ++b) {
+          CFilter* f = eq.GetAt(b);
+          f->SetFreq(stacked ? 20000 : static_cast<int>(std::lround(20 * std::pow(2.0, b / 3.0))),
+                     0);
+          f->SetGain(!stacked && b == kPicked ? 7.0 : 0.0);
+        }
+      }
+      view()->OutputPage()->RefreshPage();
+      view()->OutputPage()->Graph()->Redraw(kPicked);
       Idle();
-      Audit(name, chinese, dlg.get());
-      dlg->hide();
+      Audit(stacked ? "form/output-bands-stacked" : "form/output-bands-close", chinese, frame());
     }
-    const std::pair<QWidget*, const char*> pages[] = {
-        {view()->DelayPage(), "delay"}, {view()->InputPage(), "input"}, {view()->TransferWindow(), "transfer"}};
-    for (const auto& [page, name] : pages) {
-      ASSERT_NE(page, nullptr) << name;
-      const bool shown = page->isVisible();
-      page->show();
-      Idle();
-      Audit(name, chinese, page->window());
-      if (!shown) page->hide();
-    }
-    {
-      CAdv_Seting net(view()->SystemDialogs(), prompts, &app->Doc()->Tree(), view());
-      net.show();
-      Idle();
-      Audit("network", chinese, &net);
-    }
-    {
-      CAddSet_Dlg panel(view()->SystemDialogs(), prompts, view());
-      panel.show();
-      Idle();
-      Audit("preset-panel", chinese, &panel);
-    }
+    ScreenWalk walk(*app, prompts);
+    const auto see = [&](const QString& screen, QWidget* top) { Audit(screen, chinese, top); };
+    walk.FormLinked(see);
+    walk.Others(see);
   }
   for (const std::string& f : m_findings) ADD_FAILURE() << f;
   std::printf("text findings: %zu\n", m_findings.size());
+}
+
+// What the installer types, at the longest the program takes: the preset
+// name the form shows (the factory name, and 13 characters, the most the name
+// dialog takes, of the widest glyphs and of a usual mix), the name typed into
+// the name dialog, and the device address of the network dialog.
+TEST_F(TextFitTest, TheLongestTextsAnInstallerTypesShowWhole) {
+  StartShown();
+  const std::string names[] = {"Custom", "WWWWWWWWWWWWW", "Bass_Boost_13", "MMMMMMMMMMMMM"};
+  for (bool chinese : {false, true}) {
+    SCOPED_TRACE(chinese ? "zh" : "en");
+    Language(chinese);
+    if (view()->Bit(form::kPageSwap)->GetCheck()) QTest::mouseClick(view()->Bit(form::kPageSwap), Qt::LeftButton);
+    for (const std::string& name : names) {
+      // The factory name shows in Chinese as its translation.
+      view()->ShowPresetName(name, name == "Custom" && chinese);
+      Idle();
+      ASSERT_FALSE(view()->PresetNameText().empty());
+      Audit(QStringLiteral("form/preset-name \"%1\"").arg(QString::fromStdString(name)), chinese, frame());
+      QWidget* shown = view()->Bit(form::kPresetName);
+      shots::Save(frame()->grab(QRect(shown->mapTo(frame(), QPoint(0, 0)), shown->size())),
+                  QStringLiteral("app/textfit_preset_name_%1_%2")
+                      .arg(chinese ? "zh" : "en")
+                      .arg(&name - names));
+    }
+    view()->ClearPresetDisplay();
+    for (const char* name : {"WWWWWWWWWWWWW", "Bass_Boost_13"}) {
+      CSaveDlg dlg;
+      dlg.NameEdit()->setText(QString::fromLatin1(name));
+      dlg.NameEdit()->setCursorPosition(0);
+      dlg.show();
+      Idle();
+      Audit(QStringLiteral("preset-name-dialog \"%1\"").arg(QLatin1String(name)), chinese, &dlg);
+    }
+    {
+      CAdv_Seting net(view()->SystemDialogs(), prompts, &app->Doc()->Tree(), view());
+      net.AddressEdit()->setText(QStringLiteral("255.255.255.255"));
+      net.AddressEdit()->setCursorPosition(0);
+      net.show();
+      Idle();
+      Audit("network address", chinese, &net);
+    }
+  }
+  for (const std::string& f : m_findings) ADD_FAILURE() << f;
+  std::printf("typed-text findings: %zu\n", m_findings.size());
 }
 
 // Pictures for people: the form full of the widest values with the output

@@ -8,8 +8,8 @@
 
 #include "support/Shots.h"
 
-ShotSheet::ShotSheet(QString name, int columns, int zoom)
-    : m_name(std::move(name)), m_columns(std::max(1, columns)), m_zoom(std::max(1, zoom)) {}
+ShotSheet::ShotSheet(QString name, int columns, int zoom, shots::Kind kind)
+    : m_name(std::move(name)), m_columns(std::max(1, columns)), m_zoom(std::max(1, zoom)), m_kind(kind) {}
 
 void ShotSheet::Add(const QString& label, QWidget* w) { Add(label, w->grab()); }
 
@@ -51,5 +51,5 @@ QString ShotSheet::Save() const {
     p.drawPixmap(QRect(QPoint(x, y + kCaption), size), pm);
   }
   p.end();
-  return shots::Save(sheet, m_name);
+  return shots::Save(sheet, m_name, m_kind);
 }

@@ -6,12 +6,14 @@
 #include <QString>
 #include <vector>
 
+#include "support/Shots.h"
+
 class QWidget;
 
 class ShotSheet {
  public:
   // zoom enlarges every picture without smoothing, for small widgets.
-  explicit ShotSheet(QString name, int columns = 4, int zoom = 2);
+  explicit ShotSheet(QString name, int columns = 4, int zoom = 2, shots::Kind kind = shots::Kind::Screen);
   void Add(const QString& label, QWidget* w);
   void Add(const QString& label, const QPixmap& pm);
   // Writes the sheet; returns its path.
@@ -26,5 +28,6 @@ class ShotSheet {
   QString m_name;
   int m_columns;
   int m_zoom;
+  shots::Kind m_kind;
   std::vector<Cell> m_cells;
 };

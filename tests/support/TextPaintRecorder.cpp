@@ -90,6 +90,8 @@ class TextPaintEngine : public QPaintEngine {
     item.ink = t.mapRect(fm.tightBoundingRect(text).translated(p));
     item.box = Clip();
     item.scale = Scale(t);
+    item.colour = painter()->pen().color();
+    item.order = static_cast<int>(m_items.size());
     m_items.push_back(item);
   }
 
@@ -111,6 +113,8 @@ class TextPaintEngine : public QPaintEngine {
       item.box = onto.mapRect(item.box.intersected(sr)).intersected(clip);
       item.scale *= Scale(onto);
       item.caption = true;
+      item.disabledFace = key->face->look == SkinLook::Disabled || key->face->look == SkinLook::DisabledChecked;
+      item.order = static_cast<int>(m_items.size());
       m_items.push_back(item);
     }
   }

@@ -8,6 +8,7 @@
 // GUI thread only.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QPaintDevice>
 #include <QRectF>
@@ -34,6 +35,12 @@ struct PaintedText {
   double scale = 1;
   // Drawn as part of a skin face rather than by the widget itself.
   bool caption = false;
+  // The pen it is drawn with, and its place in the widget's drawing order
+  // (a later text lies over an earlier one).
+  QColor colour;
+  int order = 0;
+  // A caption of a face that shows a control greyed out.
+  bool disabledFace = false;
 };
 
 // The widget alone (no children, no background of its parent), as it

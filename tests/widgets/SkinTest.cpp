@@ -94,7 +94,8 @@ TEST(SkinManifest, SystemFaceFillsPlainly) {
 }
 
 TEST(SkinManifest, ShotOfEveryFace) {
-  ShotSheet sheet("skins/manifest", 8);
+  // The raw faces, thumbs with their key-coloured corners among them.
+  ShotSheet sheet("skins/manifest", 8, 2, shots::Kind::FaceCatalogue);
   for (const SkinFace& f : CSkinManifest::All())
     for (bool zh : {true, false})
       if (f.lang == SkinLang::Any || (f.lang == SkinLang::Chinese) == zh)

@@ -211,10 +211,13 @@ void CBitmapSlider::OnTakeFocus() {
 }
 
 QRect CBitmapSlider::ThumbRect() const {
-  const int t = ThumbPixel();
-  if (m_geo.vertical)
-    return QRect(m_geo.marginLeft, t - m_geo.thumbHeight / 2, m_geo.thumbWidth, m_geo.thumbHeight);
-  return QRect(t - m_geo.thumbWidth / 2, m_geo.marginTop, m_geo.thumbWidth, m_geo.thumbHeight);
+  const SliderGeometry::Box b = Geo().ThumbBox(m_pos);
+  return QRect(b.x, b.y, b.width, b.height);
+}
+
+QRect CBitmapSlider::GrooveRect() const {
+  const SliderGeometry::Box b = Geo().GrooveBox();
+  return QRect(b.x, b.y, b.width, b.height);
 }
 
 void CBitmapSlider::SetPos(int pos) {

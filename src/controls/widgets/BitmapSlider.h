@@ -75,6 +75,11 @@ class CBitmapSlider : public QWidget, public COwnerSlider {
   // Centre pixel of the thumb along the axis, and its rectangle.
   int ThumbPixel() const { return Geo().PosToPixel(m_pos); }
   QRect ThumbRect() const;
+  // The channel's groove, which the thumb should sit centred on.
+  QRect GrooveRect() const;
+  // Whether a paint now draws a thumb (a disabled slider draws its disabled
+  // face, when it has one).
+  bool DrawsThumb() const { return (m_enabled && m_thumbLoaded) || !m_disabledThumb.image.isNull(); }
   const SliderGeometry& Geometry() const { return Geo(); }
 
   void OnTimer(int id);

@@ -68,6 +68,31 @@ TEST(SliderGeometry, DegenerateSkinsPinTheThumbAndNeverDivide) {
   }
 }
 
+// The boxes a view draws and a check looks at: the thumb centred on its
+// pixel along the axis, on its margin across it; the groove down the middle
+// of the channel (the middle pixel of an even width the one before the half).
+TEST(SliderGeometry, ThumbAndGrooveBoxes) {
+  using Box = SliderGeometry::Box;
+  const auto same = [](Box a, Box b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+  };
+  const SliderGeometry m = Matrix();
+  EXPECT_TRUE(same(m.ThumbBox(0), Box{2, 2, 20, 12}));
+  EXPECT_TRUE(same(m.ThumbBox(100), Box{33, 2, 20, 12}));
+  EXPECT_TRUE(same(m.GrooveBox(), Box{3, 6, 48, 3}));
+  SliderGeometry v;
+  v.channelWidth = 21;
+  v.channelHeight = 120;
+  v.thumbWidth = 17;
+  v.thumbHeight = 9;
+  v.marginLeft = 2;
+  EXPECT_TRUE(same(v.ThumbBox(0), Box{2, 0, 17, 9}));
+  EXPECT_TRUE(same(v.GrooveBox(), Box{9, 3, 3, 114}));
+  // Thumb centre 2 + 8.5 = 10.5 on the groove's axis 9 + 1.5.
+  v.channelWidth = 20;
+  EXPECT_TRUE(same(v.GrooveBox(), Box{8, 3, 3, 114}));
+}
+
 TEST(SliderModes, FourValueModes) {
   struct Case {
     int mode, max, value, pos;

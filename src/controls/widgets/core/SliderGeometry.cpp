@@ -23,3 +23,16 @@ int SliderGeometry::PixelToPos(int pixel) const {
 }
 
 int SliderGeometry::ClampPixel(int pixel) const { return std::clamp(pixel, TravelStart(), TravelEnd()); }
+
+SliderGeometry::Box SliderGeometry::ThumbBox(int pos) const {
+  const int t = PosToPixel(pos);
+  if (vertical) return {marginLeft, t - thumbHeight / 2, thumbWidth, thumbHeight};
+  return {t - thumbWidth / 2, marginTop, thumbWidth, thumbHeight};
+}
+
+SliderGeometry::Box SliderGeometry::GrooveBox() const {
+  constexpr int kWidth = 3, kInset = 3;
+  // The middle pixel of an even width is the one before the half.
+  if (vertical) return {(channelWidth - 1) / 2 - 1, kInset, kWidth, std::max(0, channelHeight - 2 * kInset)};
+  return {kInset, (channelHeight - 1) / 2 - 1, std::max(0, channelWidth - 2 * kInset), kWidth};
+}

@@ -4,6 +4,10 @@
 #pragma once
 
 struct SliderGeometry {
+  // A rectangle in the channel's pixels.
+  struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
   int channelWidth = 0, channelHeight = 0;
   int thumbWidth = 0, thumbHeight = 0;
   int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
@@ -26,6 +30,12 @@ struct SliderGeometry {
   int PixelToPos(int pixel) const;
   // A pointer pixel limited to the travel.
   int ClampPixel(int pixel) const;
+  // Where the thumb is drawn at a position: centred on PosToPixel along the
+  // axis, its near edge on the margin across it.
+  Box ThumbBox(int pos) const;
+  // The groove the skin draws down the middle of the channel, 3 pixels wide
+  // and 3 short of either end; a thumb is meant to sit centred on it.
+  Box GrooveBox() const;
   // True when a drag can move the thumb at all.
   bool CanDrag() const { return UsableLength() > 0 && Max() > 0; }
 };
