@@ -2,12 +2,15 @@
 """The run script's demo, with stand-ins for the program and the demo device
 (TARVEX_RUN_PREBUILT skips the build): the program is started with --demo,
 a second demo is refused naming the first while the first's device log stays
-whole, and Ctrl-C ends the demo with 130, also when the script was started
-with SIGINT ignored.
+whole, Ctrl-C ends the demo with 130, also when the script was started with
+SIGINT ignored, the program is given the port of the device just started and
+never one the last demo's log names, and a device that cannot start ends the
+script with a clear message.
 
   run_test.py [ROOT]   (ROOT: the checkout, default two folders up)
 """
 
+import fcntl
 import os
 import re
 import shutil
@@ -42,17 +45,28 @@ def stop(*_):
     os._exit(0)
 signal.signal(signal.SIGINT, stop)
 signal.signal(signal.SIGTERM, stop)
+note("port " + os.environ.get("TARVEX_DEVICE_PORT", ""))
 note("started " + " ".join(sys.argv[1:]))
 while True:
     time.sleep(0.05)
 '''
 
 # The demo device: names its port, then logs one numbered line after another
-# until stopped, as an exchange log grows.
+# until stopped, as an exchange log grows. TEST_DEVICE_START=fail ends it at
+# once as a device that cannot load its memory, =partial after half its port
+# line.
 DEVICE = r'''#!/usr/bin/env python3
 import os, signal, sys, time
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "device.pids"), "a") as f:
+pids = os.path.join(os.path.dirname(os.path.abspath(__file__)), "device.pids")
+with open(pids, "a") as f:
     f.write("%d\n" % os.getpid())
+start = os.environ.get("TEST_DEVICE_START", "")
+if start == "fail":
+    sys.stderr.write("fake_device: demo-device.state: not a state file\n")
+    sys.exit(1)
+if start == "partial":
+    sys.stdout.write("listening on 127.0.0.1:42")
+    sys.exit(1)
 def stop(*_):
     signal.signal(signal.SIGINT, signal.SIG_IGN)
     signal.signal(signal.SIGTERM, signal.SIG_IGN)
@@ -139,6 +153,9 @@ class RunScriptTest(unittest.TestCase):
         return re.findall(r"^(\d+) started (.*)$", read(self.path("program.log")).decode(),
                           re.MULTILINE)
 
+    def program_ports(self):
+        return re.findall(r"^\d+ port (.*)$", read(self.path("program.log")).decode(), re.MULTILINE)
+
     def start_demo(self, sigint_ignored=False):
         started = len(self.programs_started())
         p = self.start(sigint_ignored)
@@ -178,6 +195,66 @@ class RunScriptTest(unittest.TestCase):
         numbers = [int(line.split()[1]) for line in lines[1:] if line.startswith("line ")]
         self.assertEqual(numbers, list(range(1, len(numbers) + 1)))
         self.assertEqual(len(numbers), len(lines) - 1, "no other lines")
+
+    def test_the_log_an_earlier_demo_left_never_names_the_port(self):
+        log = self.path("demo-device.log")
+        with open(log, "w") as f:
+            f.write("listening on 127.0.0.1:3999\nline 1\nstopped\n")
+        # The device's side is held back from taking the old log over, as a
+        # crowded machine can hold it, until the script has started the
+        # program: a read lease stalls every open of the file for writing or
+        # emptying until it is let go. Its holder is told of each stalled
+        # open by SIGIO, which would end this test.
+        told = signal.signal(signal.SIGIO, signal.SIG_IGN)
+        self.addCleanup(signal.signal, signal.SIGIO, told)
+        fd = os.open(log, os.O_RDONLY)
+        try:
+            try:
+                fcntl.fcntl(fd, fcntl.F_SETLEASE, fcntl.F_RDLCK)
+            except OSError as e:
+                self.skipTest("no file leases on this file system: %s" % e)
+            p = self.start()
+            wait_for(lambda: self.programs_started() or p.poll() is not None,
+                     "the program to start or the script to end (without waiting on the old log)")
+        finally:
+            os.close(fd)
+        self.assertIsNone(p.poll(), p.stderr.read() if p.poll() is not None else "")
+        self.assertEqual(self.program_ports(), ["4242"])
+        wait_for(lambda: len(self.log_lines()) > 3, "the device to log")
+        self.assertEqual(self.log_lines()[0], b"listening on 127.0.0.1:4242")
+        self.assertNotIn(b"3999", read(log))
+
+    def test_a_device_that_cannot_start_ends_the_script_with_a_clear_message(self):
+        # (what the device does, what stands in the log's place, what the script says)
+        cases = (
+            ("", "folder", ["run: cannot start the demo device's log afresh:", "demo-device.log"]),
+            ("fail", None, ["run: the demo device did not start:", "not a state file"]),
+            ("partial", None, ["run: the demo device did not start:"]),
+        )
+        for start, log, says in cases:
+            with self.subTest(start=start, log=log):
+                self.env["TEST_DEVICE_START"] = start
+                path = self.path("demo-device.log")
+                if os.path.isdir(path):
+                    os.rmdir(path)
+                elif os.path.exists(path):
+                    os.remove(path)
+                if log == "folder":
+                    os.mkdir(path)
+                devices = len(read(self.path("device.pids")).split())
+                p = self.start()
+                try:
+                    out, err = p.communicate(timeout=BOUND)
+                except subprocess.TimeoutExpired:
+                    self.fail("the script did not end by itself")
+                self.assertEqual(p.returncode, 1, err)
+                for text in says:
+                    self.assertIn(text, err)
+                self.assertNotIn("demo device on", out)
+                self.assertEqual(self.programs_started(), [], "no program started")
+                if log == "folder":
+                    self.assertEqual(len(read(self.path("device.pids")).split()), devices,
+                                     "no device started")
 
     def test_ctrl_c_ends_the_demo_with_130_and_stops_both_programs(self):
         # From a terminal, and as the background job of another script, which
