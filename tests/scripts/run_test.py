@@ -108,8 +108,11 @@ class RunScriptTest(unittest.TestCase):
         self.dir = tempfile.mkdtemp(prefix="tarvex-run-test-")
         for name, text in (("tarvex", PROGRAM), ("fake_device", DEVICE)):
             path = os.path.join(self.dir, name)
+            # The stand-ins run on this test's own interpreter: a version
+            # manager's shim in front of python3 costs seconds a start on a
+            # crowded machine, and each test starts several.
             with open(path, "w") as f:
-                f.write(text)
+                f.write(text.replace("#!/usr/bin/env python3", "#!" + sys.executable, 1))
             os.chmod(path, 0o755)
         self.env = dict(os.environ, TARVEX_RUN_PREBUILT=self.dir, QT_QPA_PLATFORM="offscreen")
         self.runs = []
