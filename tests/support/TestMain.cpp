@@ -13,6 +13,7 @@
 #include "presets/PresetsProcessResets.h"
 #include "res/AppSetup.h"
 #include "support/core/ProcessResetListener.h"
+#include "support/core/TestFileListener.h"
 
 int main(int argc, char** argv) {
   const auto app = appsetup::StartApplication(argc, argv, true);
@@ -28,5 +29,6 @@ int main(int argc, char** argv) {
   RegisterInputSystemProcessResets();
   RegisterPresetsProcessResets();
   InstallProcessResetListener();
+  InstallTestFileListener();
   return RUN_ALL_TESTS();
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "support/core/ProcessResetListener.h"
+#include "support/core/TestFileListener.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   InstallProcessResetListener();
+  InstallTestFileListener();
   return RUN_ALL_TESTS();
 }
