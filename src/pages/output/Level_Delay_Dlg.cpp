@@ -141,6 +141,8 @@ void CLevel_Delay_Dlg::SetupControls() {
           {38, 2, 1, 2});
     Field(kInputField + k)->setEnabled(false);
     Slider(kInputSlider + k)->SetThumbMask(kThumbUnused);
+    // The greyed thumb stands where its field's "-60.0dB" puts it.
+    Slider(kInputSlider + k)->SetModeValue(0);
     Slider(kInputSlider + k)->Enable(false);
     Button(kSourceButton + k)->setEnabled(false);
   }

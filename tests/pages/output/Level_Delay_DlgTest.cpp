@@ -11,6 +11,7 @@
 #include <set>
 
 #include "controls/fields/NumEdit.h"
+#include "controls/fields/NumSpin.h"
 #include "controls/widgets/BitButton.h"
 #include "controls/widgets/BitmapSlider.h"
 #include "controls/widgets/BtnPng.h"
@@ -209,6 +210,8 @@ TEST_F(Level_Delay_DlgTest, ColumnsWithoutAnInputAreGreyedWholeAndEveryThumbSits
       if (s->grab().toImage().copy(t) ==
           faces::Bitmap(388).toImage().copy(t).convertToFormat(s->grab().toImage().format()))
         faults.push_back(name + ": the fader has no thumb");
+      if (s->GetModeValue() != static_cast<CNumSpin*>(page.Control(3010 + k))->GetPos())
+        faults.push_back(name + ": the thumb stands elsewhere than its field's level");
     }
     std::vector<int> sliders = {kMasterSlider};
     for (int k = 0; k < 6; ++k) sliders.push_back(kInputSlider + k);
