@@ -89,14 +89,15 @@ void FitCaption(QFont& font, const QString& text, int room, int startPx) {
   font.setBold(size.bold);
 }
 
-void PaintButtonFace(QPainter& p, const QRect& r, const SkinFace& face, bool chinese) {
+void PaintButtonFace(QPainter& p, const QRect& r, const SkinFace& face, bool chinese,
+                     bool backed = true) {
   const QColor accent = face.accent ? FromArgb(face.accent) : FromArgb(colours::kGraphPen2);
   const Palette pal = LookPalette(face.look, accent);
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   // The dialog colour behind the rounded corners, so a face sits cleanly on
   // the form.
-  p.fillRect(r, FromArgb(colours::kDialogBackground));
+  if (backed) p.fillRect(r, FromArgb(colours::kDialogBackground));
   QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
   QLinearGradient g(box.topLeft(), box.bottomLeft());
   g.setColorAt(0, pal.top);
@@ -426,6 +427,16 @@ QPixmap CSkinPainter::Face(SkinRes res, int id, bool chinese, qreal ratio) {
           face->lang == SkinLang::Any ? chinese : face->lang == SkinLang::Chinese);
   }
   cache.insert(key, pm);
+  return pm;
+}
+
+QPixmap CSkinPainter::OpenCornerFace(SkinRes res, int id, bool chinese, qreal ratio) {
+  const SkinFace* face = CSkinManifest::Find(res, id);
+  if (!face || (face->kind != SkinKind::Button && face->kind != SkinKind::Glyph)) return {};
+  QPixmap pm = pixelratio::Canvas(QSize(face->width, face->height), std::max<qreal>(1, ratio));
+  QPainter p(&pm);
+  PaintButtonFace(p, QRect(0, 0, face->width, face->height), *face,
+                  face->lang == SkinLang::Any ? chinese : face->lang == SkinLang::Chinese, false);
   return pm;
 }
 

@@ -24,6 +24,10 @@ class CSkinPainter {
   static QPixmap Face(SkinRes res, int id);
   static QPixmap Face(SkinRes res, int id, bool chinese);
   static QPixmap Face(SkinRes res, int id, bool chinese, qreal ratio);
+  // A button face with nothing behind its rounded corners, for a button on a
+  // dark page: the page shows through them where Face() stands the light
+  // dialog colour. Null when the id names no button face.
+  static QPixmap OpenCornerFace(SkinRes res, int id, bool chinese, qreal ratio);
   // Manifest size of the face; an invalid size for an unknown id.
   static QSize FaceSize(SkinRes res, int id);
   // Paints a face description into a rectangle.

@@ -13,8 +13,11 @@
 #include "logic/FormLayout.h"
 #include "model/ProcessState.h"
 #include "pages/input/matrix/MixInPutCom.h"
+#include "pages/input/matrix/RouteMixCom.h"
+#include "pages/output/OutRoute_Dlg.h"
 #include "res/SkinManifest.h"
 #include "res/SkinPainter.h"
+#include "support/FaderLook.h"
 #include "support/Shots.h"
 
 namespace {
@@ -135,6 +138,57 @@ TEST_F(HighDensityForm, TheFormKeepsItsLogicalSizeAndMaskAndIsGrabbedAtTwiceItsP
           grab, QString("app/hidpi_%1_%2").arg(mixer ? "mixer" : "output", chinese ? "zh" : "en"));
     }
   }
+}
+
+// The faders at twice the pixels, in both languages: the mixer's and the
+// strips' thumbs at their least, middle and greatest level show no pixel of
+// the skin's key colour, lie whole inside their column or strip and sit on
+// their grooves.
+TEST_F(HighDensityForm, FadersShowWholeOnTheirGroovesWithoutTheSkinsKeyColour) {
+  StartShown();
+  std::vector<std::string> faults;
+  auto check = [&faults](const CBitmapSlider& s, const QWidget& frame, const std::string& name) {
+    for (const std::string& f : faderlook::Faults(s, frame, name)) faults.push_back(f);
+  };
+  const QList<COutRoute_Dlg*> strips = frame()->findChildren<COutRoute_Dlg*>();
+  ASSERT_EQ(strips.size(), 12);
+  for (bool chinese : {false, true}) {
+    if ((g_Chinese != 0) != chinese) view()->SwitchLanguage(1);
+    for (int i = 0; i < 4; ++i) Process();
+    for (double part : {0.0, 0.5, 1.0}) {
+      const std::string at = (chinese ? " zh" : " en") + std::string(" at ") + std::to_string(part);
+      for (COutRoute_Dlg* strip : strips) {
+        CBitmapSlider* s = strip->GainSlider();
+        s->SetModeValue(int(s->GetRangeMax() * part));
+        check(*s, *strip, "strip " + std::to_string(strip->x()) + at);
+      }
+      EXPECT_EQ(faderlook::KeyPixels(frame()->grab().toImage()), 0) << "output page" << at;
+    }
+  }
+  QTest::mouseClick(view()->Bit(form::kPageSwap), Qt::LeftButton);
+  for (bool chinese : {false, true}) {
+    if ((g_Chinese != 0) != chinese) view()->SwitchLanguage(1);
+    for (int i = 0; i < 4; ++i) Process();
+    ASSERT_TRUE(view()->Matrix()->isVisible());
+    for (int level : {0, 50, 100}) {
+      const std::string at =
+          (chinese ? " zh" : " en") + std::string(" level ") + std::to_string(level);
+      for (int c = 0; c < 12; ++c) {
+        CRouteMixCom* column = view()->Matrix()->Column(c);
+        for (int r = 1; r <= 16; ++r) {
+          column->Slider(r)->SetModeValue(level);
+          check(*column->Slider(r), *column,
+                "mixer column " + std::to_string(c) + " row " + std::to_string(r) + at);
+        }
+      }
+      const QImage grab = frame()->grab().toImage();
+      EXPECT_EQ(grab.devicePixelRatio(), 2.0);
+      EXPECT_EQ(faderlook::KeyPixels(grab), 0) << "mixer" << at;
+    }
+  }
+  std::string all;
+  for (size_t i = 0; i < faults.size() && i < 40; ++i) all += "\n  " + faults[i];
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
 }
 
 }  // namespace

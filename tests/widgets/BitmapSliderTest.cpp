@@ -452,11 +452,11 @@ TEST(BitmapSliderSkins, MatrixFacesAtTheirSizesWithAKeyedThumb) {
   CBitmapSlider s;
   ASSERT_TRUE(s.SetBitmapChannel(1182, 0));
   ASSERT_TRUE(s.SetBitmapThumb(1099, 1100, true));
-  EXPECT_EQ(s.size(), QSize(54, 16));
+  EXPECT_EQ(s.size(), QSize(42, 16));
   EXPECT_EQ(s.Geometry().thumbWidth, 20);
   EXPECT_EQ(s.Geometry().thumbHeight, 12);
   for (unsigned id : {1095u, 1096u, 1097u, 1098u, 1183u, 1184u, 1185u})
-    EXPECT_EQ(faces::Bitmap(id).size(), QSize(54, 16)) << id;
+    EXPECT_EQ(faces::Bitmap(id).size(), QSize(42, 16)) << id;
   for (unsigned id : {1099u, 1100u, 1192u}) {
     const QImage thumb = faces::Bitmap(id).toImage();
     EXPECT_EQ(thumb.size(), QSize(20, 12)) << id;
@@ -468,7 +468,9 @@ TEST(BitmapSliderSkins, MatrixFacesAtTheirSizesWithAKeyedThumb) {
   s.SetValueMode(33);
   s.SetModeValue(50);
   const QImage img = s.grab().toImage();
-  EXPECT_NE(wt::Pixel(img, 17, 2), wt::Rgb(255, 0, 255)) << "the key is drawn transparent";
+  const QRect t = s.ThumbRect();
+  EXPECT_NE(wt::Pixel(img, t.left(), t.top()), wt::Rgb(255, 0, 255))
+      << "the key is drawn transparent";
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ constexpr int kGainSpin = 3040, kGainSlider = 3050, kOnButton = 3060, kPhaseButt
 constexpr int kUnassigned = 2791, kTypeLabel = 2696, kLamp = 4800;
 constexpr int kPositionSpin = 6020, kUnitButton = 2683;
 constexpr unsigned kThumbActive = 282;
+// The greyed thumb of an input column without an input behind it.
+constexpr unsigned kThumbUnused = 386;
 constexpr unsigned kKeyColour = 0xFF000000;
 constexpr int kButtonX[kOutputColumns] = {321, 384, 447, 510, 572, 635, 697, 760};
 }  // namespace
@@ -127,13 +129,20 @@ void CLevel_Delay_Dlg::SetupControls() {
   level(kMasterField, kMasterSpin, kMasterSlider, kMaxMaster, 1.0, 25, 357, 358, {33, 10, 1, 7});
   Button(kMasterOn)->EnableHoverNotify(true);
   for (int k = 0; k < kMusicInputs; ++k) {
-    level(kInputField + k, kInputSpin + k, kInputSlider + k, kMaxLevel, 0.1, 23, 388, 387, {38, 0, 1, 2});
+    level(kInputField + k, kInputSpin + k, kInputSlider + k, kMaxLevel, 0.1, 23, 388, 387,
+          {38, 2, 1, 2});
     Button(kSourceButton + k)->EnableHoverNotify(true);
   }
-  // Columns 5 and 6 have no input: their controls only show by AUX mode.
+  // Columns 5 and 6 have no input: their controls only show by AUX mode,
+  // greyed as a whole, the fader with its greyed thumb and the source with
+  // its greyed name (SetSourceButtonFaces).
   for (int k = kMusicInputs; k < kInputColumns; ++k) {
-    level(kInputField + k, kInputSpin + k, kInputSlider + k, kMaxLevel, 0.1, 23, 388, 387, {38, 0, 1, 2});
+    level(kInputField + k, kInputSpin + k, kInputSlider + k, kMaxLevel, 0.1, 23, 388, 387,
+          {38, 2, 1, 2});
     Field(kInputField + k)->setEnabled(false);
+    Slider(kInputSlider + k)->SetThumbMask(kThumbUnused);
+    // The greyed thumb stands where its field's "-60.0dB" puts it.
+    Slider(kInputSlider + k)->SetModeValue(0);
     Slider(kInputSlider + k)->Enable(false);
     Button(kSourceButton + k)->setEnabled(false);
   }
@@ -263,6 +272,8 @@ void CLevel_Delay_Dlg::SetSourceButtonFaces(bool flagged) {
     const unsigned checked = flagged ? base + 30 + k : base + 20 + k;
     Button(kSourceButton + k)->SetBitmaps(base + k, base + 10 + k, base + 20 + k, checked, checked, checked);
   }
+  for (unsigned k = kMusicInputs; k < kInputColumns; ++k)
+    Button(kSourceButton + k)->SetDisabledBitmaps(base + k, base + k);
 }
 
 void CLevel_Delay_Dlg::ShowTypeLabel(int column, int type) {

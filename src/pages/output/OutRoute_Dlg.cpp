@@ -98,7 +98,8 @@ void COutRoute_Dlg::OnInitDialog() {
   m_editGain->setMaxLength(7);
   m_editGain->SetLinkedSlider(m_sliderGain);
   m_sliderGain->SetRange(0, 600);
-  m_sliderGain->SetMargin(6, 6, 1, 5);
+  // The thumb centred on the channel's groove, clear of both its edges.
+  m_sliderGain->SetMargin(pagebuild::ThumbCentredAcross(281, 358, true), 6, 1, 5);
   m_sliderGain->SetBuddyEdit(m_editGain);
   SetGainSliderBitmaps(281, 281);
   SetGainSliderThumb(358, 280);

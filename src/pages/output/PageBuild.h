@@ -8,6 +8,7 @@
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 #include "controls/fields/NumEdit.h"
@@ -27,6 +28,14 @@ inline void Place(QWidget* w, const CtrlRow& row, dlgunits::BaseUnits base) {
   SetDlgCtrlID(w, row.id);
   w->setGeometry(dlgunits::ToPixels(row.x, row.y, row.w, row.h, base));
   w->setVisible(row.visible);
+}
+
+// The margin across a fader's axis that centres its thumb on the channel,
+// whose groove the skin draws along the channel's middle.
+inline int ThumbCentredAcross(unsigned channel, unsigned thumb, bool vertical) {
+  const QSize c = faces::BitmapSize(channel), t = faces::BitmapSize(thumb);
+  if (!c.isValid() || !t.isValid()) return 0;
+  return std::max(0, vertical ? (c.width() - t.width()) / 2 : (c.height() - t.height()) / 2);
 }
 
 // Copies a face 1:1 to the widget's top-left corner, through the paint

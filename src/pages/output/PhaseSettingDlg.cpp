@@ -88,7 +88,7 @@ CPhaseSettingDlg::CPhaseSettingDlg(QWidget* parent) : QDialog(parent) {
   m_sliderPhase->SetBitmapThumb(1177, 1177, true, 0xFF000000);
   m_sliderPhase->SetRange(0, 180);
   m_sliderPhase->SetValueMode(34);
-  m_sliderPhase->SetMargin(27, 62, 25, 0);
+  m_sliderPhase->SetMargin(27, pagebuild::ThumbCentredAcross(1205, 1177, false), 25, 0);
   m_sliderPhase->SetBuddyEdit(m_editPhase);
   m_sliderPhase->SetVertical(false);
   m_sliderPhase->EnableHoverNotify(true);
@@ -99,17 +99,19 @@ CPhaseSettingDlg::CPhaseSettingDlg(QWidget* parent) : QDialog(parent) {
   m_editFreq->SetValueType(8, QString());
   m_sliderFreq->SetBitmapChannel(1175, 1175, false, 0);
   m_sliderFreq->resize(faces::BitmapSize(1175));
-  m_sliderFreq->SetBitmapThumb(1206, 1206, false, 0);
+  // Every thumb face is keyed at its top-left pixel: its corners never show.
+  m_sliderFreq->SetBitmapThumb(1206, 1206, true, 0xFF000000);
   m_sliderFreq->SetRange(0, 19980);
   m_sliderFreq->SetValueMode(34);
-  m_sliderFreq->SetMargin(27, 63, 28, 0);
+  m_sliderFreq->SetMargin(27, pagebuild::ThumbCentredAcross(1175, 1206, false), 28, 0);
   m_sliderFreq->SetBuddyEdit(m_editFreq);
   m_sliderFreq->SetVertical(false);
   m_sliderFreq->EnableHoverNotify(true);
   m_polarityPicture->SetBitmapChannel(1175, 1175, false, 0);
   m_polarityPicture->resize(faces::BitmapSize(1175));
   m_polarityPicture->SetVertical(false);
-  m_polarityPicture->SetMargin(27, 62, 15, 0);
+  // Both polarity thumbs have one size.
+  m_polarityPicture->SetMargin(27, pagebuild::ThumbCentredAcross(1175, 1177, false), 15, 0);
 }
 
 void CPhaseSettingDlg::SetChannel(int index, CKTV_OutData* out, const QString& name) {
@@ -134,7 +136,7 @@ void CPhaseSettingDlg::ShowPolarity(int polarity) {
   const unsigned* f = kPolarityFaces[g_Chinese ? 1 : 0][polarity ? 1 : 0];
   m_btnPolarity->SetBitmaps(f[0], f[1], f[2]);
   const unsigned thumb = polarity ? 1176 : 1177;
-  m_polarityPicture->SetBitmapThumb(thumb, thumb, false, 0);
+  m_polarityPicture->SetBitmapThumb(thumb, thumb, true, 0xFF000000);
   m_polarityPicture->update();
 }
 

@@ -19,6 +19,8 @@ constexpr SkinFace kFaces[] = {
     {kBmp, 358, 24, 12, K::SliderThumb, L::Normal, G::Any, 0, nullptr, 0},
     {kBmp, 359, 46, 19, K::Button, L::Normal, G::English, strid::kOutResetEq, nullptr, 0},
     {kBmp, 360, 46, 19, K::Button, L::Hover, G::English, strid::kOutResetEq, nullptr, 0},
+    // The levels page's input faders: the thumb of a column without an input.
+    {kBmp, 386, 24, 12, K::SliderThumb, L::Disabled, G::Any, 0, nullptr, 0},
     {kBmp, 387, 24, 12, K::SliderThumb, L::Normal, G::Any, 0, nullptr, 0},
     {kBmp, 388, 100, 133, K::SliderChannel, L::Normal, G::Any, 0, nullptr, 0},
     {kBmp, 452, 30, 15, K::Button, L::Disabled, G::English, strid::kOutSource0, nullptr, 0},
@@ -419,6 +421,9 @@ constexpr SkinFace kFaces[] = {
     {kBmp, 4811, 63, 18, K::Button, L::Normal, G::English, strid::kOutSource0 + 1, nullptr, 0},
     {kBmp, 4812, 63, 18, K::Button, L::Normal, G::English, strid::kOutSource0 + 2, nullptr, 0},
     {kBmp, 4813, 63, 18, K::Button, L::Normal, G::English, strid::kOutSource0 + 3, nullptr, 0},
+    // The sources without a level on the levels page, greyed.
+    {kBmp, 4814, 63, 18, K::Button, L::Disabled, G::English, strid::kOutSource0 + 4, nullptr, 0},
+    {kBmp, 4815, 63, 18, K::Button, L::Disabled, G::English, strid::kOutSource0 + 5, nullptr, 0},
     {kBmp, 4820, 63, 18, K::Button, L::Hover, G::English, strid::kOutSource0 + 0, nullptr, 0},
     {kBmp, 4821, 63, 18, K::Button, L::Hover, G::English, strid::kOutSource0 + 1, nullptr, 0},
     {kBmp, 4822, 63, 18, K::Button, L::Hover, G::English, strid::kOutSource0 + 2, nullptr, 0},
@@ -435,6 +440,8 @@ constexpr SkinFace kFaces[] = {
     {kBmp, 4851, 63, 18, K::Button, L::Normal, G::Chinese, strid::kOutSource0 + 1, nullptr, 0},
     {kBmp, 4852, 63, 18, K::Button, L::Normal, G::Chinese, strid::kOutSource0 + 2, nullptr, 0},
     {kBmp, 4853, 63, 18, K::Button, L::Normal, G::Chinese, strid::kOutSource0 + 3, nullptr, 0},
+    {kBmp, 4854, 63, 18, K::Button, L::Disabled, G::Chinese, strid::kOutSource0 + 4, nullptr, 0},
+    {kBmp, 4855, 63, 18, K::Button, L::Disabled, G::Chinese, strid::kOutSource0 + 5, nullptr, 0},
     {kBmp, 4860, 63, 18, K::Button, L::Hover, G::Chinese, strid::kOutSource0 + 0, nullptr, 0},
     {kBmp, 4861, 63, 18, K::Button, L::Hover, G::Chinese, strid::kOutSource0 + 1, nullptr, 0},
     {kBmp, 4862, 63, 18, K::Button, L::Hover, G::Chinese, strid::kOutSource0 + 2, nullptr, 0},

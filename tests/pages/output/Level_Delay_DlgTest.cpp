@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "controls/fields/NumEdit.h"
+#include "controls/fields/NumSpin.h"
 #include "controls/widgets/BitButton.h"
+#include "controls/widgets/BitmapSlider.h"
 #include "controls/widgets/BtnPng.h"
+#include "controls/widgets/FaceSource.h"
 #include "model/Conversions.h"
 #include "model/DeviceImage.h"
 #include "model/KTV_Data.h"
@@ -21,6 +25,7 @@
 #include "model/SpeakerTypes.h"
 #include "pages/output/Level_Delay_Dlg.h"
 #include "res/Language.h"
+#include "support/FaderLook.h"
 #include "support/KeyBurst.h"
 #include "support/Shots.h"
 
@@ -170,6 +175,64 @@ TEST_F(Level_Delay_DlgTest, TheInputPagesSourceNoticeArrivesPostedAndShowsTheSou
   PostLevelDelaySourceChanged(1, 2);
   QApplication::processEvents();
   EXPECT_FALSE(page.Button(4460 + 2)->GetCheck());
+}
+
+// The input columns 5 and 6 have no input behind them (AUX mode 0 shows
+// both): each is drawn greyed as a whole, in both languages, its source
+// button a greyed face with its name, not a blank box, and its fader with a
+// greyed thumb on the groove, not an empty channel. Every fader of the page
+// keeps its thumb on its groove and inside its channel at its ends and
+// middle.
+TEST_F(Level_Delay_DlgTest, ColumnsWithoutAnInputAreGreyedWholeAndEveryThumbSitsOnItsGroove) {
+  constexpr int kSourceButton = 4460, kInputSlider = 3020, kMasterSlider = 2570, kGainSlider = 3050;
+  g_AuxMode = 0;
+  std::vector<std::string> faults;
+  for (bool zh : {false, true}) {
+    language::Apply(zh);
+    page.LoadAll();
+    page.ApplyLanguage();
+    const std::string lang = zh ? "zh " : "en ";
+    for (int k : {4, 5}) {
+      const std::string name = lang + "column " + std::to_string(k + 1);
+      QWidget* button = page.Control(kSourceButton + k);
+      ASSERT_TRUE(button->isVisible()) << name;
+      EXPECT_FALSE(button->isEnabled()) << name;
+      // A blank box is one colour; a face has its border, shading and name.
+      const QImage face = button->grab().toImage();
+      std::set<QRgb> colours;
+      for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) colours.insert(face.pixel(x, y));
+      if (colours.size() < 8) faults.push_back(name + ": the source button is a blank box");
+      CBitmapSlider* s = page.Slider(kInputSlider + k);
+      ASSERT_TRUE(s->isVisible()) << name;
+      EXPECT_FALSE(s->IsSliderEnabled()) << name;
+      const QRect t = s->ThumbRect();
+      if (s->grab().toImage().copy(t) ==
+          faces::Bitmap(388).toImage().copy(t).convertToFormat(s->grab().toImage().format()))
+        faults.push_back(name + ": the fader has no thumb");
+      if (s->GetModeValue() != static_cast<CNumSpin*>(page.Control(3010 + k))->GetPos())
+        faults.push_back(name + ": the thumb stands elsewhere than its field's level");
+    }
+    std::vector<int> sliders = {kMasterSlider};
+    for (int k = 0; k < 6; ++k) sliders.push_back(kInputSlider + k);
+    for (int n = 0; n < 8; ++n) sliders.push_back(kGainSlider + n);
+    for (int id : sliders) {
+      CBitmapSlider* s = page.Slider(id);
+      if (!s->isVisible()) continue;
+      for (double part : {0.0, 0.5, 1.0}) {
+        s->SetReversedPos(s->GetRangeMax() - int(s->GetRangeMax() * part));
+        for (const std::string& f :
+             faderlook::Faults(*s, page, lang + std::to_string(id) + " at " + std::to_string(part)))
+          faults.push_back(f);
+      }
+    }
+    EXPECT_EQ(faderlook::KeyPixels(page.grab().toImage()), 0) << lang;
+  }
+  language::Apply(false);
+  g_AuxMode = 0;
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
 }
 
 TEST(Level_Delay_DlgGone, ANoticeForAPageGoneMeanwhileIsDropped) {

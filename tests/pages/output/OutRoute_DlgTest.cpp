@@ -16,6 +16,7 @@
 #include "pages/output/SpeakerTypeMenu.h"
 #include "pages/output/core/RecordingOwner.h"
 #include "res/Language.h"
+#include "support/FaderLook.h"
 #include "support/WidgetTestUtil.h"
 
 namespace {
@@ -56,6 +57,29 @@ TEST_F(OutRouteTest, SliderDragPostsTheGainAndMarksEdited) {
   EXPECT_EQ(view.calls.back(), Msg(UM_STRIP_GAIN, 3, gain));
   EXPECT_EQ(strip->GainSpin()->GetPos(), gain);
   EXPECT_EQ(LinkTables.OutputEdited[3], 1);
+}
+
+// The gain fader's thumb, plain and selected, at its ends and middle: on
+// its groove, clear of the channel's edges, no pixel of the skin's key
+// colour.
+TEST_F(OutRouteTest, TheGainThumbSitsOnItsGrooveInsideItsChannel) {
+  Activate();
+  CBitmapSlider* s = strip->GainSlider();
+  std::vector<std::string> faults;
+  for (bool selected : {false, true}) {
+    strip->SetSelected(selected);
+    for (int gain : {0, 300, 600}) {
+      strip->SetGain(gain);
+      for (const std::string& f : faderlook::Faults(
+               *s, *strip,
+               std::string(selected ? "selected" : "plain") + " at " + std::to_string(gain)))
+        faults.push_back(f);
+      EXPECT_EQ(faderlook::KeyPixels(strip->grab().toImage()), 0);
+    }
+  }
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
 }
 
 TEST_F(OutRouteTest, TypedGainAndDelayCommitWithEnterAndTheStripTakesTheFocus) {

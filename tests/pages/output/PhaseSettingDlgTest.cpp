@@ -13,6 +13,7 @@
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "res/Language.h"
+#include "support/FaderLook.h"
 #include "support/Shots.h"
 
 namespace {
@@ -66,6 +67,41 @@ TEST_F(PhaseSettingDlgTest, PolarityTwiceReturnsAndKeysKeepItOpen) {
   QTest::keyClick(&dlg, Qt::Key_Escape);
   QTest::keyClick(&dlg, Qt::Key_Return);
   EXPECT_TRUE(dlg.isVisible());
+}
+
+// Both faders and the polarity picture, at their ends and middle, in both
+// languages: no pixel of the skin's key colour, each thumb on its groove
+// and inside its channel.
+TEST_F(PhaseSettingDlgTest, ThumbsSitOnTheirGroovesWithoutTheSkinsKeyColour) {
+  std::vector<std::string> faults;
+  int keyPixels = 0;
+  for (bool zh : {false, true}) {
+    language::Apply(zh);
+    for (int polarity : {0, 1}) {
+      out.SetPolarity(polarity);
+      dlg.RefreshFromOutput();
+      for (double part : {0.0, 0.5, 1.0}) {
+        const std::string at =
+            (zh ? "zh " : "en ") + std::to_string(part) + " polarity " + std::to_string(polarity);
+        for (int id : {D::kIdPhaseSlider, D::kIdFreqSlider}) {
+          CBitmapSlider* s = dlg.Slider(id);
+          s->SetReversedPos(s->GetRangeMax() - int(s->GetRangeMax() * part));
+          for (const std::string& f : faderlook::Faults(*s, dlg, std::to_string(id) + " " + at))
+            faults.push_back(f);
+        }
+        for (const std::string& f : faderlook::Faults(*dlg.PolarityPicture(), dlg, "picture " + at))
+          faults.push_back(f);
+        const int keys = faderlook::KeyPixels(dlg.grab().toImage());
+        keyPixels += keys;
+        EXPECT_EQ(keys, 0) << at;
+      }
+    }
+  }
+  language::Apply(false);
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+  EXPECT_EQ(keyPixels, 0);
 }
 
 TEST(PhaseSettingDlgShots, BothLanguages) {

@@ -7,6 +7,7 @@
 #include "controls/widgets/FaceSource.h"
 #include "pages/input/matrix/core/MatrixTable.h"
 #include "res/PixelRatio.h"
+#include "res/SkinPainter.h"
 
 namespace {
 
@@ -62,6 +63,13 @@ void Register() {
   faces::RegisterBitmap(matrixtable::kPageBackground, faces::Drawer(PageFace));
   faces::RegisterBitmap(kOtherColumn, [](qreal ratio) { return ColumnFace(false, ratio); });
   faces::RegisterBitmap(kCurrentColumn, [](qreal ratio) { return ColumnFace(true, ratio); });
+  // The row switches lie on the dark columns: the column shows through
+  // their rounded corners, not the light dialog colour of the plain faces.
+  for (bool current : {false, true})
+    for (unsigned id : matrixtable::Faces(1, current).switchFaces)
+      faces::RegisterBitmap(id, [id](qreal ratio) {
+        return CSkinPainter::OpenCornerFace(SkinRes::Bitmap, static_cast<int>(id), false, ratio);
+      });
 }
 
 }  // namespace matrixfaces

@@ -24,8 +24,8 @@ namespace {
 constexpr int kPlainInteger = 33;
 // Fader value mode: value = position.
 constexpr int kSliderModePlain = 33;
-// Faces without a colour key.
-constexpr COLORREF kNoKey = 0xFF000000;
+// The key is the colour of a face's top-left pixel.
+constexpr COLORREF kKeyAtCorner = 0xFF000000;
 
 QRect ToQRect(const matrixtable::Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
@@ -121,8 +121,10 @@ void CRouteMixCom::UpdateSkin() {
   for (int r = 1; r <= matrixtable::kRows; ++r) {
     const matrixtable::RowFaces f = matrixtable::Faces(r, current);
     CBitmapSlider* s = m_Slider[r - 1];
-    s->SetBitmapChannel(f.channel, f.channel, false, kNoKey);
-    s->SetBitmapThumb(f.thumb, f.thumbActive, false, kNoKey);
+    s->SetBitmapChannel(f.channel, f.channel, false, kKeyAtCorner);
+    // The thumbs' square corners carry the skin's key colour: keyed out, the
+    // thumb shows rounded over its channel.
+    s->SetBitmapThumb(f.thumb, f.thumbActive, true, kKeyAtCorner);
     const auto& sw = f.switchFaces;
     m_Switch[r - 1]->SetBitmaps(sw[0], sw[1], sw[2], sw[3], sw[4], sw[5]);
   }

@@ -13,14 +13,17 @@
 #include "controls/fields/NumSpin.h"
 #include "controls/widgets/BitButton.h"
 #include "controls/widgets/BitmapSlider.h"
+#include "controls/widgets/FaceSource.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/LinkTables.h"
 #include "model/ProcessState.h"
 #include "pages/input/matrix/MatrixViewStandIn.h"
 #include "pages/input/matrix/RouteMixCom.h"
+#include "pages/input/matrix/core/MatrixTable.h"
 #include "res/AppSetup.h"
 #include "res/Language.h"
+#include "support/FaderLook.h"
 #include "support/Shots.h"
 #include "support/WidgetTestUtil.h"
 
@@ -233,7 +236,8 @@ TEST_F(MixInPutComTest, SelectOutputReskinsEveryColumn) {
     for (int r : {1, 11, 13, 16}) {
       EXPECT_TRUE(c->Slider(r)->ChannelLoaded());
       EXPECT_TRUE(c->Slider(r)->ThumbLoaded());
-      EXPECT_EQ(c->Slider(r)->Geometry().channelWidth, 54);
+      const matrixtable::Rect place = matrixtable::Place(r).slider;
+      EXPECT_EQ(c->Slider(r)->Geometry().channelWidth, place.right - place.left);
     }
     c->Switch(1)->SetCheck(false);
     EXPECT_EQ(c->Switch(1)->CurrentFace(), cur ? 1223u : 1220u);
@@ -352,6 +356,62 @@ TEST_F(MixInPutComTest, Shots) {
     shots::Save(page, zh ? "pages/matrix_zh" : "pages/matrix_en");
   }
   language::Apply(false);
+}
+
+// What an installer sees of the faders, in both languages, at their least,
+// middle and greatest level in the current column and in the others: no
+// pixel of the skin's key colour, every fader whole inside its column and
+// its thumb on its groove.
+TEST_F(MixInPutComTest, FadersShowWholeOnTheirGroovesWithoutTheSkinsKeyColour) {
+  int keyPixels = 0;
+  std::vector<std::string> faults;
+  for (bool zh : {false, true}) {
+    language::Apply(zh);
+    for (int level : {0, 50, 100}) {
+      for (int c : {2, 3}) SetTree(c, std::vector<int>(16, level));
+      page->ReloadLevels();
+      Idle();
+      const int keys = faderlook::KeyPixels(page->grab().toImage());
+      keyPixels += keys;
+      EXPECT_EQ(keys, 0) << "key-coloured pixels at level " << level << (zh ? " zh" : " en");
+      for (int c : {2, 3})
+        for (int r = 1; r <= 16; ++r)
+          for (const std::string& f :
+               faderlook::Faults(*Col(c)->Slider(r), *Col(c),
+                                 "column " + std::to_string(c) + " row " + std::to_string(r)))
+            faults.push_back(f);
+    }
+  }
+  language::Apply(false);
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+  EXPECT_EQ(keyPixels, 0);
+}
+
+// The rounded row switches lie on the dark columns: past their corners the
+// column's own face shows, never the light dialog colour, checked or not,
+// current column or not.
+TEST_F(MixInPutComTest, SwitchCornersShowTheDarkColumn) {
+  SetTree(2, {0, 57, 0, 100});
+  SetTree(3, {0, 57, 0, 100});
+  page->ReloadLevels();
+  Idle();
+  int light = 0;
+  for (int c : {2, 3}) {
+    const QImage img = Col(c)->grab().toImage();
+    const QImage back = faces::Bitmap(Col(c)->BackgroundFace()).toImage();
+    for (int r = 1; r <= 4; ++r) {
+      const QRect b = Col(c)->Switch(r)->geometry();
+      for (QPoint p : {b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight()}) {
+        const bool column = wt::Pixel(img, p.x(), p.y()) == wt::Pixel(back, p.x(), p.y());
+        if (!column) ++light;
+        EXPECT_TRUE(column) << "column " << c << " row " << r << " corner " << p.x() << "," << p.y()
+                            << " grey " << qGray(img.pixel(p));
+      }
+    }
+  }
+  EXPECT_EQ(light, 0);
 }
 
 // The matrix shows the tree, not the image: an offline edit (never sent,
