@@ -1,6 +1,7 @@
 // One QApplication for the whole test program, on the offscreen platform
 // unless the caller chose another, with the program's own set-up.
 #include <QApplication>
+#include <QCursor>
 #include <gtest/gtest.h>
 
 #include "app/AppProcessResets.h"
@@ -10,10 +11,21 @@
 #include "pages/input/settings/SettingsProcessResets.h"
 #include "pages/input/system/SystemProcessResets.h"
 #include "pages/output/OutputPagesProcessResets.h"
+#include "platform/ProcessReset.h"
 #include "presets/PresetsProcessResets.h"
 #include "res/AppSetup.h"
 #include "support/core/ProcessResetListener.h"
 #include "support/core/TestFileListener.h"
+
+namespace {
+
+// The pointer is the platform's, not a widget's: a test that leaves it over a
+// spot would spare the next one the move into that spot (QTest sends no event
+// for a move to where the pointer already is), so every test starts with it
+// in the same corner.
+void ResetPointer() { QCursor::setPos(0, 0); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const auto app = appsetup::StartApplication(argc, argv, true);
@@ -28,6 +40,7 @@ int main(int argc, char** argv) {
   RegisterInputPageProcessResets();
   RegisterInputSystemProcessResets();
   RegisterPresetsProcessResets();
+  RegisterProcessReset("tests: pointer", reset_order::kGui + 90, &ResetPointer);
   InstallProcessResetListener();
   InstallTestFileListener();
   return RUN_ALL_TESTS();
