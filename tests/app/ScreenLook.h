@@ -91,6 +91,32 @@ inline bool IsDesigned(const QWidget* a, const QWidget* b) {
   return false;
 }
 
+// Pages that stand out of their parent by design: the parent a strip that
+// holds them only nominally, the page's template larger than the room it is
+// shown in. What the page shows must still lie inside the parent: each of
+// its shown controls is checked against the parent's area instead.
+struct DesignedOverhang {
+  const char* child;
+  const char* parent;
+  const char* why;
+};
+inline const DesignedOverhang kDesignedOverhangs[] = {
+    // The output page's template runs 219 px below the tab area, where the
+    // strips lie on the form; its controls end inside the area.
+    {"COutputDlg", "CEnTabCtrl", "the output page's template taller than the tab area"},
+    // The matrix's template is 2 px wider and 3 px taller than the tab area;
+    // its faders and switches lie inside it.
+    {"CMixInPutCom", "CEnTabCtrl", "the matrix's template a few pixels larger than the tab area"},
+};
+
+inline bool IsDesignedOverhang(const QWidget* child, const QWidget* parent) {
+  const QString c = QString::fromLatin1(child->metaObject()->className());
+  const QString p = QString::fromLatin1(parent->metaObject()->className());
+  for (const DesignedOverhang& d : kDesignedOverhangs)
+    if (c == QLatin1String(d.child) && p == QLatin1String(d.parent)) return true;
+  return false;
+}
+
 // Inside a list the rows and their editors scroll past the edges.
 inline bool InScrollArea(const QWidget* w, const QWidget* top) {
   for (const QWidget* p = w->parentWidget(); p && p != top->parentWidget(); p = p->parentWidget())
@@ -159,6 +185,16 @@ inline void Controls(const QString& screen, const QString& lang, QWidget* top, F
   for (QWidget* w : all) {
     const QWidget* parent = w->parentWidget();
     const QRect r = w->geometry();
+    if (r.intersects(parent->rect()) && !parent->rect().contains(r) && IsDesignedOverhang(w, parent)) {
+      for (const QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!c->isVisibleTo(top) || c->isWindow() || c->width() <= 0 || c->height() <= 0) continue;
+        const QRect in(c->mapTo(parent, QPoint(0, 0)), c->size());
+        if (in.intersects(parent->rect()) && !parent->rect().contains(in))
+          out.Add(QStringLiteral("%1 [%2] %3: partly outside %4, which shows its page")
+                      .arg(screen, lang, Describe(c, top), Describe(parent, top)));
+      }
+      continue;
+    }
     if (r.intersects(parent->rect()) && !parent->rect().contains(r))
       out.Add(QStringLiteral("%1 [%2] %3: partly outside its parent %4")
                   .arg(screen, lang, Describe(w, top), Describe(parent, top)));

@@ -414,15 +414,30 @@ GRect ToGRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bott
 QRect CFStatic::BandNumberBox(const CFilter* f, const QString& text) const {
   const int flags =
       NumberFlags(m_layout.BandNumberAlign(f->GetPointRect(), f->GetFreq(), m_maxFreq));
-  return QFontMetrics(m_textFont).boundingRect(ToQRect(f->GetPointRect()), flags, text);
+  const QFontMetrics fm(m_textFont);
+  const QRect box = fm.boundingRect(ToQRect(f->GetPointRect()), flags, text);
+  // A glyph's ink can reach past its advance (the foot of an L at the top
+  // frequency): the ink stays inside the plot, not only the box.
+  return ToQRect(m_layout.KeepInPlot(ToGRect(box), ToGRect(NumberInk(box, text))));
 }
+
+QRect CFStatic::NumberInk(const QRect& box, const QString& text) const {
+  const QFontMetrics fm(m_textFont);
+  return fm.tightBoundingRect(text).translated(box.left(), box.top() + fm.ascent());
+}
+
+namespace {
+
+void DrawNumberAt(QPainter& p, const QRect& box, const QString& text, const QColor& colour) {
+  p.setPen(colour);
+  p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+}
+
+}  // namespace
 
 void CFStatic::DrawBandNumber(QPainter& p, const CFilter* f, const QString& text,
                               const QColor& colour) {
-  p.setPen(colour);
-  p.drawText(ToQRect(f->GetPointRect()),
-             NumberFlags(m_layout.BandNumberAlign(f->GetPointRect(), f->GetFreq(), m_maxFreq)),
-             text);
+  DrawNumberAt(p, BandNumberBox(f, text), text, colour);
 }
 
 std::vector<GRect> CFStatic::DrawBandNumbers(QPainter& p, int count, bool allWhite) {
@@ -438,24 +453,33 @@ std::vector<GRect> CFStatic::DrawBandNumbers(QPainter& p, int count, bool allWhi
   };
   const int last = std::min(count, m_pEq->GetSize()) - 1;
   int red = -1;
-  if (!allWhite) {
-    for (int i = 0; i <= last; ++i) {
-      const CFilter* f = m_pEq->GetAt(i);
-      if (f && ((m_selBand >= 0 && i == m_selBand) || (m_selBand == -1 && f == active))) red = i;
-    }
+  // Stacks are judged on what each number covers, its box and its ink.
+  std::vector<GRect> drawn, own;
+  for (int i = 0; i <= last; ++i) {
+    const CFilter* f = m_pEq->GetAt(i);
+    const QRect box = f ? BandNumberBox(f, text(f, i)) : QRect();
+    drawn.push_back(f ? ToGRect(box) : GRect{});
+    own.push_back(f ? ToGRect(box.united(NumberInk(box, text(f, i)))) : GRect{});
+    if (!allWhite && f && ((m_selBand >= 0 && i == m_selBand) || (m_selBand == -1 && f == active)))
+      red = i;
   }
-  // From the last down, so the lower numbers end on top, and the selected
-  // one over them all: bands dragged to one place leave it in sight.
+  std::vector<GRect> placed = GraphLayout::StackNumbers(own);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const int dx = placed[i].left - own[i].left, dy = placed[i].top - own[i].top;
+    placed[i] = {drawn[i].left + dx, drawn[i].top + dy, drawn[i].right + dx, drawn[i].bottom + dy};
+  }
+  // From the last down, so the lower numbers end on top of their stacks, and
+  // the selected one over them all, on its stack's place: bands dragged to
+  // one place leave it in sight.
   for (int i = last; i >= 0; --i) {
     const CFilter* f = m_pEq->GetAt(i);
     if (!f || i == red) continue;
-    DrawBandNumber(p, f, text(f, i), kWhite);
-    boxes.push_back(ToGRect(BandNumberBox(f, text(f, i))));
+    DrawNumberAt(p, ToQRect(placed[i]), text(f, i), kWhite);
+    boxes.push_back(placed[i]);
   }
   if (red >= 0) {
-    const CFilter* f = m_pEq->GetAt(red);
-    DrawBandNumber(p, f, text(f, red), kRed);
-    boxes.push_back(ToGRect(BandNumberBox(f, text(f, red))));
+    DrawNumberAt(p, ToQRect(placed[red]), text(m_pEq->GetAt(red), red), kRed);
+    boxes.push_back(placed[red]);
   }
   return boxes;
 }

@@ -151,6 +151,8 @@ class CFStatic : public QWidget, private IBandTrackerHost {
   void DrawBandNumber(QPainter& p, const CFilter* f, const QString& text, const QColor& colour);
   // The box a band's number takes in its handle box.
   QRect BandNumberBox(const CFilter* f, const QString& text) const;
+  // The ink of `text` drawn at the top left of `box`.
+  QRect NumberInk(const QRect& box, const QString& text) const;
   void DrawQHandles(QPainter& p, const CFilter* f, const QColor& outline);
   // The Q handles of the active band, when it is a peaking band outside the
   // graphic-EQ mode; nothing otherwise.

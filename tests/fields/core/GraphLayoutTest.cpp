@@ -68,6 +68,45 @@ TEST(GraphLayoutTest, BandNumbersKeepInsideThePlot) {
   EXPECT_EQ(l.BandNumberAlign({577, 91, 593, 107}, 1000, 40000), A::kCentre);
 }
 
+// Numbers whose boxes run into a lower band's join its stack, centred on it;
+// numbers clear of each other keep their own places.
+TEST(GraphLayoutTest, NumbersOfBandsAtNearlyOnePointStack) {
+  struct Case {
+    const char* what;
+    std::vector<GRect> own;
+    std::vector<GRect> placed;
+  };
+  const Case cases[] = {
+      {"apart", {{100, 91, 114, 101}, {120, 91, 134, 101}}, {{100, 91, 114, 101}, {120, 91, 134, 101}}},
+      {"one pixel into the lower one",
+       {{1079, 91, 1093, 101}, {1092, 91, 1106, 101}},
+       {{1079, 91, 1093, 101}, {1079, 91, 1093, 101}}},
+      {"within the gap of the lower one",
+       {{1079, 91, 1093, 101}, {1094, 91, 1108, 101}},
+       {{1079, 91, 1093, 101}, {1079, 91, 1093, 101}}},
+      {"a one-digit number on a two-digit one",
+       {{500, 91, 514, 101}, {505, 91, 512, 101}},
+       {{500, 91, 514, 101}, {503, 91, 510, 101}}},
+      {"a chain is one stack",
+       {{200, 91, 214, 101}, {210, 91, 224, 101}, {220, 91, 234, 101}},
+       {{200, 91, 214, 101}, {200, 91, 214, 101}, {200, 91, 214, 101}}},
+      {"two stacks that meet through a wider number are one",
+       {{300, 91, 307, 101}, {320, 91, 327, 101}, {317, 91, 331, 101}, {303, 91, 317, 101}},
+       {{300, 91, 307, 101}, {300, 91, 307, 101}, {297, 91, 311, 101}, {297, 91, 311, 101}}},
+      {"a band without a number", {{}, {300, 91, 314, 101}}, {{}, {300, 91, 314, 101}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GraphLayout::StackNumbers(c.own), c.placed) << c.what;
+}
+
+// A mark whose ink reaches past the plot's edge moves in by what is past;
+// one inside stays.
+TEST(GraphLayoutTest, AMarksInkStaysInsideThePlot) {
+  const GraphLayout l = At1108x208();  // plot 40..1098
+  EXPECT_EQ(l.KeepInPlot({1088, 91, 1098, 101}, {1089, 93, 1099, 101}), (GRect{1087, 91, 1097, 101}));
+  EXPECT_EQ(l.KeepInPlot({38, 91, 48, 101}, {39, 93, 47, 101}), (GRect{39, 91, 49, 101}));
+  EXPECT_EQ(l.KeepInPlot({500, 91, 510, 101}, {501, 93, 509, 101}), (GRect{500, 91, 510, 101}));
+}
+
 // The selected band's readout stays where the model puts it while that is
 // free, else takes the nearest free place inside the plot, never closer
 // than the gap to a number or handle.

@@ -68,6 +68,48 @@ GraphLayout::NumberAlign GraphLayout::BandNumberAlign(const GRect& pointRect, in
   return NumberAlign::kCentre;
 }
 
+std::vector<GRect> GraphLayout::StackNumbers(const std::vector<GRect>& own) {
+  // Numbers that meet, directly or through others between them, form one
+  // stack, on the place of its lowest band: a stack put beside another that
+  // it meets would only move the collision.
+  std::vector<size_t> stack(own.size());
+  for (size_t i = 0; i < own.size(); ++i) stack[i] = i;
+  auto root = [&stack](size_t i) {
+    while (stack[i] != i) i = stack[i] = stack[stack[i]];
+    return i;
+  };
+  for (size_t i = 0; i < own.size(); ++i) {
+    // Boxes less than kNumberGap apart meet too: their digits' ink, smoothed
+    // and placed to the fraction of a pixel, can touch between them, and
+    // digits that close read as one number.
+    const GRect& box = own[i];
+    const GRect reach{box.left - kNumberGap, box.top, box.right + kNumberGap, box.bottom};
+    for (size_t k = 0; k < i; ++k) {
+      if (!Overlaps(reach, own[k])) continue;
+      const size_t a = root(i), b = root(k);
+      stack[std::max(a, b)] = std::min(a, b);
+    }
+  }
+  std::vector<GRect> placed;
+  placed.reserve(own.size());
+  for (size_t i = 0; i < own.size(); ++i) {
+    const GRect& box = own[i];
+    const GRect& lowest = own[root(i)];
+    const int w = box.Width(), h = box.Height();
+    const int left = lowest.left + (lowest.Width() - w) / 2;
+    const int top = lowest.top + (lowest.Height() - h) / 2;
+    placed.push_back({left, top, left + w, top + h});
+  }
+  return placed;
+}
+
+GRect GraphLayout::KeepInPlot(const GRect& box, const GRect& ink) const {
+  int dx = 0;
+  if (ink.right > m_graphRect.right) dx = m_graphRect.right - ink.right;
+  if (ink.left + dx < m_graphRect.left) dx = m_graphRect.left - ink.left;
+  return {box.left + dx, box.top, box.right + dx, box.bottom};
+}
+
 namespace {
 
 // The pixels a and b share.

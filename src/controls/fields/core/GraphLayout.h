@@ -55,6 +55,18 @@ class GraphLayout {
   enum class NumberAlign { kLeft, kCentre, kRight };
   NumberAlign BandNumberAlign(const GRect& pointRect, int freq, int maxFreq) const;
 
+  // Where the band numbers go, in band order. Numbers whose boxes run into
+  // each other or come within kNumberGap (their points nearly one, as bands
+  // a thousand hertz apart near 20 kHz are) form a stack, each centred on
+  // the box of its lowest band, so that the stack reads as one place rather
+  // than as digits written into each other.
+  static constexpr int kNumberGap = 2;
+  static std::vector<GRect> StackNumbers(const std::vector<GRect>& own);
+
+  // A text's box moved sideways so that its ink (`ink`, in the same
+  // coordinates) lies inside the plot's frame; a box already inside stays.
+  GRect KeepInPlot(const GRect& box, const GRect& ink) const;
+
   // Room kept between the selected band's readout and any other text or
   // handle, so neither reads into the other.
   static constexpr int kReadoutGap = 2;

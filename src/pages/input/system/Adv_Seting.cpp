@@ -46,9 +46,12 @@ struct PictureLabel {
   int textId;
   int x, y;
 };
+// The noise threshold's label stands on its field's row: a row higher it
+// ran into the section title above it in Chinese and stood apart from its
+// field.
 constexpr PictureLabel kLabels[] = {
     {strid::kNetLabel0 + 0, 11, 4},    {strid::kNetLabel0 + 1, 20, 16},   {strid::kNetLabel0 + 2, 20, 31},
-    {strid::kNetLabel0 + 3, 11, 60},   {strid::kNetLabel0 + 4, 20, 69},   {strid::kNetLabel0 + 5, 11, 99},
+    {strid::kNetLabel0 + 3, 11, 60},   {strid::kNetLabel0 + 4, 20, 79},   {strid::kNetLabel0 + 5, 11, 99},
     {strid::kNetLabel0 + 6, 150, 4},   {strid::kNetLabel0 + 7, 149, 117}, {strid::kNetLabel0 + 8, 233, 117},
     {strid::kNetLabel0 + 9, 319, 117}, {strid::kNetLabel0 + 10, 386, 117},
 };
@@ -80,7 +83,8 @@ CAdv_Seting::CAdv_Seting(IAdvSetingOwner& owner, IPrompts& prompts, CKTV_Data* r
     return b;
   };
   m_address = new QLineEdit(this);
-  m_address->setGeometry(Px(55, 16, 73, 10));
+  // Wide enough for 255.255.255.255, the longest address an installer types.
+  m_address->setGeometry(Px(55, 16, 80, 10));
   m_address->setMaxLength(netaddress::kMaxAddressChars);
   m_address->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,15}")), m_address));

@@ -87,20 +87,22 @@ constexpr CtrlRow kSide[] = {
     {2824, 11, 108, 26, 12, K::BitButton, false, {}, 0},
 };
 
-// Output 1 to 12, one under the other.
+// Output 1 to 12, one under the other. The column's 1.75 px a unit turns a
+// pitch of 9 units into 15 px at places, under the 16 px toggles, so each
+// top is the first unit that clears the toggle above it.
 constexpr CtrlRow kOverlay[] = {
     {2839, 2, 1, 16, 9, K::BitButton, true, {969, 970, 971, 971, 971, 971}, 0},
     {2840, 2, 10, 16, 9, K::BitButton, true, {972, 973, 974, 974, 974, 974}, 0},
-    {2819, 2, 19, 16, 9, K::BitButton, true, {975, 976, 977, 977, 977, 977}, 0},
-    {2820, 2, 28, 16, 9, K::BitButton, true, {978, 979, 980, 980, 980, 980}, 0},
-    {2821, 2, 37, 16, 9, K::BitButton, true, {981, 982, 983, 983, 983, 983}, 0},
-    {2822, 2, 46, 16, 9, K::BitButton, true, {984, 985, 987, 987, 987, 987}, 0},
-    {2823, 2, 55, 16, 9, K::BitButton, true, {988, 989, 986, 986, 986, 986}, 0},
-    {2824, 2, 64, 16, 9, K::BitButton, true, {990, 991, 992, 992, 992, 992}, 0},
-    {2825, 2, 73, 16, 9, K::BitButton, true, {1193, 1194, 1195, 1195, 1195, 1195}, 0},
-    {2826, 2, 82, 16, 9, K::BitButton, true, {1196, 1197, 1198, 1198, 1198, 1198}, 0},
-    {2827, 2, 91, 16, 9, K::BitButton, true, {1199, 1200, 1201, 1201, 1201, 1201}, 0},
-    {2828, 2, 100, 16, 9, K::BitButton, true, {1202, 1203, 1204, 1204, 1204, 1204}, 0},
+    {2819, 2, 20, 16, 9, K::BitButton, true, {975, 976, 977, 977, 977, 977}, 0},
+    {2820, 2, 29, 16, 9, K::BitButton, true, {978, 979, 980, 980, 980, 980}, 0},
+    {2821, 2, 38, 16, 9, K::BitButton, true, {981, 982, 983, 983, 983, 983}, 0},
+    {2822, 2, 48, 16, 9, K::BitButton, true, {984, 985, 987, 987, 987, 987}, 0},
+    {2823, 2, 57, 16, 9, K::BitButton, true, {988, 989, 986, 986, 986, 986}, 0},
+    {2824, 2, 66, 16, 9, K::BitButton, true, {990, 991, 992, 992, 992, 992}, 0},
+    {2825, 2, 76, 16, 9, K::BitButton, true, {1193, 1194, 1195, 1195, 1195, 1195}, 0},
+    {2826, 2, 85, 16, 9, K::BitButton, true, {1196, 1197, 1198, 1198, 1198, 1198}, 0},
+    {2827, 2, 94, 16, 9, K::BitButton, true, {1199, 1200, 1201, 1201, 1201, 1201}, 0},
+    {2828, 2, 104, 16, 9, K::BitButton, true, {1202, 1203, 1204, 1204, 1204, 1204}, 0},
 };
 
 std::vector<CtrlRow> BuildPage() {

@@ -49,8 +49,10 @@ constexpr StringEntry kRows[] = {
     {kFactoryResetCaption, "高级", "Advanced"},
     {kFactoryResetDone, "恢复出厂设置成功", "Load factory default success"},
     {kUpgradeCaption, "设备固件更新", "Device Firmware Update"},
-    {kUpgradeFileGroup, "Hex文件", "Update File"},
-    {kUpgradeHexFile, "Hex文件", "Hex File"},
+    // A space between the Latin word and the ideographs, as Chinese sets
+    // them: without it the x's ink ran into 文.
+    {kUpgradeFileGroup, "Hex 文件", "Update File"},
+    {kUpgradeHexFile, "Hex 文件", "Hex File"},
     {kUpgradeInterface, "通信接口", "Communication interface"},
     {kUpgradeQuit, "退出", "Quit"},
     {kUpgradeUpdate, "更新", "Update"},
