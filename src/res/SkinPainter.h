@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
@@ -35,5 +36,14 @@ class CSkinPainter {
   // reaches `margin` pixels beyond it on every side.
   static void PaintWell(QPainter& p, const QRect& field, int margin = 2);
   static QColor WellColor();
+  // A disabled caption's pen: `wanted` when it reads at 3:1 against the face
+  // it is drawn on (the mean of `face` under `where`, logical pixels; the
+  // system face when there is no picture), else the nearest darker (or
+  // lighter) colour that does.
+  static QColor ReadableDisabled(const QColor& wanted, const QPixmap& face, const QRect& where);
+  static QColor ReadableDisabled(const QColor& wanted, const QColor& face);
+  // `font` made smaller, a pixel at a time, until `text` fits `room` pixels,
+  // never below the size at which its ideographs and capitals can be read.
+  static QFont FitToRoom(QFont font, const QString& text, int room);
   static void ClearCache();
 };

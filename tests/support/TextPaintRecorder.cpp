@@ -90,6 +90,7 @@ class TextPaintEngine : public QPaintEngine {
     item.ink = t.mapRect(fm.tightBoundingRect(text).translated(p));
     item.box = Clip();
     item.scale = Scale(t);
+    item.pen = painter()->pen().color();
     m_items.push_back(item);
   }
 

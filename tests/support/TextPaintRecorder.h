@@ -8,6 +8,7 @@
 // GUI thread only.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QPaintDevice>
 #include <QRectF>
@@ -34,6 +35,8 @@ struct PaintedText {
   double scale = 1;
   // Drawn as part of a skin face rather than by the widget itself.
   bool caption = false;
+  // The pen the text is drawn with.
+  QColor pen;
 };
 
 // The widget alone (no children, no background of its parent), as it

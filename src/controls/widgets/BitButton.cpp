@@ -180,9 +180,11 @@ void CBitButton::DrawItem(QPainter& p) {
   const QString caption = text();
   if (!isEnabled()) {
     if (m_disabledFont) p.setFont(*m_disabledFont);
-    p.setPen(ToQColor(m_disabledTextColor));
-    wintext::DrawText(p, r.adjusted(m_disabledTextIndent, 0, 0, 0), caption,
-                      m_disabledTextFormat | DT_VCENTER | DT_SINGLELINE);
+    const QRect room = r.adjusted(m_disabledTextIndent, 0, 0, 0);
+    FitCaption(p, caption, room);
+    // Greyed, yet read: the pen keeps 3:1 against the face under the caption.
+    p.setPen(CSkinPainter::ReadableDisabled(ToQColor(m_disabledTextColor), face, room.adjusted(2, 2, -2, -2)));
+    wintext::DrawText(p, room, caption, m_disabledTextFormat | DT_VCENTER | DT_SINGLELINE);
     return;
   }
   if (caption.isEmpty()) return;
@@ -198,11 +200,21 @@ void CBitButton::DrawItem(QPainter& p) {
   }
   if (font) p.setFont(*font);
   p.setPen(ToQColor(colour));
-  if (m_textOffsetOn)
+  if (m_textOffsetOn) {
     wintext::DrawText(p, r.adjusted(0, m_textOffset, 0, 0), caption,
                       static_cast<unsigned>(m_textAlign) | DT_CENTER | DT_VCENTER);
-  else
+  } else {
+    FitCaption(p, caption, r);
     wintext::DrawText(p, r, caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+}
+
+void CBitButton::FitCaption(QPainter& p, const QString& caption, const QRect& room) const {
+  // A face's rounded border is a pixel wide with corners of three: a
+  // caption keeps inside it, smaller when it must, never below legible.
+  constexpr int kBorder = 2;
+  if (m_drawMode == 0 && CurrentFace() != 0)
+    p.setFont(CSkinPainter::FitToRoom(p.font(), caption, room.width() - 2 * kBorder));
 }
 
 void CBitButton::OnMouseMove(QPoint pos, unsigned keyFlags) {

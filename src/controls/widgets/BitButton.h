@@ -13,6 +13,8 @@
 #include "controls/widgets/TableText.h"
 #include "controls/widgets/WinDefs.h"
 
+class QPainter;
+
 class CBitButton : public QAbstractButton {
   Q_OBJECT
  public:
@@ -103,6 +105,8 @@ class CBitButton : public QAbstractButton {
   };
   void PostLinkClick(int code);
   void FitToFace();
+  // Sets the painter's font smaller when the caption is wider than `room`.
+  void FitCaption(QPainter& p, const QString& caption, const QRect& room) const;
   // Size of the current face; invalid when there is none or the class does not draw.
   QSize FaceSize() const;
   bool LinkButton() const { return GetDlgCtrlID(this) == kLinkButtonId; }
