@@ -10,7 +10,9 @@ using K = ControlKind;
 // it is shown (disabled, as the template has it) rather than left hidden.
 // Its face is wide enough for the longest name the name dialog takes (13
 // of the widest letters), so the Presets, Options and Delay buttons stand
-// 77 units right of the template's places, still clear of the title.
+// 77 units right of the template's places; the Mode button (and the label
+// drawn above it, which those buttons would cover) stands 59 units right,
+// between the Delay button's column and the input source.
 // The hidden System and Report buttons, the name edit and control 2820 have
 // no behaviour and are left out.
 constexpr FormControl kControls[] = {
@@ -25,7 +27,7 @@ constexpr FormControl kControls[] = {
     {kMinimize, 810, 3, 13, 10, K::kBitButton, true, true},
     {kClose, 830, 3, 13, 10, K::kBitButton, true, true},
     {kPresetName, 46, 2, 133, 11, K::kBitButton, true, false},
-    {kSystemFlag, 261, 19, 55, 12, K::kBitButton, true, true},
+    {kSystemFlag, 320, 19, 55, 12, K::kBitButton, true, true},
     {kPage0, 369, 0, 80, 14, K::kBitButton, false, true},
     {kPage2, 449, 0, 80, 14, K::kBitButton, false, true},
     {kProgram1 + 3, 760, 57, 8, 8, K::kXPButton, false, true},

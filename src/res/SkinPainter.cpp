@@ -142,7 +142,8 @@ void PaintButtonFace(QPainter& p, const QRect& r, const SkinFace& face, bool chi
     // A greyed caption is dimmer than a live one, yet still read: at 3:1
     // against the lighter and the darker end of its face.
     if (face.look == SkinLook::Disabled || face.look == SkinLook::DisabledChecked)
-      pen = CSkinPainter::ReadableDisabled(CSkinPainter::ReadableDisabled(pen, pal.top), pal.bottom);
+      pen =
+          CSkinPainter::ReadableDisabled(CSkinPainter::ReadableDisabled(pen, pal.top), pal.bottom);
     p.setPen(pen);
     p.drawText(tr, Qt::AlignCenter | Qt::TextSingleLine, text);
   }
@@ -372,19 +373,25 @@ QColor CSkinPainter::ReadableDisabled(const QColor& wanted, const QColor& face) 
   return QColor(c.r, c.g, c.b);
 }
 
-QColor CSkinPainter::ReadableDisabled(const QColor& wanted, const QPixmap& face, const QRect& where) {
+QColor CSkinPainter::ReadableDisabled(const QColor& wanted, const QPixmap& face,
+                                      const QRect& where) {
   if (face.isNull()) return ReadableDisabled(wanted, SystemFaceColor());
   // The mean of the face under the caption, remembered per picture and
   // place: a disabled button repaints with the same face again and again.
   static QHash<QString, QColor> means;
   const QString key = QStringLiteral("%1/%2,%3,%4,%5")
-                          .arg(face.cacheKey()).arg(where.x()).arg(where.y()).arg(where.width()).arg(where.height());
+                          .arg(face.cacheKey())
+                          .arg(where.x())
+                          .arg(where.y())
+                          .arg(where.width())
+                          .arg(where.height());
   auto it = means.constFind(key);
   if (it == means.cend()) {
     const QImage img = face.toImage().convertToFormat(QImage::Format_RGB32);
     const qreal ratio = face.devicePixelRatio();
-    const QRect device =
-        QRectF(QPointF(where.topLeft()) * ratio, QSizeF(where.size()) * ratio).toAlignedRect().intersected(img.rect());
+    const QRect device = QRectF(QPointF(where.topLeft()) * ratio, QSizeF(where.size()) * ratio)
+                             .toAlignedRect()
+                             .intersected(img.rect());
     double r = 0, g = 0, b = 0;
     int n = 0;
     for (int y = device.top(); y <= device.bottom(); ++y)
@@ -401,17 +408,18 @@ QColor CSkinPainter::ReadableDisabled(const QColor& wanted, const QPixmap& face,
   return ReadableDisabled(wanted, *it);
 }
 
-QFont CSkinPainter::FitToRoom(QFont font, const QString& text, int room) {
+QFont CSkinPainter::FitToRoom(QFont font, const QString& text, QSizeF room) {
   if (font.pixelSize() <= 0 || text.isEmpty()) return font;
-  if (QFontMetricsF(font).horizontalAdvance(text) <= room) return font;
-  const captionfit::Size size =
-      captionfit::Fit(room, font.pixelSize(), std::min(font.pixelSize(), LegibleFloor(text, font)), false,
-                      [&](int px, bool) {
-                        QFont f = font;
-                        f.setPixelSize(px);
-                        return qCeil(QFontMetricsF(f).horizontalAdvance(text));
-                      });
-  font.setPixelSize(size.pixelSize);
+  // The ink counts as well as the advance: a trailing letter's overhang or a
+  // descender reaches past the line the advance measures.
+  auto fits = [&](const QFont& f) {
+    const QFontMetricsF fm(f);
+    const QRectF ink = fm.tightBoundingRect(text);
+    return fm.horizontalAdvance(text) <= room.width() && ink.width() <= room.width() &&
+           ink.height() <= room.height();
+  };
+  const int floor = std::min(font.pixelSize(), LegibleFloor(text, font));
+  while (font.pixelSize() > floor && !fits(font)) font.setPixelSize(font.pixelSize() - 1);
   return font;
 }
 

@@ -42,8 +42,9 @@ class CSkinPainter {
   // lighter) colour that does.
   static QColor ReadableDisabled(const QColor& wanted, const QPixmap& face, const QRect& where);
   static QColor ReadableDisabled(const QColor& wanted, const QColor& face);
-  // `font` made smaller, a pixel at a time, until `text` fits `room` pixels,
-  // never below the size at which its ideographs and capitals can be read.
-  static QFont FitToRoom(QFont font, const QString& text, int room);
+  // `font` made smaller, a pixel at a time, until the advance and the ink of
+  // `text` fit `room`, never below the size at which its ideographs and
+  // capitals can be read.
+  static QFont FitToRoom(QFont font, const QString& text, QSizeF room);
   static void ClearCache();
 };

@@ -14,6 +14,7 @@
 #include "AppTestSupport.h"
 #include "controls/widgets/BitButton.h"
 #include "logic/FormLayout.h"
+#include "logic/TarvexDoc.h"
 #include "model/GlobalObjects.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
@@ -42,7 +43,8 @@ contrast::Rgb Rgb(const QColor& c) { return {c.red(), c.green(), c.blue()}; }
 // The mean colour of `image` (logical pixels `ratio` times denser) under
 // `area`, given in logical pixels.
 QColor MeanUnder(const QImage& image, const QRectF& area, qreal ratio) {
-  const QRect device = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect().intersected(image.rect());
+  const QRect device =
+      QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect().intersected(image.rect());
   double r = 0, g = 0, b = 0;
   int n = 0;
   for (int y = device.top(); y <= device.bottom(); ++y)
@@ -113,7 +115,8 @@ class FormLook : public AppFixture {
   }
   QPixmap Strips(qreal ratio) {
     const QPoint from = view()->Strip(0)->mapTo(frame(), QPoint(0, 0));
-    const QPoint to = view()->Strip(11)->mapTo(frame(), QPoint(view()->Strip(11)->width(), view()->Strip(11)->height()));
+    const QPoint to = view()->Strip(11)->mapTo(
+        frame(), QPoint(view()->Strip(11)->width(), view()->Strip(11)->height()));
     const QRect area(from, to);
     QPixmap pm(area.size() * ratio);
     pm.setDevicePixelRatio(ratio);
@@ -149,12 +152,17 @@ TEST_F(FormLook, SpeakerNamesGreyedByTheLinkReadAtThreeToOne) {
         CBitButton* b = view()->Strip(i)->Button(kSpeakerTypeButton);
         ASSERT_FALSE(b->isEnabled());
         const std::vector<PaintedText> texts = textfit::Record(b);
-        if (texts.empty()) Add(QStringLiteral("[%1] strip %2: no speaker name drawn").arg(Lang(chinese)).arg(i + 1));
+        if (texts.empty())
+          Add(QStringLiteral("[%1] strip %2: no speaker name drawn").arg(Lang(chinese)).arg(i + 1));
         for (const PaintedText& t : texts) {
           const double ratio = CaptionContrast(b, t);
           if (ratio < contrast::kMinDisabled)
             Add(QStringLiteral("[%1] strip %2 \"%3\": %4:1 (pen %5 on its face)")
-                    .arg(Lang(chinese)).arg(i + 1).arg(t.text).arg(ratio, 0, 'f', 2).arg(t.pen.name()));
+                    .arg(Lang(chinese))
+                    .arg(i + 1)
+                    .arg(t.text)
+                    .arg(ratio, 0, 'f', 2)
+                    .arg(t.pen.name()));
         }
       }
       if (round == 0) {
@@ -194,9 +202,14 @@ TEST_F(FormLook, TheSkinsDisabledCaptionsReadAtThreeToOne) {
       }
       for (const PaintedText& t : device.Take()) {
         ++faces;
-        const double ratio = contrast::Ratio(Rgb(t.pen), Rgb(MeanUnder(face, t.ink.intersected(QRectF(r)), 1)));
+        const double ratio =
+            contrast::Ratio(Rgb(t.pen), Rgb(MeanUnder(face, t.ink.intersected(QRectF(r)), 1)));
         if (ratio < contrast::kMinDisabled)
-          Add(QStringLiteral("[%1] face %2 \"%3\": %4:1").arg(Lang(chinese)).arg(f.id).arg(t.text).arg(ratio, 0, 'f', 2));
+          Add(QStringLiteral("[%1] face %2 \"%3\": %4:1")
+                  .arg(Lang(chinese))
+                  .arg(f.id)
+                  .arg(t.text)
+                  .arg(ratio, 0, 'f', 2));
       }
     }
   }
@@ -228,40 +241,53 @@ TEST_F(FormLook, TheLongestPresetNameShowsWholeInsideItsField) {
     for (const Case& c : cases) {
       view()->ShowPresetName(c.name.toStdString(), c.custom);
       Idle();
-      const QString shown = view()->PresetNameText().c_str() == std::string() ? QString()
-                                                                               : QString::fromStdString(view()->PresetNameText());
+      const QString shown = view()->PresetNameText().c_str() == std::string()
+                                ? QString()
+                                : QString::fromStdString(view()->PresetNameText());
       const QString name = c.custom ? shown : c.name;
       // The name's room: inside the face's right border.
-      const QRectF room = QRectF(field->rect()).adjusted(0, 0, -2, 0).intersected(QRectF(field->visibleRegion().boundingRect()));
+      const QRectF room = QRectF(field->rect())
+                              .adjusted(0, 0, -2, 0)
+                              .intersected(QRectF(field->visibleRegion().boundingRect()));
       bool drawn = false;
       for (const PaintedText& t : textfit::Record(field)) {
         if (t.text != name) continue;
         drawn = true;
         const QRectF box = t.box.intersected(room);
-        const double cut = std::max({box.left() - t.ink.left(), t.ink.right() - box.right(), box.top() - t.ink.top(),
-                                     t.ink.bottom() - box.bottom()});
+        const double cut = std::max({box.left() - t.ink.left(), t.ink.right() - box.right(),
+                                     box.top() - t.ink.top(), t.ink.bottom() - box.bottom()});
         if (cut > kInkSlack)
-          Add(QStringLiteral("[%1] \"%2\": cut %3 px by its %4x%5 room").arg(Lang(chinese), name).arg(cut, 0, 'f', 1)
-                  .arg(box.width()).arg(box.height()));
+          Add(QStringLiteral("[%1] \"%2\": cut %3 px by its %4x%5 room")
+                  .arg(Lang(chinese), name)
+                  .arg(cut, 0, 'f', 1)
+                  .arg(box.width())
+                  .arg(box.height()));
         if (textfit::CapitalHeight(t.font) < 6 - 0.01)
-          Add(QStringLiteral("[%1] \"%2\": capitals %3 px high").arg(Lang(chinese), name).arg(textfit::CapitalHeight(t.font), 0, 'f', 1));
+          Add(QStringLiteral("[%1] \"%2\": capitals %3 px high")
+                  .arg(Lang(chinese), name)
+                  .arg(textfit::CapitalHeight(t.font), 0, 'f', 1));
       }
       if (!drawn) Add(QStringLiteral("[%1] \"%2\": not drawn").arg(Lang(chinese), name));
       if (c.name.size() == longest && c.name[0] == 'W') {
         shots::Save(FormTop(1), "app/look_preset_name_longest_" + Lang(chinese));
         shots::Save(FormTop(2), "app/look_preset_name_longest_x2_" + Lang(chinese));
       }
-      if (!c.custom && c.name == "Custom") shots::Save(FormTop(1), "app/look_preset_name_custom_" + Lang(chinese));
+      if (!c.custom && c.name == "Custom")
+        shots::Save(FormTop(1), "app/look_preset_name_custom_" + Lang(chinese));
     }
   }
   // The field inside the form and over no other control.
   const QRect at(field->mapTo(frame(), QPoint(0, 0)), field->size());
-  if (!QRect(QPoint(0, 0), frame()->size()).contains(at)) Add("the preset name field leaves the form");
+  if (!QRect(QPoint(0, 0), frame()->size()).contains(at))
+    Add("the preset name field leaves the form");
   for (QWidget* w : frame()->findChildren<QWidget*>()) {
     if (w == field || !w->isVisible() || w->isAncestorOf(field) || w->isWindow()) continue;
     const QRect other(w->mapTo(frame(), QPoint(0, 0)), w->size());
     if (other.intersects(at))
-      Add(QStringLiteral("the preset name field lies over %1 at %2,%3").arg(w->metaObject()->className()).arg(other.x()).arg(other.y()));
+      Add(QStringLiteral("the preset name field lies over %1 at %2,%3")
+              .arg(w->metaObject()->className())
+              .arg(other.x())
+              .arg(other.y()));
   }
   Report();
 }
@@ -280,12 +306,18 @@ TEST_F(FormLook, SpeakerNamesKeepInsideTheirButtonsBorder) {
           CBitButton* b = view()->Strip(i)->Button(kSpeakerTypeButton);
           const QRectF inside = QRectF(b->rect()).adjusted(2, 1, -2, -1);
           for (const PaintedText& t : textfit::Record(b)) {
-            const double over = std::max({inside.left() - t.ink.left(), t.ink.right() - inside.right(),
-                                          inside.top() - t.ink.top(), t.ink.bottom() - inside.bottom()});
+            const double over =
+                std::max({inside.left() - t.ink.left(), t.ink.right() - inside.right(),
+                          inside.top() - t.ink.top(), t.ink.bottom() - inside.bottom()});
             if (over > kInkSlack)
-              Add(QStringLiteral("[%1]%2 strip %3 \"%4\": %5 px over the border of its %6x%7 button")
-                      .arg(Lang(chinese), grey ? " greyed" : "").arg(i + 1).arg(t.text).arg(over, 0, 'f', 1)
-                      .arg(b->width()).arg(b->height()));
+              Add(QStringLiteral(
+                      "[%1]%2 strip %3 \"%4\": %5 px over the border of its %6x%7 button")
+                      .arg(Lang(chinese), grey ? " greyed" : "")
+                      .arg(i + 1)
+                      .arg(t.text)
+                      .arg(over, 0, 'f', 1)
+                      .arg(b->width())
+                      .arg(b->height()));
           }
         }
       }
@@ -316,7 +348,11 @@ TEST_F(FormLook, TheTwelveChannelCaptionsShareOneFontAndShowWhole) {
         const std::vector<PaintedText> texts = textfit::Record(b);
         const QString want = QStringLiteral("CH%1").arg(i + 1);
         if (texts.size() != 1 || texts[0].text != want) {
-          Add(QStringLiteral("[%1] toggle %2: %3 texts, not \"%4\"").arg(Lang(chinese)).arg(i + 1).arg(texts.size()).arg(want));
+          Add(QStringLiteral("[%1] toggle %2: %3 texts, not \"%4\"")
+                  .arg(Lang(chinese))
+                  .arg(i + 1)
+                  .arg(texts.size())
+                  .arg(want));
           continue;
         }
         const PaintedText& t = texts[0];
@@ -326,15 +362,22 @@ TEST_F(FormLook, TheTwelveChannelCaptionsShareOneFontAndShowWhole) {
           firstBold = t.font.bold();
         }
         if (std::abs(px - firstPx) > 0.01 || t.font.bold() != firstBold)
-          Add(QStringLiteral("[%1]%2 %3: %4 px%5, CH1 %6 px%7").arg(Lang(chinese), checked ? " checked" : "", want)
-                  .arg(px).arg(t.font.bold() ? " bold" : "").arg(firstPx).arg(firstBold ? " bold" : ""));
+          Add(QStringLiteral("[%1]%2 %3: %4 px%5, CH1 %6 px%7")
+                  .arg(Lang(chinese), checked ? " checked" : "", want)
+                  .arg(px)
+                  .arg(t.font.bold() ? " bold" : "")
+                  .arg(firstPx)
+                  .arg(firstBold ? " bold" : ""));
         const QRectF box = t.box.intersected(QRectF(b->rect()).adjusted(1, 0, -1, 0));
         const double cut = std::max({box.left() - t.ink.left(), t.ink.right() - box.right()});
-        if (cut > kInkSlack) Add(QStringLiteral("[%1] %2: cut %3 px").arg(Lang(chinese), want).arg(cut, 0, 'f', 1));
+        if (cut > kInkSlack)
+          Add(QStringLiteral("[%1] %2: cut %3 px").arg(Lang(chinese), want).arg(cut, 0, 'f', 1));
       }
       Idle();
-      shots::Save(Render(column, 1), QStringLiteral("app/look_channel_captions_%1%2").arg(checked ? "checked_" : "", Lang(chinese)));
-      shots::Save(Render(column, 2), QStringLiteral("app/look_channel_captions_x2_%1%2").arg(checked ? "checked_" : "", Lang(chinese)));
+      shots::Save(Render(column, 1), QStringLiteral("app/look_channel_captions_%1%2")
+                                         .arg(checked ? "checked_" : "", Lang(chinese)));
+      shots::Save(Render(column, 2), QStringLiteral("app/look_channel_captions_x2_%1%2")
+                                         .arg(checked ? "checked_" : "", Lang(chinese)));
     }
   }
   Report();

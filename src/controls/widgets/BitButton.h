@@ -105,8 +105,9 @@ class CBitButton : public QAbstractButton {
   };
   void PostLinkClick(int code);
   void FitToFace();
-  // Sets the painter's font smaller when the caption is wider than `room`.
-  void FitCaption(QPainter& p, const QString& caption, const QRect& room) const;
+  // One line of caption in `room`, placed as `flags` (DT_LEFT, DT_CENTER,
+  // DT_RIGHT) say and centred upright; on a face, kept inside its border.
+  void DrawCaption(QPainter& p, const QString& caption, const QRect& room, unsigned flags) const;
   // Size of the current face; invalid when there is none or the class does not draw.
   QSize FaceSize() const;
   bool LinkButton() const { return GetDlgCtrlID(this) == kLinkButtonId; }

@@ -223,7 +223,8 @@ void CComBoxBtn::DrawItem(QPainter& p) {
   const QRect caption = rect().adjusted(5, 0, -20, 0);
   // A greyed selector's caption still reads at 3:1 against its face.
   p.setPen(isEnabled() ? ToQColor(CurrentTextColor())
-                       : CSkinPainter::ReadableDisabled(ToQColor(CurrentTextColor()), face, caption.adjusted(0, 2, 0, -2)));
+                       : CSkinPainter::ReadableDisabled(ToQColor(CurrentTextColor()), face,
+                                                        caption.adjusted(0, 2, 0, -2)));
   wintext::DrawText(p, caption, text(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 

@@ -19,7 +19,9 @@ Rgb Mix(Rgb from, Rgb to, double t) {
 
 }  // namespace
 
-double Luminance(Rgb c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
+double Luminance(Rgb c) {
+  return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
+}
 
 double Ratio(Rgb a, Rgb b) {
   const double la = Luminance(a), lb = Luminance(b);
@@ -30,7 +32,8 @@ Rgb Readable(Rgb text, Rgb face, double minRatio) {
   if (Ratio(text, face) >= minRatio) return text;
   // Towards the end of the scale that lies farther from the face: on a face
   // lighter than the middle of the scale the caption darkens.
-  const Rgb end = Ratio(face, Rgb{0, 0, 0}) >= Ratio(face, Rgb{255, 255, 255}) ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+  const Rgb end = Ratio(face, Rgb{0, 0, 0}) >= Ratio(face, Rgb{255, 255, 255}) ? Rgb{0, 0, 0}
+                                                                               : Rgb{255, 255, 255};
   for (int step = 1; step <= 100; ++step) {
     const Rgb c = Mix(text, end, step / 100.0);
     if (Ratio(c, face) >= minRatio) return c;

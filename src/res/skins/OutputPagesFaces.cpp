@@ -58,7 +58,7 @@ constexpr SkinFace kFaces[] = {
     {kBmp, 612, 20, 10, K::SliderThumb, L::Disabled, G::Any, 0, nullptr, 0},
     {kBmp, 613, 20, 10, K::SliderThumb, L::Checked, G::Any, 0, nullptr, 0},
     {kBmp, 615, 20, 83, K::SliderChannel, L::Normal, G::Any, 0, nullptr, 0},
-    {kBmp, 641, 78, 13, K::Button, L::Disabled, G::Any, 0, nullptr, 0},
+    {kBmp, 641, 78, 15, K::Button, L::Disabled, G::Any, 0, nullptr, 0},
     {kBmp, 712, 50, 33, K::Panel, L::Normal, G::Any, strid::kOutAltPicture, nullptr, 0},
     {kBmp, 713, 50, 33, K::Panel, L::Checked, G::Any, strid::kOutAltPicture, nullptr, 0},
     {kBmp, 739, 94, 203, K::Panel, L::Normal, G::Chinese, strid::kOutMaster, nullptr, 0},
