@@ -13,6 +13,7 @@
 
 #include "AppTestSupport.h"
 #include "controls/widgets/BitButton.h"
+#include "controls/widgets/WinDrawText.h"
 #include "logic/FormLayout.h"
 #include "logic/TarvexDoc.h"
 #include "model/GlobalObjects.h"
@@ -155,6 +156,13 @@ TEST_F(FormLook, SpeakerNamesGreyedByTheLinkReadAtThreeToOne) {
         if (texts.empty())
           Add(QStringLiteral("[%1] strip %2: no speaker name drawn").arg(Lang(chinese)).arg(i + 1));
         for (const PaintedText& t : texts) {
+          // The name as a label shows it: "&&" is one ampersand.
+          const QString name = wintext::StripPrefix(b->text(), 0);
+          if (t.text != name)
+            Add(QStringLiteral("[%1] strip %2: \"%3\" drawn for \"%4\"")
+                    .arg(Lang(chinese))
+                    .arg(i + 1)
+                    .arg(t.text, name));
           const double ratio = CaptionContrast(b, t);
           if (ratio < contrast::kMinDisabled)
             Add(QStringLiteral("[%1] strip %2 \"%3\": %4:1 (pen %5 on its face)")

@@ -210,12 +210,13 @@ void CBitButton::DrawItem(QPainter& p) {
   }
 }
 
-void CBitButton::DrawCaption(QPainter& p, const QString& caption, const QRect& room,
+void CBitButton::DrawCaption(QPainter& p, const QString& raw, const QRect& room,
                              unsigned flags) const {
-  if (m_drawMode != 0 || CurrentFace() == 0 || caption.isEmpty()) {
-    wintext::DrawText(p, room, caption, flags | DT_VCENTER | DT_SINGLELINE);
+  if (m_drawMode != 0 || CurrentFace() == 0 || raw.isEmpty()) {
+    wintext::DrawText(p, room, raw, flags | DT_VCENTER | DT_SINGLELINE);
     return;
   }
+  const QString caption = wintext::StripPrefix(raw, flags);
   // A face's rounded border is a pixel wide with corners of three: a caption
   // keeps inside it, smaller when it must (never below legible); an overhang,
   // a descender or a tall ideograph that would still touch the border moves
