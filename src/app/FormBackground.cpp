@@ -48,7 +48,9 @@ void FormBackground::Paint(QRect pageArea) {
   title.setBold(true);
   p.setFont(title);
   p.setPen(QColor(20, 60, 140));
-  p.drawText(QRect(360, 2, 400, 22), Qt::AlignCenter, language::Text(strid::kAppTitle));
+  // Centred on the form: the title row's menus and the Mode label end
+  // left of it, the link indicator starts right of it.
+  p.drawText(QRect(441, 2, 400, 22), Qt::AlignCenter, language::Text(strid::kAppTitle));
 
   if (locked) {
     const QRect area = pageArea;

@@ -53,9 +53,10 @@ namespace {
 constexpr COLORREF kProgressBackground = RGB(128, 128, 128);
 constexpr COLORREF kPresetNameColour = RGB(14, 14, 139);
 constexpr int kPresetNameIndent = 50;
-// The name's room ends inside the face's right border; a name too wide for
-// it is drawn smaller, down to this size, before it is cut ("Custom" is).
-constexpr int kPresetNameBorder = 2;
+// The name's room ends inside the face's rounded border (two pixels each
+// side, as the button keeps every caption); a name too wide for it is drawn
+// smaller, down to this size. The face holds the longest name at 11 pixels.
+constexpr int kPresetNameBorder = 4;
 constexpr int kPresetNameSmallestPixels = 10;
 constexpr int kPageContainerLook = 31;
 constexpr int kPageContainerDrawType = 2;

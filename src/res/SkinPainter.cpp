@@ -17,6 +17,7 @@
 #include "model/ProcessState.h"
 #include "res/PixelRatio.h"
 #include "res/core/CaptionFit.h"
+#include "res/core/Contrast.h"
 #include "res/core/StringTable.h"
 
 namespace {
@@ -24,6 +25,8 @@ namespace {
 QColor FromArgb(uint32_t v) {
   return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, (v >> 24) & 0xFF);
 }
+
+contrast::Rgb ToRgb(const QColor& c) { return {c.red(), c.green(), c.blue()}; }
 
 QHash<QString, QPixmap>& Cache() {
   static QHash<QString, QPixmap> cache;
@@ -136,7 +139,13 @@ void PaintButtonFace(QPainter& p, const QRect& r, const SkinFace& face, bool chi
       p.setBrush(accent);
       p.drawRoundedRect(box, 3, 3);
     }
-    p.setPen(warnHover ? QColor(Qt::white) : pal.text);
+    QColor pen = warnHover ? QColor(Qt::white) : pal.text;
+    // A greyed caption is dimmer than a live one, yet still read: at 3:1
+    // against the lighter and the darker end of its face.
+    if (face.look == SkinLook::Disabled || face.look == SkinLook::DisabledChecked)
+      pen =
+          CSkinPainter::ReadableDisabled(CSkinPainter::ReadableDisabled(pen, pal.top), pal.bottom);
+    p.setPen(pen);
     p.drawText(tr, Qt::AlignCenter | Qt::TextSingleLine, text);
   }
   p.restore();
@@ -358,6 +367,61 @@ void CSkinPainter::PaintWell(QPainter& p, const QRect& field, int margin) {
   p.setBrush(WellColor());
   p.drawRoundedRect(box, 3, 3);
   p.restore();
+}
+
+QColor CSkinPainter::ReadableDisabled(const QColor& wanted, const QColor& face) {
+  const contrast::Rgb c = contrast::Readable(ToRgb(wanted), ToRgb(face));
+  return QColor(c.r, c.g, c.b);
+}
+
+QColor CSkinPainter::ReadableDisabled(const QColor& wanted, const QPixmap& face,
+                                      const QRect& where) {
+  if (face.isNull()) return ReadableDisabled(wanted, SystemFaceColor());
+  // The mean of the face under the caption, remembered per picture and
+  // place: a disabled button repaints with the same face again and again.
+  static QHash<QString, QColor> means;
+  const QString key = QStringLiteral("%1/%2,%3,%4,%5")
+                          .arg(face.cacheKey())
+                          .arg(where.x())
+                          .arg(where.y())
+                          .arg(where.width())
+                          .arg(where.height());
+  auto it = means.constFind(key);
+  if (it == means.cend()) {
+    const QImage img = face.toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = face.devicePixelRatio();
+    const QRect device = QRectF(QPointF(where.topLeft()) * ratio, QSizeF(where.size()) * ratio)
+                             .toAlignedRect()
+                             .intersected(img.rect());
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = device.top(); y <= device.bottom(); ++y)
+      for (int x = device.left(); x <= device.right(); ++x) {
+        const QRgb px = img.pixel(x, y);
+        r += qRed(px);
+        g += qGreen(px);
+        b += qBlue(px);
+        ++n;
+      }
+    const QColor mean = n ? QColor(qRound(r / n), qRound(g / n), qRound(b / n)) : SystemFaceColor();
+    it = means.insert(key, mean);
+  }
+  return ReadableDisabled(wanted, *it);
+}
+
+QFont CSkinPainter::FitToRoom(QFont font, const QString& text, QSizeF room) {
+  if (font.pixelSize() <= 0 || text.isEmpty()) return font;
+  // The ink counts as well as the advance: a trailing letter's overhang or a
+  // descender reaches past the line the advance measures.
+  auto fits = [&](const QFont& f) {
+    const QFontMetricsF fm(f);
+    const QRectF ink = fm.tightBoundingRect(text);
+    return fm.horizontalAdvance(text) <= room.width() && ink.width() <= room.width() &&
+           ink.height() <= room.height();
+  };
+  const int floor = std::min(font.pixelSize(), LegibleFloor(text, font));
+  while (font.pixelSize() > floor && !fits(font)) font.setPixelSize(font.pixelSize() - 1);
+  return font;
 }
 
 void CSkinPainter::Paint(QPainter& p, const QRect& r, const SkinFace& face, bool chinese) {

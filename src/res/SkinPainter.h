@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
@@ -43,5 +44,15 @@ class CSkinPainter {
   // The colours a face marks its see-through pixels with (a thumb's corners):
   // a page keys them out, so none of them may reach the screen.
   static std::vector<QColor> KeyColours();
+  // A disabled caption's pen: `wanted` when it reads at 3:1 against the face
+  // it is drawn on (the mean of `face` under `where`, logical pixels; the
+  // system face when there is no picture), else the nearest darker (or
+  // lighter) colour that does.
+  static QColor ReadableDisabled(const QColor& wanted, const QPixmap& face, const QRect& where);
+  static QColor ReadableDisabled(const QColor& wanted, const QColor& face);
+  // `font` made smaller, a pixel at a time, until the advance and the ink of
+  // `text` fit `room`, never below the size at which its ideographs and
+  // capitals can be read.
+  static QFont FitToRoom(QFont font, const QString& text, QSizeF room);
   static void ClearCache();
 };

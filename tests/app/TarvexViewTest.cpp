@@ -127,7 +127,7 @@ TEST_F(TarvexViewTest, ControlsSitWhereTheTemplateConvertsThem) {
   const struct {
     int id;
     QPoint at;
-  } cases[] = {{form::kPresetsMenu, {161, 5}},  {form::kPageSwap, {14, 35}},   {form::kSystemFlag, {392, 33}},
+  } cases[] = {{form::kPresetsMenu, {276, 5}},  {form::kPageSwap, {14, 35}},   {form::kSystemFlag, {480, 33}},
                {form::kInputSource, {572, 37}}, {form::kConnect, {1194, 35}}, {form::kClose, {1245, 5}}};
   for (const auto& c : cases) EXPECT_EQ(view()->Control(c.id)->pos(), c.at) << c.id;
   EXPECT_EQ(view()->PageContainer()->geometry(), QRect(0, 65, 1278, 446));

@@ -208,7 +208,9 @@ void CSpinBtn::DrawItem(QPainter& p) {
   const QString caption = text();
   const unsigned flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   if (!isEnabled()) {
-    p.setPen(ToQColor(kDisabledTextColour));
+    // Greyed, yet read: 3:1 against the face under the caption.
+    p.setPen(CSkinPainter::ReadableDisabled(ToQColor(kDisabledTextColour), face,
+                                            r.adjusted(2, 2, -2, -2)));
     wintext::DrawText(p, r, caption, flags);
     return;
   }

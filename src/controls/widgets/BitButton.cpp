@@ -1,9 +1,11 @@
 #include "controls/widgets/BitButton.h"
 
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
+#include <QtMath>
 
 #include "controls/widgets/FaceSource.h"
 #include "controls/widgets/SystemButton.h"
@@ -180,9 +182,11 @@ void CBitButton::DrawItem(QPainter& p) {
   const QString caption = text();
   if (!isEnabled()) {
     if (m_disabledFont) p.setFont(*m_disabledFont);
-    p.setPen(ToQColor(m_disabledTextColor));
-    wintext::DrawText(p, r.adjusted(m_disabledTextIndent, 0, 0, 0), caption,
-                      m_disabledTextFormat | DT_VCENTER | DT_SINGLELINE);
+    const QRect room = r.adjusted(m_disabledTextIndent, 0, 0, 0);
+    // Greyed, yet read: the pen keeps 3:1 against the face under the caption.
+    p.setPen(CSkinPainter::ReadableDisabled(ToQColor(m_disabledTextColor), face,
+                                            room.adjusted(2, 2, -2, -2)));
+    DrawCaption(p, caption, room, m_disabledTextFormat);
     return;
   }
   if (caption.isEmpty()) return;
@@ -198,11 +202,48 @@ void CBitButton::DrawItem(QPainter& p) {
   }
   if (font) p.setFont(*font);
   p.setPen(ToQColor(colour));
-  if (m_textOffsetOn)
+  if (m_textOffsetOn) {
     wintext::DrawText(p, r.adjusted(0, m_textOffset, 0, 0), caption,
                       static_cast<unsigned>(m_textAlign) | DT_CENTER | DT_VCENTER);
-  else
-    wintext::DrawText(p, r, caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  } else {
+    DrawCaption(p, caption, r, DT_CENTER);
+  }
+}
+
+void CBitButton::DrawCaption(QPainter& p, const QString& raw, const QRect& room,
+                             unsigned flags) const {
+  if (m_drawMode != 0 || CurrentFace() == 0 || raw.isEmpty()) {
+    wintext::DrawText(p, room, raw, flags | DT_VCENTER | DT_SINGLELINE);
+    return;
+  }
+  const QString caption = wintext::StripPrefix(raw, flags);
+  // A face's rounded border is a pixel wide with corners of three: a caption
+  // keeps inside it, smaller when it must (never below legible); an overhang,
+  // a descender or a tall ideograph that would still touch the border moves
+  // the line by whole pixels instead.
+  const QRectF inside = QRectF(rect()).adjusted(2, 1, -2, -1);
+  p.setFont(CSkinPainter::FitToRoom(p.font(), caption, QSizeF(room.width() - 4, inside.height())));
+  const QFontMetricsF fm(p.font());
+  const qreal advance = fm.horizontalAdvance(caption);
+  int x = room.left();
+  if (flags & DT_RIGHT)
+    x = qRound(room.left() + room.width() - advance);
+  else if (flags & DT_CENTER)
+    x = qRound(room.left() + (room.width() - advance) / 2);
+  int baseline =
+      qRound(room.top() + (room.height() - fm.ascent() - fm.descent()) / 2 + fm.ascent());
+  const QRectF ink = fm.tightBoundingRect(caption).translated(x, baseline);
+  auto nudge = [](qreal low, qreal high, qreal from, qreal to) {
+    if (low < from) return qCeil(from - low - 0.01);
+    if (high > to) return -qCeil(high - to - 0.01);
+    return 0;
+  };
+  x += nudge(ink.left(), ink.right(), inside.left(), inside.right());
+  baseline += nudge(ink.top(), ink.bottom(), inside.top(), inside.bottom());
+  p.save();
+  p.setClipRect(room, Qt::IntersectClip);
+  p.drawText(QPoint(x, baseline), caption);
+  p.restore();
 }
 
 void CBitButton::OnMouseMove(QPoint pos, unsigned keyFlags) {

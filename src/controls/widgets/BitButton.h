@@ -13,6 +13,8 @@
 #include "controls/widgets/TableText.h"
 #include "controls/widgets/WinDefs.h"
 
+class QPainter;
+
 class CBitButton : public QAbstractButton {
   Q_OBJECT
  public:
@@ -103,6 +105,10 @@ class CBitButton : public QAbstractButton {
   };
   void PostLinkClick(int code);
   void FitToFace();
+  // One line of caption in `room` ('&' a mnemonic mark unless DT_NOPREFIX),
+  // placed as `flags` (DT_LEFT, DT_CENTER, DT_RIGHT) say and centred
+  // upright; on a face, kept inside its border.
+  void DrawCaption(QPainter& p, const QString& raw, const QRect& room, unsigned flags) const;
   // Size of the current face; invalid when there is none or the class does not draw.
   QSize FaceSize() const;
   bool LinkButton() const { return GetDlgCtrlID(this) == kLinkButtonId; }

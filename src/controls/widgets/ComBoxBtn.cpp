@@ -219,9 +219,13 @@ void CComBoxBtn::DrawItem(QPainter& p) {
   if (text().isEmpty()) return;
   QFont* font = !isEnabled() ? nullptr : m_tracker.Hover() ? m_hoverFont : m_normalFont;
   p.setFont(font ? *font : m_ownFont);
-  p.setPen(ToQColor(CurrentTextColor()));
   // The right 20 pixels of the face are the arrow.
-  wintext::DrawText(p, rect().adjusted(5, 0, -20, 0), text(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  const QRect caption = rect().adjusted(5, 0, -20, 0);
+  // A greyed selector's caption still reads at 3:1 against its face.
+  p.setPen(isEnabled() ? ToQColor(CurrentTextColor())
+                       : CSkinPainter::ReadableDisabled(ToQColor(CurrentTextColor()), face,
+                                                        caption.adjusted(0, 2, 0, -2)));
+  wintext::DrawText(p, caption, text(), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 void CComBoxBtn::OnMouseMove(QPoint pos, unsigned keyFlags) {

@@ -13,10 +13,11 @@ constexpr SkinFace kFaces[] = {
     // labels and the locked notice over them.
     {kBmp, 284, 1280, 730, K::Panel, L::Normal, G::English, 0, nullptr, 0},
     {kBmp, 285, 1280, 730, K::Panel, L::Normal, G::Chinese, 0, nullptr, 0},
-    // Preset-name button, disabled: the name is drawn over it from x 50, so
-    // the face runs as far as the next button of the form allows.
-    {kBmp, 716, 90, 19, K::Field, L::DisabledChecked, G::Any, strid::kPreset, nullptr, 0},
-    {kBmp, 718, 90, 19, K::Field, L::Disabled, G::Any, strid::kPreset, nullptr, 0},
+    // Preset-name button, disabled: the name is drawn over it from x 50; the
+    // face holds 13 of the widest letters (the most the name dialog takes)
+    // at a readable size.
+    {kBmp, 716, 200, 19, K::Field, L::DisabledChecked, G::Any, strid::kPreset, nullptr, 0},
+    {kBmp, 718, 200, 19, K::Field, L::Disabled, G::Any, strid::kPreset, nullptr, 0},
     // Page-swap button (Mixer): Chinese 1010..1012, 1016; English 1013..1015, 1017.
     {kBmp, 1010, 57, 21, K::Button, L::Hover, G::Chinese, strid::kMixer, nullptr, 0},
     {kBmp, 1011, 57, 21, K::Button, L::Normal, G::Chinese, strid::kMixer, nullptr, 0},

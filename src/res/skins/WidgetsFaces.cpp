@@ -26,13 +26,14 @@ constexpr SkinFace kFaces[] = {
     {kBmp, 1185, 42, 16, K::SliderChannel, L::Checked, G::Any, 0, nullptr, 0xFF3070E0},
     // Thumb of the other columns.
     {kBmp, 1192, 20, 12, K::SliderThumb, L::Disabled, G::Any, 0, nullptr, 0},
-    // Speaker buttons: normal, hover, down; a second set for the Chinese look.
-    {kPng, 673, 120, 100, K::PngImage, L::Normal, G::Any, 0, nullptr, 0},
-    {kPng, 674, 120, 100, K::PngImage, L::Hover, G::Any, 0, nullptr, 0},
-    {kPng, 675, 120, 100, K::PngImage, L::Down, G::Any, 0, nullptr, 0},
-    {kPng, 4448, 120, 100, K::PngImage, L::Normal, G::Any, 0, nullptr, 0xFFE0A030},
-    {kPng, 4449, 120, 100, K::PngImage, L::Hover, G::Any, 0, nullptr, 0xFFE0A030},
-    {kPng, 4450, 120, 100, K::PngImage, L::Down, G::Any, 0, nullptr, 0xFFE0A030},
+    // The S/PDIF connector plate: normal, hover, down; a second set for the
+    // Chinese look. Captioned like the input page's other plates.
+    {kPng, 673, 120, 100, K::PngImage, L::Normal, G::Any, strid::kInSource0 + 0, nullptr, 0},
+    {kPng, 674, 120, 100, K::PngImage, L::Hover, G::Any, strid::kInSource0 + 0, nullptr, 0},
+    {kPng, 675, 120, 100, K::PngImage, L::Down, G::Any, strid::kInSource0 + 0, nullptr, 0},
+    {kPng, 4448, 120, 100, K::PngImage, L::Normal, G::Any, strid::kInSource0 + 0, nullptr, 0xFFE0A030},
+    {kPng, 4449, 120, 100, K::PngImage, L::Hover, G::Any, strid::kInSource0 + 0, nullptr, 0xFFE0A030},
+    {kPng, 4450, 120, 100, K::PngImage, L::Down, G::Any, strid::kInSource0 + 0, nullptr, 0xFFE0A030},
 };
 static_assert(SortedFaces(kFaces), "Widgets faces: sorted by (type, id), ids and sizes positive");
 

@@ -575,7 +575,9 @@ void CInPutDlg::ApplyEqModeLayout(int geq) {
       s->setGeometry(QRect(r.slider.topLeft(), faces::BitmapSize(channel)));
     }
   }
-  Control(kGeqLegend)->setVisible(geq != 0);
+  // The legend's place in GEQ mode is band 1's value box and fader, and its
+  // face names only a language: it stays hidden rather than cover them.
+  Control(kGeqLegend)->setVisible(false);
 }
 
 // --- Equaliser edits ---
