@@ -141,10 +141,11 @@ void PaintButtonFace(QPainter& p, const QRect& r, const SkinFace& face, bool chi
     }
     QColor pen = warnHover ? QColor(Qt::white) : pal.text;
     // A greyed caption is dimmer than a live one, yet still read: at 3:1
-    // against the lighter and the darker end of its face.
+    // against the lighter and the darker end of its face, and against its
+    // border, which a caption filling a low face runs close to.
     if (face.look == SkinLook::Disabled || face.look == SkinLook::DisabledChecked)
-      pen =
-          CSkinPainter::ReadableDisabled(CSkinPainter::ReadableDisabled(pen, pal.top), pal.bottom);
+      for (const QColor& under : {pal.top, pal.bottom, pal.border})
+        pen = CSkinPainter::ReadableDisabled(pen, under);
     p.setPen(pen);
     p.drawText(tr, Qt::AlignCenter | Qt::TextSingleLine, text);
   }
@@ -406,7 +407,12 @@ QColor CSkinPainter::ReadableDisabled(const QColor& wanted, const QPixmap& face,
     const QColor mean = n ? QColor(qRound(r / n), qRound(g / n), qRound(b / n)) : SystemFaceColor();
     it = means.insert(key, mean);
   }
-  return ReadableDisabled(wanted, *it);
+  // A picture's mean runs lighter than the flat of the face the eye reads
+  // the caption against (its bevel and gradient count too): aim past the
+  // 3:1 a greyed caption needs, so it holds against the flat as well.
+  constexpr double kAgainstMean = 4.5;
+  const contrast::Rgb c = contrast::Readable(ToRgb(wanted), ToRgb(*it), kAgainstMean);
+  return QColor(c.r, c.g, c.b);
 }
 
 QFont CSkinPainter::FitToRoom(QFont font, const QString& text, QSizeF room) {

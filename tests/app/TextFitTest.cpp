@@ -269,6 +269,11 @@ class TextAudit {
         // The same text drawn again on its own place (a field's shadow or
         // its repaint) is one text.
         if (a.text == b.text && (a.ink.center() - b.ink.center()).manhattanLength() < 1.5) continue;
+        // One line that the layout split by script ("高电平" and "1" of
+        // "高电平1"): its pieces follow each other in one pen and font, and
+        // a glyph's ink may touch the next piece's.
+        if (std::abs(a.order - b.order) == 1 && a.colour == b.colour && a.font == b.font && over.width() <= 1.5)
+          continue;
         if (!StackedMarks(a, b)) {
           Add(top, w, a.text,
               QStringLiteral("and \"%1\" are written over each other (%2x%3 px)")

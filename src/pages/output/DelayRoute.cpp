@@ -100,11 +100,15 @@ void CDelayRoute::Init() {
   m_slider->SetVertical(true);
   m_slider->SetBitmapChannel(1249, 1249, false, 0);
   m_slider->resize(faces::BitmapSize(1249));
-  // The step-down button sits just below the slider's channel.
+  // The channel is as wide as its thumb, so the thumb shows whole; it stands
+  // centred under the step-up button and clear of it, and the step-down
+  // button just below it.
+  const QRect up = m_btnStepUp->geometry();
+  m_slider->move(up.center().x() + 1 - m_slider->width() / 2, std::max(m_slider->y(), up.bottom() + 1));
   m_btnStepDown->move(m_btnStepDown->x(), m_slider->geometry().bottom() + 3);
   m_slider->SetBitmapThumb(611, 613, true, 0xFF000000);
   m_slider->SetRange(0, delaypage::kMaxCode);
-  m_slider->SetMargin(1, 6, 0, 6);
+  m_slider->SetMargin(pagebuild::ThumbCentredAcross(1249, 611, true), 6, 0, 6);
   // The order matters: the range is set while the field still has its
   // first value type, so every unit steps one sample.
   struct Unit { CNumSpin* spin; CNumEdit* edit; int type; };

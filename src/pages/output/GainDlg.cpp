@@ -52,7 +52,8 @@ CGainDlg::CGainDlg(QWidget* parent) : QWidget(parent) {
   m_editVolume->setAlignment(Qt::AlignCenter);
   m_editVolume->SetLinkedSlider(m_sliderVolume);
   m_sliderVolume->SetRange(0, 66, false);
-  m_sliderVolume->SetMargin(33, -1, 1, 1);
+  // The thumb's top stays inside the channel at the top of its travel.
+  m_sliderVolume->SetMargin(pagebuild::ThumbCentredAcross(357, 358, true), 0, 1, 1);
   m_sliderVolume->SetBuddyEdit(m_editVolume);
   SetSliderBitmaps(357, 357);
   SetSliderThumb(358, 282);

@@ -123,8 +123,8 @@ void COutRoute_Dlg::OnInitDialog() {
   m_btnSpeakerType->SetTextColors(RGB(220, 220, 220), RGB(255, 102, 0), RGB(255, 102, 0), RGB(220, 220, 220),
                                   RGB(220, 220, 220), RGB(220, 220, 220));
   // Under the L/R Link the name is greyed on a light face: a dimmer grey
-  // than the live name, dark enough to read (3.7:1).
-  m_btnSpeakerType->SetDisabledTextColor(RGB(92, 96, 108));
+  // than the live name, dark enough to read (about 4:1).
+  m_btnSpeakerType->SetDisabledTextColor(RGB(64, 68, 78));
   m_btnSpeakerType->SetFonts(&g_FontArial14, &g_FontArial14, &g_FontArial14, &g_FontArial14, &g_FontArial14,
                              &g_FontArial14);
   SetSelectBitmaps(818 + 3 * m_nIndex, 817 + 3 * m_nIndex, 819 + 3 * m_nIndex);

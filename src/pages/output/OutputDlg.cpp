@@ -287,7 +287,8 @@ void COutputDlg::OnInitDialog() {
     s->SetBitmapThumb(611, 613, true);
     s->SetRange(0, 240);
     s->EnableHoverNotify(true);
-    s->SetMargin(4, 1, 1, 1);
+    // The thumb centred on the channel's groove, clear of both its edges.
+    s->SetMargin(pagebuild::ThumbCentredAcross(615, 611, true), 1, 1, 1);
     s->SetValueMode(10);
     s->SetBuddyEdit(gain);
     gain->SetLinkedSlider(s);

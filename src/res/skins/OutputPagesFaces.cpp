@@ -295,7 +295,7 @@ constexpr SkinFace kFaces[] = {
     {kBmp, 1246, 15, 13, K::Glyph, L::Hover, G::Any, 0, "+", 0},
     {kBmp, 1247, 15, 13, K::Glyph, L::Normal, G::Any, 0, "-", 0},
     {kBmp, 1248, 15, 13, K::Glyph, L::Hover, G::Any, 0, "-", 0},
-    {kBmp, 1249, 14, 62, K::SliderChannel, L::Normal, G::Any, 0, nullptr, 0},
+    {kBmp, 1249, 20, 62, K::SliderChannel, L::Normal, G::Any, 0, nullptr, 0},
     {kBmp, 1250, 100, 28, K::Button, L::Normal, G::English, strid::kDelayClearLinks, nullptr, 0},
     {kBmp, 1251, 100, 28, K::Button, L::Hover, G::English, strid::kDelayClearLinks, nullptr, 0},
     {kBmp, 4200, 60, 15, K::Button, L::Disabled, G::English, strid::kOutSpeakerTypeName + 0, nullptr, 0},

@@ -383,7 +383,7 @@ TEST_F(InPutDlgTest, ModeSwitchAsksFirstAndMovesTheRows) {
   EXPECT_TRUE(page->Edit(3550)->isHidden());
   EXPECT_TRUE(page->Edit(3600)->isHidden());
   EXPECT_EQ(page->Slider(3851)->height(), 121);
-  EXPECT_FALSE(page->Control(3881)->isHidden());
+  EXPECT_TRUE(page->Control(3881)->isHidden()) << "the legend would cover band 1";
   EXPECT_EQ(page->Edit(3657)->pos(), page->Edit(3557)->pos()) << "gain takes the frequency's place";
   EXPECT_EQ(page->Slider(3857)->y(), page->Edit(3607)->y());
   EXPECT_EQ(owner.calls, std::vector<std::string>{"input eq defaults 0"});
