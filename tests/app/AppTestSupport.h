@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTest>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -106,6 +107,29 @@ class AppFixture : public ::testing::Test {
 
  private:
   std::string m_root;
+};
+
+// The program shown and active, as the installer sees it, in either
+// language; its link let go before the fixture ends.
+class ShownAppFixture : public AppFixture {
+ protected:
+  void TearDown() override {
+    if (view()) view()->Link().Worker().SetConnected(false);
+    AppFixture::TearDown();
+  }
+  void StartShown() {
+    ASSERT_TRUE(Start());
+    frame()->show();
+    QApplication::setActiveWindow(frame());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
+  }
+  static void Idle() {
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+  }
+  void Language(bool chinese) {
+    if ((g_Chinese != 0) != chinese) view()->SwitchLanguage(1);
+    Idle();
+  }
 };
 
 }  // namespace apptest

@@ -33,7 +33,6 @@
 
 namespace {
 
-using apptest::AppFixture;
 using textfit::PaintedText;
 
 constexpr double kInkSlack = 0.5;
@@ -79,20 +78,8 @@ double CaptionContrast(QAbstractButton* b, const PaintedText& t) {
   return contrast::Ratio(Rgb(t.colour), Rgb(MeanUnder(face, t.ink.intersected(QRectF(b->rect())), 1)));
 }
 
-class FormLook : public AppFixture {
+class FormLook : public apptest::ShownAppFixture {
  protected:
-  void StartShown() {
-    ASSERT_TRUE(Start());
-    frame()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
-  }
-  void Idle() {
-    for (int i = 0; i < 4; ++i) QApplication::processEvents();
-  }
-  void Language(bool chinese) {
-    if ((g_Chinese != 0) != chinese) view()->SwitchLanguage(1);
-    Idle();
-  }
   // Speaker types `round * 12 + i` on strip i, so that three rounds bring
   // every name onto a strip.
   void LoadSpeakerTypes(int round) {

@@ -216,18 +216,8 @@ inline void Controls(const QString& screen, const QString& lang, QWidget* top, F
     }
 }
 
-class LookFixture : public apptest::AppFixture {
+class LookFixture : public apptest::ShownAppFixture {
  protected:
-  void TearDown() override {
-    if (view()) view()->Link().Worker().SetConnected(false);
-    AppFixture::TearDown();
-  }
-  void StartShown() {
-    ASSERT_TRUE(Start());
-    frame()->show();
-    QApplication::setActiveWindow(frame());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
-  }
   // Every screen in both languages.
   void Walk(const std::function<void(const QString&, const QString&, QWidget*)>& see) {
     for (bool chinese : {false, true}) {

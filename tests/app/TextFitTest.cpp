@@ -51,7 +51,6 @@
 
 namespace {
 
-using apptest::AppFixture;
 using textfit::PaintedText;
 
 constexpr double kInkSlack = 0.5;       // antialiased edge of a glyph's ink
@@ -310,26 +309,9 @@ class TextAudit {
   std::vector<std::string> m_findings;
 };
 
-class TextFitTest : public AppFixture {
+class TextFitTest : public apptest::ShownAppFixture {
  protected:
-  void TearDown() override {
-    if (view()) view()->Link().Worker().SetConnected(false);
-    AppFixture::TearDown();
-  }
-  void StartShown() {
-    ASSERT_TRUE(Start());
-    frame()->show();
-    QApplication::setActiveWindow(frame());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
-  }
   CKTV_OutData* Out(int i) const { return app->Doc()->Tree().GetOutData(i); }
-  void Idle() {
-    for (int i = 0; i < 4; ++i) QApplication::processEvents();
-  }
-  void Language(bool chinese) {
-    if ((g_Chinese != 0) != chinese) view()->SwitchLanguage(1);
-    Idle();
-  }
   // The widest values the fields show: levels 100, five-digit frequencies,
   // three-decimal Qs, the longest delay, the lowest gains; round picks the
   // speaker types 12 at a time so that every name comes on a strip.
