@@ -22,7 +22,6 @@ constexpr int kFontHeight = -11;
 // The drop-down list's closed height: the form font's edit line.
 constexpr int kPortListHeightUnits = 12;
 
-QRect Units(int x, int y, int w, int h) { return dlgunits::ToPixels(x, y, w, h, dlgunits::kForm); }
 
 }  // namespace
 
@@ -42,7 +41,7 @@ CConnectDlg::CConnectDlg(QWidget* parent, SerialPortRoots roots)
     *r.radio = new CButtonRadio(this);
     (*r.radio)->setObjectName(QString::number(r.id));
     (*r.radio)->SetTextId(r.text);
-    (*r.radio)->setGeometry(Units(14, r.y, 132, 10));
+    (*r.radio)->setGeometry(dlgunits::ToPixels(14, r.y, 132, 10));
   }
   connect(m_radioUsb, &QAbstractButton::clicked, this, [this] { OnRadioUsb(); });
   connect(m_radioWifi, &QAbstractButton::clicked, this, [this] { OnRadioWifi(); });
@@ -50,7 +49,7 @@ CConnectDlg::CConnectDlg(QWidget* parent, SerialPortRoots roots)
 
   m_portList = new QComboBox(this);
   m_portList->setObjectName(QString::number(kIdPortList));
-  const QRect list = Units(150, 50, 40, kPortListHeightUnits);
+  const QRect list = dlgunits::ToPixels(150, 50, 40, kPortListHeightUnits);
   m_portList->setGeometry(list);
   // The template's 155 units are the height of the open list.
   m_portList->setMaxVisibleItems(
@@ -59,7 +58,7 @@ CConnectDlg::CConnectDlg(QWidget* parent, SerialPortRoots roots)
 
   m_btnLink = new QPushButton(this);
   m_btnLink->setObjectName(QString::number(kIdLink));
-  m_btnLink->setGeometry(Units(70, 69, 50, 14));
+  m_btnLink->setGeometry(dlgunits::ToPixels(70, 69, 50, 14));
   m_btnLink->setDefault(true);
   m_btnLink->setAutoDefault(true);
   connect(m_btnLink, &QPushButton::clicked, this, [this] { accept(); });
@@ -148,7 +147,7 @@ void CConnectDlg::FillPortList() {
 void CConnectDlg::FitPortList() {
   // The template's 40 units hold "COM3"; a name such as ttyUSB10 needs more.
   // The list grows to the right, as far as the dialog's edge allows.
-  const QRect templ = Units(150, 50, 40, kPortListHeightUnits);
+  const QRect templ = dlgunits::ToPixels(150, 50, 40, kPortListHeightUnits);
   int widest = 0;
   for (int i = 0; i < m_portList->count(); ++i)
     widest = std::max(widest, m_portList->fontMetrics().horizontalAdvance(m_portList->itemText(i)));

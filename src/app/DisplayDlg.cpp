@@ -20,7 +20,6 @@ constexpr COLORREF kLabelBack = RGB(230, 230, 230);
 constexpr COLORREF kLabelNavy = RGB(0, 0, 128);
 constexpr COLORREF kLabelRed = RGB(255, 0, 0);
 
-QRect Units(int x, int y, int w, int h) { return dlgunits::ToPixels(x, y, w, h, dlgunits::kForm); }
 
 }  // namespace
 
@@ -30,10 +29,10 @@ CDisplayDlg::CDisplayDlg(QWidget* parent) : QDialog(parent), m_parent(parent), m
   setFixedSize(dlgunits::ToPixelsX(kWidthUnits), dlgunits::ToPixelsY(kHeightUnits));
   m_label = new CFontStatic(this);
   m_label->setObjectName(QString::number(kIdLabel));
-  m_label->setGeometry(Units(22, 10, 136, 12));
+  m_label->setGeometry(dlgunits::ToPixels(22, 10, 136, 12));
   m_bar = new CGradientProgressCtrl(this);
   m_bar->setObjectName(QString::number(kIdBar));
-  m_bar->setGeometry(Units(22, 30, 136, 10));
+  m_bar->setGeometry(dlgunits::ToPixels(22, 30, 136, 10));
   OnInitDialog();
   hide();
 }

@@ -59,6 +59,12 @@ inline constexpr int kOutputCount = 12;
 inline constexpr int kInputCount = 4;
 inline constexpr int kMixInputCount = 16;
 
+// Whether `o` names one of the outputs.
+constexpr bool IsOutput(int o) { return o >= 0 && o < kOutputCount; }
+
+// The longest delay an output takes, as the device's delay code.
+inline constexpr int kMaxDelayCode = 1920;
+
 // A USB report: the report id byte and 64 frame bytes.
 inline constexpr int kReportSize = 65;
 

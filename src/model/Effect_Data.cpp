@@ -20,8 +20,8 @@ namespace {
 constexpr int kCrossover = 152;
 constexpr int kA0 = 160, kA1 = 161, kA2 = 162, kA3 = 163, kA6 = 166;
 constexpr int kB0 = 168, kB1 = 169, kB2 = 170, kB3 = 171, kB4 = 172, kB7 = 175;
-constexpr int kNameField = 176;
-constexpr int kNameSize = 8;
+constexpr int kEffectNameField = 176;
+constexpr int kEffectNameSize = 8;
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void CEffect_Data::SetAllDirty(int v) {
 void CEffect_Data::LoadFromImage(const uint8_t* record) {
   if (!record) return;
   Lock lock(ModelMutex());
-  m_name = FieldToString(record + kNameField, kNameSize);
+  m_name = FieldToString(record + kEffectNameField, kEffectNameSize);
   m_a0 = record[kA0];
   m_a1 = record[kA1];
   m_a2 = record[kA2];
@@ -96,7 +96,7 @@ void CEffect_Data::LoadCrossover(const uint8_t* record) {
 bool CEffect_Data::PutAll() {
   Lock lock(ModelMutex());
   uint8_t* r = PresetBase(0);
-  const bool nameFits = StringToField(r + kNameField, kNameSize, m_name);
+  const bool nameFits = StringToField(r + kEffectNameField, kEffectNameSize, m_name);
   const std::pair<int, int> values[] = {{kA0, m_a0}, {kA1, m_a1}, {kA2, m_a2}, {kA3, m_a3},
                                         {kA6, m_a6}, {kB0, m_b0}, {kB1, m_b1}, {kB2, m_b2},
                                         {kB3, m_b3}, {kB4, m_b4}, {kB7, m_b7}};

@@ -22,7 +22,7 @@ constexpr int kGroup9 = 72;
 constexpr int kGroup10 = 80;
 constexpr int kGroup11 = 88;
 constexpr int kGroup12 = 96;
-constexpr int kNameField = 104;
+constexpr int kMicNameField = 104;
 
 }  // namespace
 
@@ -85,7 +85,7 @@ void CMIC_InData::LoadFromBlock(const uint8_t* block) {
   Lock lock(ModelMutex());
   LoadBands(block);
   // The device's name may fill all 8 bytes without an end.
-  std::memcpy(m_name, block + kNameField, sizeof m_name);
+  std::memcpy(m_name, block + kMicNameField, sizeof m_name);
   const size_t len = strnlen(m_name, sizeof m_name);
   std::memset(m_name + len, 0, sizeof m_name - len);
   LoadGroup9(block + kGroup9);
@@ -128,7 +128,7 @@ void CMIC_InData::LoadGroup12(const uint8_t* g) {
 void CMIC_InData::WriteName() {
   uint8_t* b = Block();
   const std::string name = GetName();
-  if (b && name.size() < sizeof m_name) StringToField(b + kNameField, kNameLength, name);
+  if (b && name.size() < sizeof m_name) StringToField(b + kMicNameField, kNameLength, name);
 }
 
 std::unique_ptr<CSendData> CMIC_InData::PutName(bool build) {

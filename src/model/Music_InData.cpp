@@ -20,8 +20,8 @@ constexpr int kGroup31 = 248;
 constexpr int kGroup32 = 256;
 constexpr int kGroup33 = 264;
 constexpr int kGroup34 = 272;
-constexpr int kNameField = 280;
-constexpr int kNameSize = 8;
+constexpr int kMusicNameField = 280;
+constexpr int kMusicNameSize = 8;
 
 }  // namespace
 
@@ -126,7 +126,7 @@ bool CMusic_InData::PutAll() {
   uint8_t* b = Block();
   if (!b) return true;
   WriteBands(b);
-  const bool nameFits = StringToField(b + kNameField, kNameSize, m_name);
+  const bool nameFits = StringToField(b + kMusicNameField, kMusicNameSize, m_name);
   PutGainGroup(0);
   PutCrossoverGroup(0);
   PutGroup34(0);

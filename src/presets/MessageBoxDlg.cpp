@@ -16,10 +16,10 @@ using namespace msgboxrules;
 namespace {
 
 // Template 115, in dialog units.
-constexpr int kWidthUnits = 183;
-constexpr int kHeightUnits = 78;
-const QRect kOkUnits(37, 56, 50, 14);
-const QRect kCancelUnits(101, 56, 50, 14);
+constexpr int kBoxWidthUnits = 183;
+constexpr int kBoxHeightUnits = 78;
+const QRect kBoxOkUnits(37, 56, 50, 14);
+const QRect kBoxCancelUnits(101, 56, 50, 14);
 const QRect kTextUnits(-1, 25, 184, 27);
 
 QString TextIn(int id, bool chinese) { return QString::fromUtf8(CStringTable::Text(id, chinese)); }
@@ -68,17 +68,17 @@ void CMessageBoxDlg::Build() {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFont(winfont::Arial(-12));
-  setFixedSize(dlgunits::ToPixelsX(kWidthUnits, kBaseUnits),
-               dlgunits::ToPixelsY(kHeightUnits, kBaseUnits));
+  setFixedSize(dlgunits::ToPixelsX(kBoxWidthUnits, kBaseUnits),
+               dlgunits::ToPixelsY(kBoxHeightUnits, kBaseUnits));
   // OK first, so that it comes first in the tab order and takes the focus
   // when it is shown.
   m_btnOk = new QPushButton(TextIn(strid::kMsgBoxOk, false), this);
   m_btnOk->setObjectName(QStringLiteral("msgbox_ok"));
-  m_btnOk->setGeometry(dlgunits::ToPixels(kOkUnits, kBaseUnits));
+  m_btnOk->setGeometry(dlgunits::ToPixels(kBoxOkUnits, kBaseUnits));
   m_btnOk->setDefault(true);
   m_btnCancel = new QPushButton(TextIn(strid::kMsgBoxCancel, false), this);
   m_btnCancel->setObjectName(QStringLiteral("msgbox_cancel"));
-  m_btnCancel->setGeometry(dlgunits::ToPixels(kCancelUnits, kBaseUnits));
+  m_btnCancel->setGeometry(dlgunits::ToPixels(kBoxCancelUnits, kBaseUnits));
   m_text = new QLabel(this);
   m_text->setObjectName(QStringLiteral("msgbox_text"));
   m_text->setGeometry(dlgunits::ToPixels(kTextUnits, kBaseUnits));

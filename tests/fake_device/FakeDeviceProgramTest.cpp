@@ -148,7 +148,7 @@ std::optional<Frame> Exchange(int fd, const Frame& f, size_t piece = 4096) {
   return Exchange(fd, EncodeFrame(f), piece);
 }
 
-std::string TempPath(const char* tag) {
+std::string ProgramTempPath(const char* tag) {
   return ::testing::TempDir() + "fakedev_prog_" + tag + "_" + std::to_string(getpid()) + ".state";
 }
 
@@ -304,7 +304,7 @@ TEST(FakeDeviceProgram, AnswersOverItsPty) {
 }
 
 TEST(FakeDeviceProgram, StateFileIsLoadedAndSavedOnSigterm) {
-  const std::string path = TempPath("state");
+  const std::string path = ProgramTempPath("state");
   std::remove(path.c_str());
   {
     Program p;
@@ -328,7 +328,7 @@ TEST(FakeDeviceProgram, StateFileIsLoadedAndSavedOnSigterm) {
 }
 
 TEST(FakeDeviceProgram, Sigusr1WritesTheMemoryAsItStandsAndServingGoesOn) {
-  const std::string path = TempPath("dump");
+  const std::string path = ProgramTempPath("dump");
   std::remove(path.c_str());
   Program p;
   ASSERT_TRUE(p.Start({"--tcp", "0", "--state", path}));
@@ -368,7 +368,7 @@ TEST(FakeDeviceProgram, BadOptionsAndBadStateFilesStopIt) {
     ASSERT_TRUE(p.Start(args));
     EXPECT_EQ(p.Wait(), 2) << args[0];
   }
-  const std::string path = TempPath("garbage");
+  const std::string path = ProgramTempPath("garbage");
   { std::FILE* f = std::fopen(path.c_str(), "w"); std::fputs("not a state", f); std::fclose(f); }
   Program p;
   ASSERT_TRUE(p.Start({"--tcp", "0", "--state", path}));

@@ -6,14 +6,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "support/WidgetTestUtil.h"
+
 namespace {
 
-void TypeChars(QWidget* w, const QString& text) {
-  for (QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &press);
-  }
-}
+using wt::TypeChars;
 
 struct ChEnEditTest : ::testing::Test {
   QWidget dialog;

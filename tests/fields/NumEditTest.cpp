@@ -15,16 +15,7 @@
 
 namespace {
 
-// Types characters as a keyboard with an input method would, one key event
-// each (QTest's own clicks know only ASCII keys).
-void TypeChars(QWidget* w, const QString& text) {
-  for (QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &release);
-  }
-}
+using wt::TypeChars;
 
 // A page with two fields, shown and active so the focus moves as it does on
 // screen. Every notification is logged with the text shown at that moment

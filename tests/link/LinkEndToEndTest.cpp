@@ -23,10 +23,10 @@ using fakedev::Fault;
 
 namespace {
 
-enum class Via { Tcp, Usb };
+enum class LinkVia { Tcp, Usb };
 
-std::string ViaName(const ::testing::TestParamInfo<Via>& info) {
-  return info.param == Via::Tcp ? "Tcp" : "Usb";
+std::string LinkViaName(const ::testing::TestParamInfo<LinkVia>& info) {
+  return info.param == LinkVia::Tcp ? "Tcp" : "Usb";
 }
 
 // Random device memory in which every byte the full read brings differs
@@ -68,7 +68,7 @@ class RenameRelay : public ModelObserver {
   ILinkSink& sink_;
 };
 
-class LinkEndToEndTest : public ::testing::TestWithParam<Via> {
+class LinkEndToEndTest : public ::testing::TestWithParam<LinkVia> {
  protected:
   void SetUp() override {
     UseShortLimits(10);
@@ -87,7 +87,7 @@ class LinkEndToEndTest : public ::testing::TestWithParam<Via> {
       }
       if (m.message == UM_PRESET_RENAMED) g_PendingName = 1;
     };
-    if (GetParam() == Via::Tcp) {
+    if (GetParam() == LinkVia::Tcp) {
       std::string error;
       server = StartDeviceServer(*device, DeviceLine::kTcp, net, error);
       ASSERT_TRUE(server) << error;
@@ -101,7 +101,7 @@ class LinkEndToEndTest : public ::testing::TestWithParam<Via> {
   // Opens the link the way the program does at start-up (USB) or on the
   // reachability notice (network), and pumps until the image has arrived.
   bool ConnectAndRead() {
-    if (GetParam() == Via::Tcp) {
+    if (GetParam() == LinkVia::Tcp) {
       if (!controller.ConnectNetwork(1)) return false;
     } else {
       controller.OnStartupConnect();
@@ -327,7 +327,7 @@ TEST_P(LinkEndToEndTest, BadChecksum) {
   ASSERT_TRUE(ConnectAndRead());
   device->SetFault(Fault::BadChecksum, 1);
   EditGain(6, 606);
-  if (GetParam() == Via::Tcp) {
+  if (GetParam() == LinkVia::Tcp) {
     // The receive times out, the link reconnects and the frame goes again.
     ASSERT_TRUE(pump.RunUntil([&] { return DeviceGain(6) == 606; }));
     ASSERT_TRUE(pump.RunUntil([&] { return device->FaultRemaining(Fault::BadChecksum) == 0; }));
@@ -358,7 +358,7 @@ TEST_P(LinkEndToEndTest, ShortPayloadKeepsTheLink) {
 TEST_P(LinkEndToEndTest, OtherVersionFamilyIsDroppedSilently) {
   device->SetOtherVersion("ABCD-BV3.00");
   device->SetFault(Fault::OtherVersion, 1);
-  if (GetParam() == Via::Tcp) ASSERT_TRUE(controller.ConnectNetwork(1));
+  if (GetParam() == LinkVia::Tcp) ASSERT_TRUE(controller.ConnectNetwork(1));
   else controller.OnStartupConnect();
   ASSERT_TRUE(pump.RunUntilMessage(UM_VERSION_RECEIVED));
   ASSERT_TRUE(pump.RunUntil([&] { return Closed(); }));
@@ -371,7 +371,7 @@ TEST_P(LinkEndToEndTest, OtherVersionFamilyIsDroppedSilently) {
 TEST_P(LinkEndToEndTest, OtherMajorVersionIsToldApart) {
   device->SetOtherVersion("MPZW-BV4.10");
   device->SetFault(Fault::OtherVersion, 1);
-  if (GetParam() == Via::Tcp) ASSERT_TRUE(controller.ConnectNetwork(1));
+  if (GetParam() == LinkVia::Tcp) ASSERT_TRUE(controller.ConnectNetwork(1));
   else controller.OnStartupConnect();
   ASSERT_TRUE(pump.RunUntil([&] { return !sink.Boxes().empty(); }));
   EXPECT_TRUE(Closed());
@@ -381,7 +381,7 @@ TEST_P(LinkEndToEndTest, OtherMajorVersionIsToldApart) {
 
 TEST_P(LinkEndToEndTest, NeedsFirmwareStopsTheLinkAndSaysSo) {
   device->SetFault(Fault::NeedsFirmware, 1);
-  if (GetParam() == Via::Tcp) ASSERT_TRUE(controller.ConnectNetwork(1));
+  if (GetParam() == LinkVia::Tcp) ASSERT_TRUE(controller.ConnectNetwork(1));
   else controller.OnStartupConnect();
   ASSERT_TRUE(pump.RunUntilMessage(UM_NEED_FIRMWARE));
   ASSERT_TRUE(pump.RunUntil([&] { return Closed(); }));
@@ -395,7 +395,7 @@ TEST_P(LinkEndToEndTest, ConnectionDroppedMidFrame) {
   ASSERT_TRUE(ConnectAndRead());
   device->SetFault(Fault::DropMidFrame, 1);
   EditGain(7, 707);
-  if (GetParam() == Via::Tcp) {
+  if (GetParam() == LinkVia::Tcp) {
     // The module reconnects; the edit still arrives.
     ASSERT_TRUE(pump.RunUntil([&] { return DeviceGain(7) == 707; }));
     ASSERT_TRUE(pump.RunUntil([&] { return device->FaultRemaining(Fault::DropMidFrame) == 0; }));
@@ -479,7 +479,7 @@ TEST_P(LinkEndToEndTest, FaultAtEveryPlaceLeavesTheImageRightOrTheLinkFailed) {
         }
       };
       device->SetFault(f.fault, 1, f.readsOnly ? place.readsBefore : place.index);
-      if (GetParam() == Via::Tcp) ASSERT_TRUE(controller.ConnectNetwork(1));
+      if (GetParam() == LinkVia::Tcp) ASSERT_TRUE(controller.ConnectNetwork(1));
       else controller.OnStartupConnect();
       const auto done = [&] { return Closed() || (g_DeviceSynced == 1 && sink.Count(UM_IMAGE_RECEIVED) >= 1); };
       ASSERT_TRUE(local.RunUntil(done, std::chrono::seconds(30)));
@@ -548,6 +548,6 @@ TEST_P(LinkEndToEndTest, DisconnectDuringAHeldReplyReturnsAtOnce) {
   EXPECT_LT(end - held, std::chrono::milliseconds(3000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, LinkEndToEndTest, ::testing::Values(Via::Tcp, Via::Usb), ViaName);
+INSTANTIATE_TEST_SUITE_P(Transports, LinkEndToEndTest, ::testing::Values(LinkVia::Tcp, LinkVia::Usb), LinkViaName);
 
 }  // namespace

@@ -23,7 +23,7 @@ constexpr GRect kPlot{40, 10, 640, 310};
 
 class FilterGraph : public ::testing::Test {};
 
-void MakeBand(CFilter& f, int kind, int hz, double gain, int index = 5) {
+void MakeGraphBand(CFilter& f, int kind, int hz, double gain, int index = 5) {
   f.SetIndex(index);
   f.SetKind(kind);
   f.SetFreq(hz, 0);
@@ -32,7 +32,7 @@ void MakeBand(CFilter& f, int kind, int hz, double gain, int index = 5) {
   f.SetGraphRect(kPlot);
 }
 
-void MakeCrossover(CFilter& f, int kind, int hz, int style = 0) {
+void MakeGraphCrossover(CFilter& f, int kind, int hz, int style = 0) {
   f.SetIsEqBand(0);
   f.SetKind(kind);
   f.SetSlope(3, 0);
@@ -73,7 +73,7 @@ TEST_F(FilterGraph, BandHandleAndLabel) {
   for (const Case& c : cases) {
     CFilter f;
     f.SetGeqMode(c.geq);
-    MakeBand(f, c.kind, c.hz, c.gain, c.index);
+    MakeGraphBand(f, c.kind, c.hz, c.gain, c.index);
     EXPECT_EQ(f.GetPointRect(), c.point) << c.hz << " " << c.gain << " " << c.index;
     EXPECT_EQ(f.GetLabelRect(), c.label) << c.hz << " " << c.gain << " " << c.index;
   }
@@ -81,14 +81,14 @@ TEST_F(FilterGraph, BandHandleAndLabel) {
 
 TEST_F(FilterGraph, BypassedBandSitsOnTheZeroLine) {
   CFilter f;
-  MakeBand(f, 0, 1000, 6.0);
+  MakeGraphBand(f, 0, 1000, 6.0);
   f.SetBypass(1);
   EXPECT_EQ(f.GetPointRect().top, 152);
 }
 
 TEST_F(FilterGraph, QHandles) {
   CFilter f;
-  MakeBand(f, 0, 1000, 3.0);
+  MakeGraphBand(f, 0, 1000, 3.0);
   f.SetBandwidthFromSlider(195);  // 2 octaves: edges 500 and 2000 Hz
   const GPoint c = f.GetPointRect().Centre();
   const int xu = FreqToSliderPos(2000, 600), xl = FreqToSliderPos(500, 600);
@@ -110,7 +110,7 @@ TEST_F(FilterGraph, CrossoverHandles) {
   };
   for (const Case& c : cases) {
     CFilter f;
-    MakeCrossover(f, c.kind, c.hz);
+    MakeGraphCrossover(f, c.kind, c.hz);
     EXPECT_EQ(f.GetPointRect(), c.point) << c.kind << " " << c.hz;
     EXPECT_EQ(f.GetLabelRect(), c.label) << c.kind << " " << c.hz;
   }
@@ -118,7 +118,7 @@ TEST_F(FilterGraph, CrossoverHandles) {
 
 TEST_F(FilterGraph, AreaPoints) {
   CFilter f;
-  MakeBand(f, 0, 1000, 6.0);
+  MakeGraphBand(f, 0, 1000, 6.0);
   const auto& p = f.GetAreaPoints();
   EXPECT_EQ(p[0], (GPoint{40, 160}));
   EXPECT_EQ(p[242], (GPoint{640, 160}));
@@ -161,7 +161,7 @@ TEST_F(FilterGraph, PointDragGainAndBypass) {
   g_DeviceSynced = 1;
   FakeSlider slider;
   CFilter f;
-  MakeBand(f, 0, 1000, 0.0);
+  MakeGraphBand(f, 0, 1000, 0.0);
   f.SetOwner(&slider);
   const GPoint c = f.GetPointRect().Centre();
   f.BeginPointDrag(c);
@@ -190,7 +190,7 @@ TEST_F(FilterGraph, PointDragGainAndBypass) {
 
 TEST_F(FilterGraph, PointDragMovesFrequency) {
   CFilter f;
-  MakeBand(f, 0, 1000, 0.0);
+  MakeGraphBand(f, 0, 1000, 0.0);
   f.BeginPointDrag(f.GetPointRect().Centre());
   const GPoint to = At(5000, 75);
   EXPECT_EQ(f.DragPoint(to), 1);
@@ -206,7 +206,7 @@ TEST_F(FilterGraph, PointDragMovesFrequency) {
 TEST_F(FilterGraph, GraphicEqDragKeepsFrequency) {
   CFilter f;
   f.SetGeqMode(1);
-  MakeBand(f, 0, 1000, 0.0);
+  MakeGraphBand(f, 0, 1000, 0.0);
   f.BeginPointDrag(f.GetPointRect().Centre());
   EXPECT_EQ(f.DragPoint(At(5000, 75)), 1);
   EXPECT_EQ(f.GetFreq(), 1000);
@@ -215,12 +215,12 @@ TEST_F(FilterGraph, GraphicEqDragKeepsFrequency) {
 
 TEST_F(FilterGraph, ShelvesStayOnTheirSide) {
   CFilter low;
-  MakeBand(low, CFilter::kLowShelf, 100, 3.0);
+  MakeGraphBand(low, CFilter::kLowShelf, 100, 3.0);
   low.BeginPointDrag(low.GetPointRect().Centre());
   low.DragPoint(At(8000, 100));
   EXPECT_EQ(low.GetFreq(), 2000);
   CFilter high;
-  MakeBand(high, CFilter::kHighShelf, 8000, 3.0);
+  MakeGraphBand(high, CFilter::kHighShelf, 8000, 3.0);
   high.BeginPointDrag(high.GetPointRect().Centre());
   high.DragPoint(At(100, 100));
   EXPECT_EQ(high.GetFreq(), 2000);
@@ -228,7 +228,7 @@ TEST_F(FilterGraph, ShelvesStayOnTheirSide) {
 
 TEST_F(FilterGraph, PointDragIgnoresCrossovers) {
   CFilter f;
-  MakeCrossover(f, CFilter::kHighPass, 1000);
+  MakeGraphCrossover(f, CFilter::kHighPass, 1000);
   EXPECT_EQ(f.DragPoint(At(5000, 10)), 0);
   EXPECT_EQ(f.GetFreq(), 1000);
 }
@@ -245,7 +245,7 @@ TEST_F(FilterGraph, QDrag) {
   for (const Case& c : cases) {
     g_DeviceSynced = 1;
     CFilter f;
-    MakeBand(f, 0, 1000, 3.0);
+    MakeGraphBand(f, 0, 1000, 3.0);
     (c.left ? f.Flags().leftQDragged : f.Flags().rightQDragged) = 1;
     f.BeginQDrag({0, 0});
     EXPECT_EQ(f.DragQHandle({FreqToSliderPos(c.edgeHz, 600) + 40, 100}), 1);
@@ -254,13 +254,13 @@ TEST_F(FilterGraph, QDrag) {
   }
   // An edge an octave above the centre gives about 2 octaves.
   CFilter f;
-  MakeBand(f, 0, 1000, 3.0);
+  MakeGraphBand(f, 0, 1000, 3.0);
   f.Flags().rightQDragged = 1;
   f.DragQHandle({FreqToSliderPos(2000, 600) + 40, 100});
   EXPECT_NEAR(f.GetBandwidth(), 2.0, 0.05);  // to the pixel
   // No Q flag: nothing changes.
   CFilter g;
-  MakeBand(g, 0, 1000, 3.0);
+  MakeGraphBand(g, 0, 1000, 3.0);
   EXPECT_EQ(g.DragQHandle({600, 100}), 1);
   EXPECT_DOUBLE_EQ(g.GetBandwidth(), 0.65);
 }
@@ -269,8 +269,8 @@ TEST_F(FilterGraph, CrossoverDragDefaultStyle) {
   g_DeviceSynced = 1;
   FakeSlider slider;
   CFilter hp, lp;
-  MakeCrossover(hp, CFilter::kHighPass, 100);
-  MakeCrossover(lp, CFilter::kLowPass, 5000);
+  MakeGraphCrossover(hp, CFilter::kHighPass, 100);
+  MakeGraphCrossover(lp, CFilter::kLowPass, 5000);
   hp.SetOwner(&slider);
   hp.BeginPointDrag(hp.GetPointRect().Centre());
   // Past the low-pass: stops at its frequency.
@@ -312,7 +312,7 @@ TEST_F(FilterGraph, CrossoverDragStyles) {
   };
   for (const Case& c : cases) {
     CFilter hp;
-    MakeCrossover(hp, CFilter::kHighPass, c.startHz, c.style);
+    MakeGraphCrossover(hp, CFilter::kHighPass, c.startHz, c.style);
     EXPECT_EQ(hp.DragCrossover({c.pointerX, 0}, 40000), c.result) << c.style;
     EXPECT_EQ(hp.GetFreq(), c.hz) << c.style;
   }

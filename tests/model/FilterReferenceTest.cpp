@@ -64,7 +64,7 @@ Design ParseCrossover(const std::string& key) {
   return d;
 }
 
-void MakeCrossover(CFilter& f, int kind, int family, int slopeCode, int hz) {
+void MakeReferenceCrossover(CFilter& f, int kind, int family, int slopeCode, int hz) {
   f.SetIsEqBand(0);
   f.SetKind(kind);
   f.SetFamily(family, 0);
@@ -107,7 +107,7 @@ TEST_F(FilterReference, ButterworthMatchesScipy) {
   for (const auto& [key, ref] : t.columns) {
     const Design d = ParseCrossover(key);
     CFilter f;
-    MakeCrossover(f, d.kind, CFilter::kButterworth, d.slopeDb / 6 - 1, d.corner);
+    MakeReferenceCrossover(f, d.kind, CFilter::kButterworth, d.slopeDb / 6 - 1, d.corner);
     f.ComputeResponse();
     int k = 0;
     EXPECT_LT(MaxDiff(f.GetResponse(), ref, -150, &k), 0.1) << key << " at " << g_FreqGrid[k];
@@ -127,7 +127,7 @@ TEST_F(FilterReference, LinkwitzRileyMatchesSquaredButterworth) {
   for (const auto& [key, ref] : t.columns) {
     const Design d = ParseCrossover(key);
     CFilter f;
-    MakeCrossover(f, d.kind, CFilter::kLinkwitzRiley, d.slopeDb / 6 - 1, d.corner);
+    MakeReferenceCrossover(f, d.kind, CFilter::kLinkwitzRiley, d.slopeDb / 6 - 1, d.corner);
     f.ComputeResponse();
     int k = 0;
     const double tolerance = d.slopeDb == 48 ? 0.45 : 0.1;
@@ -153,7 +153,7 @@ TEST_F(FilterReference, BesselLowPassMatchesScipy) {
   for (const auto& [key, ref] : t.columns) {
     const Design d = ParseCrossover(key);
     CFilter f;
-    MakeCrossover(f, CFilter::kLowPass, CFilter::kBessel, codeOfOrder.at(d.slopeDb / 6), d.corner);
+    MakeReferenceCrossover(f, CFilter::kLowPass, CFilter::kBessel, codeOfOrder.at(d.slopeDb / 6), d.corner);
     f.ComputeResponse();
     int k = 0;
     const double maxHz = d.corner >= 8000 ? d.corner : 1e9;
@@ -199,7 +199,7 @@ cd Biquad(double b0, double b1, double b2, double a0, double a1, double a2, doub
 TEST_F(FilterReference, BesselHighPassFollowsItsSections) {
   for (int corner : {200, 1000, 5000}) {
     CFilter f;
-    MakeCrossover(f, CFilter::kHighPass, CFilter::kBessel, 4, corner);
+    MakeReferenceCrossover(f, CFilter::kHighPass, CFilter::kBessel, 4, corner);
     const double w0 = corner / 1.5554981442 * 6.544985e-05;
     const double t = std::tan(w0 / 2), c = std::cos(w0), s = std::sin(w0);
     const double d[4] = {0.5937, 0.943396226415, 0.757575757576, 0.4424778761};
@@ -221,7 +221,7 @@ TEST_F(FilterReference, BesselHighPassFollowsItsSections) {
 TEST_F(FilterReference, OddLinkwitzRileyFollowsItsSections) {
   for (int kind : {CFilter::kHighPass, CFilter::kLowPass}) {
     CFilter f;
-    MakeCrossover(f, kind, CFilter::kLinkwitzRiley, 2, 1000);
+    MakeReferenceCrossover(f, kind, CFilter::kLinkwitzRiley, 2, 1000);
     const double w0 = 1000 * 6.544985e-05;
     const double t = std::tan(w0 / 2), c = std::cos(w0), a = 0.70422535211 * std::sin(w0);
     for (int k = 0; k < kFreqGridSize; k += 5) {

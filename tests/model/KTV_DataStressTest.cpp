@@ -20,7 +20,7 @@ using namespace tree_fixture;
 
 namespace {
 
-struct CountingObserver : ModelObserver {
+struct StressCountingObserver : ModelObserver {
   std::atomic<int> renamed{0};
   void OnPresetRenamed() override { ++renamed; }
 };
@@ -81,7 +81,7 @@ TEST(KTV_DataStress, PollAgainstEditsSendsEveryChange) {
   CKTV_Data tree;
   tree.LoadFromImage(g_WorkingPreset, 0);
   tree.ClearDirty(0);
-  CountingObserver observer;
+  StressCountingObserver observer;
   tree.SetObserver(&observer);
   g_DeviceSynced = 1;
 

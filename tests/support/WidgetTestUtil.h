@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
@@ -49,6 +50,17 @@ inline void Press(QWidget* w, QPoint pos = QPoint(3, 3), Qt::MouseButton b = Qt:
 inline void Release(QWidget* w, QPoint pos = QPoint(3, 3), Qt::MouseButton b = Qt::LeftButton) {
   Button(w, QEvent::MouseButtonRelease, b, pos);
 }
+// Types characters as a keyboard with an input method would, one key event
+// each (QTest's own clicks know only ASCII keys).
+inline void TypeChars(QWidget* w, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &release);
+  }
+}
+
 inline void DoubleClick(QWidget* w, QPoint pos = QPoint(3, 3)) {
   Button(w, QEvent::MouseButtonDblClick, Qt::LeftButton, pos);
 }

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr unsigned kFace = 90101, kHoverFace = 90102;
-constexpr int kNotify = 36941;
+constexpr int kComboNotify = 36941;
 
 struct ComBoxBtnTest : ::testing::Test {
   QWidget host;
@@ -29,7 +29,7 @@ struct ComBoxBtnTest : ::testing::Test {
     host.resize(300, 200);
     b->move(20, 20);
     b->SetBitmap(kFace, kHoverFace);
-    ASSERT_TRUE(b->CreateDropList(&host, kNotify));
+    ASSERT_TRUE(b->CreateDropList(&host, kComboNotify));
     b->EnableHoverNotify(true);
     chosen = new QSignalSpy(b, &CComBoxBtn::chosen);
   }
@@ -126,7 +126,7 @@ TEST_F(ComBoxBtnTest, AClickOnAnItemShowsItsTextThenPosts) {
   EXPECT_EQ(chosen->count(), 0) << "posted, not sent";
   QCoreApplication::processEvents();
   ASSERT_EQ(chosen->count(), 1);
-  EXPECT_EQ(chosen->at(0).at(0).toInt(), kNotify);
+  EXPECT_EQ(chosen->at(0).at(0).toInt(), kComboNotify);
   EXPECT_EQ(chosen->at(0).at(1).toInt(), 1);
   EXPECT_EQ(textAtSignal, "Item 1");
   wt::Leave(b);
@@ -263,11 +263,11 @@ TEST(ComBoxBtnWheel, ANotchWithoutAListChangesNothingLater) {
       CComBoxBtn* b = new CComBoxBtn(&host);
       QSignalSpy chosen(b, &CComBoxBtn::chosen);
       if (created) {
-        ASSERT_TRUE(b->CreateDropList(&host, kNotify));
+        ASSERT_TRUE(b->CreateDropList(&host, kComboNotify));
       }
       ComBoxBtnTest::Wheel(b, c.early);
       if (!created) {
-        ASSERT_TRUE(b->CreateDropList(&host, kNotify));
+        ASSERT_TRUE(b->CreateDropList(&host, kComboNotify));
       }
       for (int i = 0; i < 3; ++i) b->AddString(QString("Item %1").arg(i));
       b->SetCurSel(1);

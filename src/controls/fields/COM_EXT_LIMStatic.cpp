@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "controls/fields/GraphRect.h"
 #include "controls/fields/NumEdit.h"
 #include "controls/fields/NumSpin.h"
 #include "model/Conversions.h"
@@ -15,14 +16,13 @@
 namespace {
 
 const QColor kPlotFrame(0, 180, 0);
-const QColor kGridColour(21, 100, 21);
+const QColor kLimiterGridColour(21, 100, 21);
 const QColor kTextColour(200, 200, 200);
 const QColor kReference(195, 195, 195);
 const QColor kKnee(255, 255, 0);
 constexpr int kOutputs = 12;
 constexpr int kOwnColours = 8;  // outputs 8..11 keep the colour shown before
 
-QRect ToQRect(const GRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 QPointF ToQPointF(GPointF p) { return QPointF(p.x, p.y); }
 
 }  // namespace
@@ -188,7 +188,7 @@ void CCOM_EXT_LIMStatic::Draw(QPainter& p) {
                Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromUtf8(l.text));
   p.setBackgroundMode(Qt::TransparentMode);
   frame();
-  p.setPen(QPen(kGridColour, 1));
+  p.setPen(QPen(kLimiterGridColour, 1));
   for (int s : {120, 220, 320}) {
     const int y = m_geom.GridY(s);
     p.drawLine(plot.left, y, plot.right - 2, y);

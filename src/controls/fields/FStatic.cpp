@@ -13,6 +13,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 
+#include "controls/fields/GraphRect.h"
 #include "model/Effect_Data.h"
 #include "model/Filter.h"
 #include "model/FreqTables.h"
@@ -30,7 +31,7 @@ namespace {
 
 const QColor kBack(44, 44, 44);
 const QColor kFrame(149, 149, 149);
-const QColor kGridColour(100, 100, 100);
+const QColor kGraphGridColour(100, 100, 100);
 const QColor kAreaColour(68, 86, 98);
 const QColor kRed(255, 0, 0);
 const QColor kWhite(255, 255, 255);
@@ -41,8 +42,6 @@ const QColor kOverlayGrey(100, 100, 100);
 const QColor kHalo(94, 104, 116, 32);
 const QColor kWatermarkFill(155, 155, 155);
 
-// Model rectangles keep right and bottom one past their last pixel.
-QRect ToQRect(const GRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 
 QColor FromArgb(uint32_t argb) {
   return QColor((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
@@ -347,7 +346,7 @@ void CFStatic::OnPaint() {
 void CFStatic::DrawAxes(QPainter& p) {
   p.fillRect(ToQRect(m_layout.ClientRect()), kBack);
   p.setFont(m_textFont);
-  p.setPen(kGridColour);
+  p.setPen(kGraphGridColour);
   p.setBackground(kBack);
   p.setBackgroundMode(Qt::OpaqueMode);
   const QFontMetrics fm(m_textFont);
@@ -385,7 +384,7 @@ void CFStatic::DrawArea(QPainter& p, const CFilter* f) {
 
 void CFStatic::DrawGrid(QPainter& p, int lastVertical, int parts) {
   const GRect& g = m_layout.GraphRect();
-  p.setPen(QPen(kGridColour, 1));
+  p.setPen(QPen(kGraphGridColour, 1));
   for (int i = 1; i <= lastVertical && i < GraphLayout::kGridLines; ++i) {
     const int x = m_layout.GridX()[i];
     p.drawLine(x, g.top, x, g.bottom - 1);

@@ -11,24 +11,24 @@
 #include "res/core/StringTable.h"
 
 namespace {
-constexpr dlgunits::BaseUnits kBase{6, 15};
+constexpr dlgunits::BaseUnits kAllLinkBase{6, 15};
 }  // namespace
 
 CAll_Link_Dlg::CAll_Link_Dlg(QWidget* parent) : QDialog(parent) {
-  pagebuild::SetUpDialog(this, 183, 78, kBase);
-  m_btnOK = pagebuild::AddRowButton(this, 1, 37, kBase);
+  pagebuild::SetUpDialog(this, 183, 78, kAllLinkBase);
+  m_btnOK = pagebuild::AddRowButton(this, 1, 37, kAllLinkBase);
   m_btnOK->setDefault(true);
-  m_btnCancel = pagebuild::AddRowButton(this, 2, 101, kBase);
+  m_btnCancel = pagebuild::AddRowButton(this, 2, 101, kAllLinkBase);
   m_stText = new CTransparentStatic(this);
   SetDlgCtrlID(m_stText, kIdText);
   m_stText->SetStyle(SS_CENTER);
-  m_stText->setGeometry(dlgunits::ToPixels(8, 5, 170, 16, kBase).adjusted(0, 0, 0, 8));
+  m_stText->setGeometry(dlgunits::ToPixels(8, 5, 170, 16, kAllLinkBase).adjusted(0, 0, 0, 8));
   m_rbLeftToRight = new CButtonRadio(this);
   SetDlgCtrlID(m_rbLeftToRight, kIdLeftToRight);
-  m_rbLeftToRight->setGeometry(dlgunits::ToPixels(45, 25, 125, 10, kBase));
+  m_rbLeftToRight->setGeometry(dlgunits::ToPixels(45, 25, 125, 10, kAllLinkBase));
   m_rbRightToLeft = new CButtonRadio(this);
   SetDlgCtrlID(m_rbRightToLeft, kIdRightToLeft);
-  m_rbRightToLeft->setGeometry(dlgunits::ToPixels(45, 39, 125, 10, kBase));
+  m_rbRightToLeft->setGeometry(dlgunits::ToPixels(45, 39, 125, 10, kAllLinkBase));
   m_rbLeftToRight->setChecked(true);
   connect(m_btnOK, &QPushButton::clicked, this, &CAll_Link_Dlg::OnOK);
   connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -11,25 +11,25 @@
 #include "res/core/StringTable.h"
 
 namespace {
-constexpr dlgunits::BaseUnits kBase{6, 14};
+constexpr dlgunits::BaseUnits kLinkBase{6, 14};
 }  // namespace
 
 CCH_Link_Dlg::CCH_Link_Dlg(QWidget* parent) : QDialog(parent) {
-  pagebuild::SetUpDialog(this, 166, 96, kBase);
+  pagebuild::SetUpDialog(this, 166, 96, kLinkBase);
   m_stText = new QLabel(this);
   // The template's line is too short for the question in the dialog font.
   m_stText->setWordWrap(true);
-  m_stText->setGeometry(dlgunits::ToPixels(6, 5, 154, 24, kBase));
+  m_stText->setGeometry(dlgunits::ToPixels(6, 5, 154, 24, kLinkBase));
   m_rbFirst = new CButtonRadio(this);
   SetDlgCtrlID(m_rbFirst, kIdFirst);
-  m_rbFirst->setGeometry(dlgunits::ToPixels(6, 33, 101, 8, kBase).adjusted(0, -3, 0, 3));
+  m_rbFirst->setGeometry(dlgunits::ToPixels(6, 33, 101, 8, kLinkBase).adjusted(0, -3, 0, 3));
   m_rbSecond = new CButtonRadio(this);
   SetDlgCtrlID(m_rbSecond, kIdSecond);
-  m_rbSecond->setGeometry(dlgunits::ToPixels(6, 49, 97, 8, kBase).adjusted(0, -3, 0, 3));
+  m_rbSecond->setGeometry(dlgunits::ToPixels(6, 49, 97, 8, kLinkBase).adjusted(0, -3, 0, 3));
   m_rbFirst->setChecked(true);
-  m_btnOK = pagebuild::AddButton(this, 1, dlgunits::ToPixels(56, 79, 50, 14, kBase));
+  m_btnOK = pagebuild::AddButton(this, 1, dlgunits::ToPixels(56, 79, 50, 14, kLinkBase));
   m_btnOK->setDefault(true);
-  m_btnCancel = pagebuild::AddButton(this, 2, dlgunits::ToPixels(112, 79, 50, 14, kBase));
+  m_btnCancel = pagebuild::AddButton(this, 2, dlgunits::ToPixels(112, 79, 50, 14, kLinkBase));
   connect(m_rbFirst, &QAbstractButton::clicked, this, &CCH_Link_Dlg::UpdateChoice);
   connect(m_rbSecond, &QAbstractButton::clicked, this, &CCH_Link_Dlg::UpdateChoice);
   connect(m_btnOK, &QPushButton::clicked, this, [this] {

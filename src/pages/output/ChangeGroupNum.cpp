@@ -10,15 +10,15 @@
 #include "res/core/StringTable.h"
 
 namespace {
-constexpr dlgunits::BaseUnits kBase{6, 14};
+constexpr dlgunits::BaseUnits kGroupBase{6, 14};
 }  // namespace
 
 CChangeGroupNum::CChangeGroupNum(QWidget* parent) : QDialog(parent) {
-  pagebuild::SetUpDialog(this, 160, 91, kBase);
+  pagebuild::SetUpDialog(this, 160, 91, kGroupBase);
   const int ids[4] = {kIdGroup1, kIdGroup2, kIdGroup3, kIdGroup4};
   const QRect places[4] = {{32, 41, 32, 13}, {93, 40, 32, 13}, {32, 63, 32, 13}, {93, 63, 32, 13}};
   for (int g = 0; g < 4; ++g) {
-    m_btnGroup[g] = pagebuild::AddButton(this, ids[g], dlgunits::ToPixels(places[g], kBase));
+    m_btnGroup[g] = pagebuild::AddButton(this, ids[g], dlgunits::ToPixels(places[g], kGroupBase));
     m_btnGroup[g]->setText(QString::number(g + 1));
     if (g < 3) connect(m_btnGroup[g], &QPushButton::clicked, this, [this, g] { Choose(g + 1); });
   }
@@ -27,7 +27,7 @@ CChangeGroupNum::CChangeGroupNum(QWidget* parent) : QDialog(parent) {
   m_stPrompt = new CTransparentStatic(this);
   SetDlgCtrlID(m_stPrompt, kIdPrompt);
   m_stPrompt->SetStyle(SS_CENTER);
-  m_stPrompt->setGeometry(dlgunits::ToPixels(15, 17, 121, 17, kBase));
+  m_stPrompt->setGeometry(dlgunits::ToPixels(15, 17, 121, 17, kGroupBase));
   OnInitDialog();
 }
 

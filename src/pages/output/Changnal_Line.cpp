@@ -9,7 +9,7 @@
 
 namespace {
 // The column's template converts so that it is 46 x 222 pixels.
-constexpr dlgunits::BaseUnits kUnits{5, 14};
+constexpr dlgunits::BaseUnits kLineUnits{5, 14};
 }  // namespace
 
 CChangnal_Line::CChangnal_Line(QWidget* parent) : QWidget(parent) {
@@ -18,7 +18,7 @@ CChangnal_Line::CChangnal_Line(QWidget* parent) : QWidget(parent) {
   int output = 0;
   for (const CtrlRow& row : outputtable::OverlayColumn()) {
     auto* b = new CBitButton(this);
-    pagebuild::Place(b, row, kUnits);
+    pagebuild::Place(b, row, kLineUnits);
     b->SetBitmaps(row.faces[0], row.faces[1], row.faces[2], row.faces[3], row.faces[4], row.faces[5]);
     b->SetCheck(g_CurveOverlay[output] != 0);
     connect(b, &QAbstractButton::clicked, this, [this, output] { OnToggleClicked(output); });

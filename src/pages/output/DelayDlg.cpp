@@ -9,7 +9,7 @@
 
 namespace {
 // The panel's template converts so that it is 93 x 111 pixels.
-constexpr dlgunits::BaseUnits kUnits{7, 6};
+constexpr dlgunits::BaseUnits kDelayUnits{7, 6};
 }  // namespace
 
 CDelayDlg::CDelayDlg(QWidget* parent) : QWidget(parent) {
@@ -18,7 +18,7 @@ CDelayDlg::CDelayDlg(QWidget* parent) : QWidget(parent) {
   resize(93, 111);
   for (const CtrlRow& row : outputtable::SidePanel()) {
     auto* b = new CBitButton(this);
-    pagebuild::Place(b, row, kUnits);
+    pagebuild::Place(b, row, kDelayUnits);
     switch (row.id) {
       case kMs: m_units[0] = b; break;
       case kCm: m_units[1] = b; break;

@@ -16,7 +16,7 @@
 namespace {
 
 // Arial 10 point, the template's font.
-constexpr dlgunits::BaseUnits kBase{7, 16};
+constexpr dlgunits::BaseUnits kJointBase{7, 16};
 
 QTableWidget* MakeList(QWidget* parent, int id, const QRect& place) {
   auto* t = new QTableWidget(0, 2, parent);
@@ -41,28 +41,28 @@ QTableWidget* MakeList(QWidget* parent, int id, const QRect& place) {
 
 CJoDeSet_Dlg::CJoDeSet_Dlg(IJointDebugOwner& owner, bool joinMode, int channel, QWidget* parent)
     : QDialog(parent), m_owner(owner), m_joinMode(joinMode), m_channel(channel) {
-  pagebuild::SetUpDialog(this, 274, 197, kBase);
+  pagebuild::SetUpDialog(this, 274, 197, kJointBase);
   auto label = [this](int id, int x) {
     auto* l = new QLabel(this);
     SetDlgCtrlID(l, id);
-    l->setGeometry(dlgunits::ToPixels(x, 19, 90, 12, kBase));
+    l->setGeometry(dlgunits::ToPixels(x, 19, 90, 12, kJointBase));
     return l;
   };
   m_stChannelsTitle = label(kIdChannelsTitle, 22);
   m_stRelationsTitle = label(kIdRelationsTitle, 168);
-  m_listChannels = MakeList(this, kIdChannels, dlgunits::ToPixels(21, 33, 90, 134, kBase));
-  m_listRelations = MakeList(this, kIdRelations, dlgunits::ToPixels(166, 33, 90, 134, kBase));
-  m_btnAdd = pagebuild::AddButton(this, kIdAdd, dlgunits::ToPixels(129, 92, 21, 13, kBase));
-  m_btnRemoveAll = pagebuild::AddButton(this, kIdRemoveAll, dlgunits::ToPixels(129, 145, 21, 13, kBase));
+  m_listChannels = MakeList(this, kIdChannels, dlgunits::ToPixels(21, 33, 90, 134, kJointBase));
+  m_listRelations = MakeList(this, kIdRelations, dlgunits::ToPixels(166, 33, 90, 134, kJointBase));
+  m_btnAdd = pagebuild::AddButton(this, kIdAdd, dlgunits::ToPixels(129, 92, 21, 13, kJointBase));
+  m_btnRemoveAll = pagebuild::AddButton(this, kIdRemoveAll, dlgunits::ToPixels(129, 145, 21, 13, kJointBase));
   const int ys[4] = {61, 81, 106, 125};
   for (int k = 0; k < 4; ++k) {
-    m_btnTo[k] = pagebuild::AddButton(this, kIdTo[k], dlgunits::ToPixels(129, ys[k], 21, 13, kBase));
+    m_btnTo[k] = pagebuild::AddButton(this, kIdTo[k], dlgunits::ToPixels(129, ys[k], 21, 13, kJointBase));
     m_btnTo[k]->setText(QStringLiteral(">>%1").arg(k + 1));
     connect(m_btnTo[k], &QPushButton::clicked, this, [this, k] { OnToRelation(k + 1); });
   }
   m_btnAdd->setText(QStringLiteral(">>"));
   m_btnRemoveAll->setText(QStringLiteral("<<"));
-  m_btnOK = pagebuild::AddButton(this, 1, dlgunits::ToPixels(226, 174, 29, 12, kBase));
+  m_btnOK = pagebuild::AddButton(this, 1, dlgunits::ToPixels(226, 174, 29, 12, kJointBase));
   m_btnOK->setDefault(true);
   connect(m_btnAdd, &QPushButton::clicked, this, &CJoDeSet_Dlg::OnAdd);
   connect(m_btnRemoveAll, &QPushButton::clicked, this, &CJoDeSet_Dlg::OnRemoveAll);

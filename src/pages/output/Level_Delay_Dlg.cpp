@@ -23,7 +23,7 @@ using namespace leveldelay;
 namespace {
 // Template 522 (855 x 382 units) in the form's font; the page itself takes
 // its background's 1248 x 652 pixels.
-constexpr dlgunits::BaseUnits kPageUnits{6, 14};
+constexpr dlgunits::BaseUnits kLevelsPageUnits{6, 14};
 constexpr int kPageWidth = 1248, kPageHeight = 652;
 constexpr int kMasterSpin = 2569, kMasterSlider = 2570, kMasterOn = 2755, kLinkMark = 2771;
 constexpr int kInputSpin = 3010, kInputSlider = 3020, kSourceButton = 4460;
@@ -69,7 +69,7 @@ CLevel_Delay_Dlg::CLevel_Delay_Dlg(QWidget* parent) : QWidget(parent) {
         break;
       default: w = new CBitButton(this); break;
     }
-    pagebuild::Place(w, row, kPageUnits);
+    pagebuild::Place(w, row, kLevelsPageUnits);
     m_controls[row.id] = w;
   }
   SetupControls();
@@ -402,7 +402,7 @@ void CLevel_Delay_Dlg::OnPaint() {
   p.setFont(g_FontArial12);
   p.setPen(QColor(40, 44, 52));
   auto caption = [&p](int x, int y, int w, const std::string& text) {
-    p.drawText(dlgunits::ToPixels(x, y, w, 8, kPageUnits), Qt::AlignCenter, QString::fromStdString(text));
+    p.drawText(dlgunits::ToPixels(x, y, w, 8, kLevelsPageUnits), Qt::AlignCenter, QString::fromStdString(text));
   };
   caption(231, 2, 42, std::string(CStringTable::Text(strid::kLevelDelayMaster)));
   for (int n = 0; n < kOutputColumns; ++n)

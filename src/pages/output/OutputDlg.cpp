@@ -42,7 +42,7 @@ namespace {
 
 // Template 136 (1037 x 460 units) converts so that its columns and rows fit
 // the page's 1280-pixel-wide background and the 446 pixels the form shows.
-constexpr dlgunits::BaseUnits kPageUnits{5, 12};
+constexpr dlgunits::BaseUnits kOutputPageUnits{5, 12};
 
 constexpr COLORREF kLabelGrey = RGB(178, 177, 176);
 constexpr COLORREF kLabelRed = RGB(255, 0, 0);
@@ -187,7 +187,7 @@ void COutputDlg::CreateControl(const CtrlRow& row) {
       break;
     }
   }
-  pagebuild::Place(w, row, kPageUnits);
+  pagebuild::Place(w, row, kOutputPageUnits);
   m_controls[row.id] = w;
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr dlgunits::BaseUnits kPageUnits{5, 12};
+constexpr dlgunits::BaseUnits kMapPageUnits{5, 12};
 
 // Per type 1..24: the three pictures and the template position.
 struct MapRow {
@@ -51,7 +51,7 @@ COutputMap::COutputMap(IPrompts& prompts, COutputDlg& page)
     const MapRow& r = kRows[t - 1];
     auto* b = new CBtnPng(&page);
     SetDlgCtrlID(b, OutputMapLogic::ButtonOfType(t));
-    b->move(dlgunits::ToPixelsX(r.x, kPageUnits), dlgunits::ToPixelsY(r.y, kPageUnits));
+    b->move(dlgunits::ToPixelsX(r.x, kMapPageUnits), dlgunits::ToPixelsY(r.y, kMapPageUnits));
     b->LoadImages(r.normal, r.hover, r.down);
     b->LoadCheckedImages(r.down, r.down, r.down);
     b->setFocusPolicy(Qt::NoFocus);

@@ -11,22 +11,22 @@
 
 namespace {
 // Arial 9 point, the template's font.
-constexpr dlgunits::BaseUnits kBase{6, 15};
+constexpr dlgunits::BaseUnits kReMapBase{6, 15};
 }  // namespace
 
 CReMap_Dlg::CReMap_Dlg(QWidget* parent) : QDialog(parent) {
-  pagebuild::SetUpDialog(this, 183, 78, kBase);
-  m_btnReset = pagebuild::AddRowButton(this, 1, 9, kBase);
+  pagebuild::SetUpDialog(this, 183, 78, kReMapBase);
+  m_btnReset = pagebuild::AddRowButton(this, 1, 9, kReMapBase);
   m_btnReset->setDefault(true);
-  m_btnDefault = pagebuild::AddRowButton(this, kIdDefault, 67, kBase);
-  m_btnCancel = pagebuild::AddRowButton(this, 2, 125, kBase);
+  m_btnDefault = pagebuild::AddRowButton(this, kIdDefault, 67, kReMapBase);
+  m_btnCancel = pagebuild::AddRowButton(this, 2, 125, kReMapBase);
   m_stText = new QLabel(this);
   SetDlgCtrlID(m_stText, kIdText);
   // The English text is wider than the dialog: it takes a second line,
   // centred above the buttons, rather than losing both ends.
   m_stText->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   m_stText->setWordWrap(true);
-  m_stText->setGeometry(dlgunits::ToPixels(1, 22, 180, 30, kBase));
+  m_stText->setGeometry(dlgunits::ToPixels(1, 22, 180, 30, kReMapBase));
   connect(m_btnReset, &QPushButton::clicked, this, &CReMap_Dlg::OnOK);
   connect(m_btnDefault, &QPushButton::clicked, this, &CReMap_Dlg::OnDefault);
   connect(m_btnCancel, &QPushButton::clicked, this, &CReMap_Dlg::OnCancel);

@@ -14,10 +14,10 @@
 
 namespace {
 // Template 1214, in dialog units.
-constexpr int kWidthUnits = 163;
-constexpr int kHeightUnits = 74;
-const QRect kOkUnits(26, 50, 37, 12);
-const QRect kCancelUnits(107, 50, 37, 12);
+constexpr int kInitWidthUnits = 163;
+constexpr int kInitHeightUnits = 74;
+const QRect kInitOkUnits(26, 50, 37, 12);
+const QRect kInitCancelUnits(107, 50, 37, 12);
 const QRect kHeadingUnits(53, 13, 56, 12);
 // Two lines high (the template has one), so that the longer Chinese
 // warning wraps instead of being cut at the dialog's edge.
@@ -29,14 +29,14 @@ CInitDlg::CInitDlg(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setFont(winfont::Arial(-12));
-  setFixedSize(dlgunits::ToPixelsX(kWidthUnits), dlgunits::ToPixelsY(kHeightUnits));
+  setFixedSize(dlgunits::ToPixelsX(kInitWidthUnits), dlgunits::ToPixelsY(kInitHeightUnits));
   m_btnOk = new QPushButton(this);
   m_btnOk->setObjectName(QStringLiteral("reset_ok"));
-  m_btnOk->setGeometry(dlgunits::ToPixels(kOkUnits));
+  m_btnOk->setGeometry(dlgunits::ToPixels(kInitOkUnits));
   m_btnOk->setDefault(true);
   m_btnCancel = new QPushButton(this);
   m_btnCancel->setObjectName(QStringLiteral("reset_cancel"));
-  m_btnCancel->setGeometry(dlgunits::ToPixels(kCancelUnits));
+  m_btnCancel->setGeometry(dlgunits::ToPixels(kInitCancelUnits));
   m_btnCancel->setAutoDefault(false);
   m_question = new CTransparentStatic(this);
   m_question->setGeometry(dlgunits::ToPixels(kQuestionUnits));

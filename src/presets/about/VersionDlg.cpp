@@ -21,8 +21,8 @@
 
 namespace {
 // Template 269, in dialog units.
-constexpr int kWidthUnits = 203;
-constexpr int kHeightUnits = 84;
+constexpr int kVersionWidthUnits = 203;
+constexpr int kVersionHeightUnits = 84;
 const QRect kPictureUnits(1, 6, 73, 71);
 // The lines start clear of the picture's right edge (128 pixels from x 2).
 const QRect kDeviceUnits(87, 23, 112, 8);
@@ -50,7 +50,7 @@ CVersionDlg::CVersionDlg(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setFont(winfont::Arial(-12));
-  setFixedSize(dlgunits::ToPixelsX(kWidthUnits), dlgunits::ToPixelsY(kHeightUnits));
+  setFixedSize(dlgunits::ToPixelsX(kVersionWidthUnits), dlgunits::ToPixelsY(kVersionHeightUnits));
   m_picture = new QLabel(this);
   // A picture static takes its bitmap's size.
   m_picture->setGeometry(QRect(dlgunits::ToPixels(kPictureUnits).topLeft(), QSize(kPictureSize, kPictureSize)));

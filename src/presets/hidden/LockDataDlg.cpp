@@ -16,8 +16,8 @@ QPointer<CLockDataDlg> g_pLockDataDlg;
 namespace {
 // Template 109 in the System font's dialog units (8 x 16 base).
 constexpr dlgunits::BaseUnits kSystemFont{8, 16};
-constexpr int kWidthUnits = 476;
-constexpr int kHeightUnits = 219;
+constexpr int kLockDataWidthUnits = 476;
+constexpr int kLockDataHeightUnits = 219;
 const QRect kWriteUnits(8, 22, 222, 169);
 const QRect kReadUnits(239, 22, 207, 169);
 const QRect kWriteLabelUnits(82, 6, 31, 9);
@@ -29,7 +29,7 @@ const QRect kEdit1885Units(250, 195, 40, 14);
 
 CLockDataDlg::CLockDataDlg(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(dlgunits::ToPixelsX(kWidthUnits, kSystemFont), dlgunits::ToPixelsY(kHeightUnits, kSystemFont));
+  setFixedSize(dlgunits::ToPixelsX(kLockDataWidthUnits, kSystemFont), dlgunits::ToPixelsY(kLockDataHeightUnits, kSystemFont));
   setWindowTitle(language::Text(strid::kLockDataCaption));
   m_writeLog = new QPlainTextEdit(this);
   m_writeLog->setGeometry(dlgunits::ToPixels(kWriteUnits, kSystemFont));

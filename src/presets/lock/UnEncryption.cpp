@@ -17,10 +17,10 @@
 
 namespace {
 // Template 1133, in dialog units.
-constexpr int kWidthUnits = 139;
-constexpr int kHeightUnits = 72;
+constexpr int kUnlockWidthUnits = 139;
+constexpr int kUnlockHeightUnits = 72;
 const QRect kEditUnits(18, 17, 102, 16);
-const QRect kOkUnits(18, 45, 43, 15);
+const QRect kUnlockOkUnits(18, 45, 43, 15);
 // Wider than the template's 102 units: the English prompt needs the room at
 // this font and would otherwise wrap out of sight.
 const QRect kPromptUnits(18, 3, 119, 11);
@@ -33,14 +33,14 @@ CUnEncryption::CUnEncryption(QWidget* parent, IPrompts* prompts) : QDialog(paren
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setFont(winfont::Arial(-12));
-  setFixedSize(dlgunits::ToPixelsX(kWidthUnits), dlgunits::ToPixelsY(kHeightUnits));
+  setFixedSize(dlgunits::ToPixelsX(kUnlockWidthUnits), dlgunits::ToPixelsY(kUnlockHeightUnits));
   m_btn3 = new QPushButton(this);
   m_btn3->setObjectName(QStringLiteral("lock_button3"));
   m_btn3->setGeometry(dlgunits::ToPixels(kButton3Units));
   m_btn3->setAutoDefault(false);
   m_btnOk = new QPushButton(this);
   m_btnOk->setObjectName(QStringLiteral("lock_ok"));
-  m_btnOk->setGeometry(dlgunits::ToPixels(kOkUnits));
+  m_btnOk->setGeometry(dlgunits::ToPixels(kUnlockOkUnits));
   m_btnOk->setDefault(true);
   m_edit = new QLineEdit(this);
   m_edit->setObjectName(QStringLiteral("lock_password"));

@@ -19,8 +19,8 @@ QPointer<CProgramDlg> g_pPresetDlg;
 
 namespace {
 // Template 170, in dialog units.
-constexpr int kWidthUnits = 245;
-constexpr int kHeightUnits = 120;
+constexpr int kProgramWidthUnits = 245;
+constexpr int kProgramHeightUnits = 120;
 const QRect kGridUnits(21, 4, 201, 92);
 const QRect kActionUnits(52, 101, 50, 14);
 const QRect kQuitUnits(141, 101, 50, 14);
@@ -36,7 +36,7 @@ CProgramDlg::CProgramDlg(IPresetDevice& device, IPrompts& prompts, QWidget* pare
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setFont(winfont::Arial(-12));
-  setFixedSize(dlgunits::ToPixelsX(kWidthUnits), dlgunits::ToPixelsY(kHeightUnits));
+  setFixedSize(dlgunits::ToPixelsX(kProgramWidthUnits), dlgunits::ToPixelsY(kProgramHeightUnits));
   m_grid = new CComboGridCtrl(this);
   m_grid->Create(dlgunits::ToPixels(kGridUnits), this, kGridId);
   m_grid->SetOwner(this);

@@ -14,32 +14,32 @@
 
 namespace {
 // Template 666, in dialog units.
-constexpr int kWidthUnits = 135;
-constexpr int kHeightUnits = 51;
+constexpr int kSaveWidthUnits = 135;
+constexpr int kSaveHeightUnits = 51;
 const QRect kEditUnits(43, 7, 79, 13);
-const QRect kOkUnits(10, 31, 50, 14);
-const QRect kCancelUnits(75, 31, 50, 14);
-const QRect kLabelUnits(4, 10, 38, 8);
+const QRect kSaveOkUnits(10, 31, 50, 14);
+const QRect kSaveCancelUnits(75, 31, 50, 14);
+const QRect kSaveLabelUnits(4, 10, 38, 8);
 }  // namespace
 
 CSaveDlg::CSaveDlg(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setFont(winfont::Arial(-12));
-  setFixedSize(dlgunits::ToPixelsX(kWidthUnits), dlgunits::ToPixelsY(kHeightUnits));
+  setFixedSize(dlgunits::ToPixelsX(kSaveWidthUnits), dlgunits::ToPixelsY(kSaveHeightUnits));
   m_edit = new CChEnEdit(this);
   m_edit->setObjectName(QStringLiteral("save_name"));
   m_edit->setGeometry(dlgunits::ToPixels(kEditUnits));
   m_btnOk = new QPushButton(this);
   m_btnOk->setObjectName(QStringLiteral("save_ok"));
-  m_btnOk->setGeometry(dlgunits::ToPixels(kOkUnits));
+  m_btnOk->setGeometry(dlgunits::ToPixels(kSaveOkUnits));
   m_btnOk->setDefault(true);
   m_btnCancel = new QPushButton(this);
   m_btnCancel->setObjectName(QStringLiteral("save_cancel"));
-  m_btnCancel->setGeometry(dlgunits::ToPixels(kCancelUnits));
+  m_btnCancel->setGeometry(dlgunits::ToPixels(kSaveCancelUnits));
   m_btnCancel->setAutoDefault(false);
   m_label = new QLabel(this);
-  m_label->setGeometry(dlgunits::ToPixels(kLabelUnits));
+  m_label->setGeometry(dlgunits::ToPixels(kSaveLabelUnits));
   connect(m_btnOk, &QPushButton::clicked, this, &CSaveDlg::OnOK);
   connect(m_btnCancel, &QPushButton::clicked, this, &CSaveDlg::OnCancel);
 }

@@ -16,7 +16,7 @@
 namespace {
 
 // The template is cut to its picture, not scaled: units at 6 x 13.
-constexpr dlgunits::BaseUnits kUnits{6, 13};
+constexpr dlgunits::BaseUnits kPasswordUnits{6, 13};
 
 constexpr int kBackground = 939;
 
@@ -28,10 +28,10 @@ CAdd_PW_Dlg::CAdd_PW_Dlg(IPrompts& prompts, QWidget* parent)
   m_minimize = new CBitButton(this);
   m_edit = new CPassWordEdit(this);
   m_login = new CBitButton(this);
-  m_edit->setGeometry(dlgunits::ToPixels(22, 38, 93, 12, kUnits));
-  m_minimize->setGeometry(dlgunits::ToPixels(107, 9, 8, 10, kUnits));
-  m_close->setGeometry(dlgunits::ToPixels(118, 7, 8, 10, kUnits));
-  m_login->setGeometry(dlgunits::ToPixels(26, 59, 77, 10, kUnits));
+  m_edit->setGeometry(dlgunits::ToPixels(22, 38, 93, 12, kPasswordUnits));
+  m_minimize->setGeometry(dlgunits::ToPixels(107, 9, 8, 10, kPasswordUnits));
+  m_close->setGeometry(dlgunits::ToPixels(118, 7, 8, 10, kPasswordUnits));
+  m_login->setGeometry(dlgunits::ToPixels(26, 59, 77, 10, kPasswordUnits));
   connect(m_login, &QAbstractButton::clicked, this, [this] { OnOK(); });
   connect(m_close, &QAbstractButton::clicked, this, [this] { OnClose(); });
   connect(m_minimize, &QAbstractButton::clicked, this, [this] { OnMinimize(); });

@@ -17,8 +17,8 @@
 
 namespace {
 // Template 102, in dialog units.
-constexpr int kWidthUnits = 377;
-constexpr int kHeightUnits = 247;
+constexpr int kDataViewWidthUnits = 377;
+constexpr int kDataViewHeightUnits = 247;
 const QRect kPrintUnits(16, 7, 50, 12);
 const QRect kExportUnits(130, 7, 50, 12);
 const QRect kListUnits(7, 21, 365, 218);
@@ -37,7 +37,7 @@ CDataViewDlg::CDataViewDlg(CKTV_Data* data, IPrompts& prompts, IReportPrompts& r
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setFont(winfont::Arial(-12));
-  setFixedSize(dlgunits::ToPixelsX(kWidthUnits), dlgunits::ToPixelsY(kHeightUnits));
+  setFixedSize(dlgunits::ToPixelsX(kDataViewWidthUnits), dlgunits::ToPixelsY(kDataViewHeightUnits));
   m_btnPrint = new QPushButton(this);
   m_btnPrint->setObjectName(QStringLiteral("report_print"));
   m_btnPrint->setGeometry(dlgunits::ToPixels(kPrintUnits));

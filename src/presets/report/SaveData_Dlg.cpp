@@ -11,12 +11,12 @@
 
 namespace {
 // Template 719, in dialog units.
-constexpr int kWidthUnits = 183;
-constexpr int kHeightUnits = 78;
+constexpr int kSaveDataWidthUnits = 183;
+constexpr int kSaveDataHeightUnits = 78;
 const QRect kYesUnits(9, 56, 50, 14);
 const QRect kNoUnits(67, 56, 50, 14);
-const QRect kCancelUnits(125, 56, 50, 14);
-const QRect kLabelUnits(1, 30, 180, 16);
+const QRect kSaveDataCancelUnits(125, 56, 50, 14);
+const QRect kSaveDataLabelUnits(1, 30, 180, 16);
 
 QPushButton* Button(QWidget* parent, const char* name, const QRect& units) {
   auto* b = new QPushButton(parent);
@@ -30,14 +30,14 @@ CSaveData_Dlg::CSaveData_Dlg(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setFont(winfont::Arial(-12));
-  setFixedSize(dlgunits::ToPixelsX(kWidthUnits), dlgunits::ToPixelsY(kHeightUnits));
+  setFixedSize(dlgunits::ToPixelsX(kSaveDataWidthUnits), dlgunits::ToPixelsY(kSaveDataHeightUnits));
   m_btnYes = Button(this, "save_yes", kYesUnits);
   m_btnYes->setDefault(true);
-  m_btnCancel = Button(this, "save_cancel", kCancelUnits);
+  m_btnCancel = Button(this, "save_cancel", kSaveDataCancelUnits);
   m_btnNo = Button(this, "save_no", kNoUnits);
   m_label = new QLabel(this);
   m_label->setObjectName(QStringLiteral("save_question"));
-  m_label->setGeometry(dlgunits::ToPixels(kLabelUnits));
+  m_label->setGeometry(dlgunits::ToPixels(kSaveDataLabelUnits));
   m_label->setAlignment(Qt::AlignCenter);
   connect(m_btnYes, &QPushButton::clicked, this, [this] { OnYes(); });
   connect(m_btnNo, &QPushButton::clicked, this, [this] { OnNo(); });

@@ -5,7 +5,7 @@ namespace {
 
 using namespace skinrows;
 
-constexpr SkinFace kFaces[] = {
+constexpr SkinFace kFieldsFaces[] = {
     // Stepping buttons of the delay fields, one face per hot zone (idle, left,
     // middle, right): the levels-and-delays page's (66 x 18) and the output
     // page's (93 x 18).
@@ -18,8 +18,8 @@ constexpr SkinFace kFaces[] = {
     {kBmp, 806, 93, 18, K::Stepper, L::Hover, G::Any, 0, "|", 0},
     {kBmp, 807, 93, 18, K::Stepper, L::Hover, G::Any, 0, ">", 0},
 };
-static_assert(SortedFaces(kFaces), "Fields faces: sorted by (type, id), ids and sizes positive");
+static_assert(SortedFaces(kFieldsFaces), "Fields faces: sorted by (type, id), ids and sizes positive");
 
 }  // namespace
 
-std::span<const SkinFace> skintable::Fields() { return kFaces; }
+std::span<const SkinFace> skintable::Fields() { return kFieldsFaces; }

@@ -5,7 +5,7 @@ namespace {
 
 using namespace skinrows;
 
-constexpr SkinFace kFaces[] = {
+constexpr SkinFace kInputPagesFaces[] = {
     // Matrix: page background, column backgrounds (other, current output),
     // drawn over by the matrix page's own pictures.
     {kBmp, 383, 1248, 652, K::Panel, L::Normal, G::English, 0, nullptr, 0},
@@ -328,8 +328,8 @@ constexpr SkinFace kFaces[] = {
     {kPng, 4455, 114, 100, K::PngImage, L::Hover, G::Any, strid::kInSource0 + 2, nullptr, 0xFFE0A030},
     {kPng, 4456, 114, 100, K::PngImage, L::Down, G::Any, strid::kInSource0 + 2, nullptr, 0xFFE0A030},
 };
-static_assert(SortedFaces(kFaces), "InputPages faces: sorted by (type, id), ids and sizes positive");
+static_assert(SortedFaces(kInputPagesFaces), "InputPages faces: sorted by (type, id), ids and sizes positive");
 
 }  // namespace
 
-std::span<const SkinFace> skintable::InputPages() { return kFaces; }
+std::span<const SkinFace> skintable::InputPages() { return kInputPagesFaces; }

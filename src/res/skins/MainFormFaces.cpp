@@ -7,7 +7,7 @@ namespace {
 using namespace skinrows;
 
 // Sizes are the pixel sizes of the template items that show the faces.
-constexpr SkinFace kFaces[] = {
+constexpr SkinFace kMainFormFaces[] = {
     // The form's background, 1280 x 730 as the form: 284 English, 285
     // Chinese; 1208/1209 while the outputs are locked. The view prints the
     // labels and the locked notice over them.
@@ -109,8 +109,8 @@ constexpr SkinFace kFaces[] = {
     {kBmp, 8752, 57, 21, K::Button, L::CheckedHover, G::English, strid::kDisconnect, nullptr, 0xFF00B33C},
     {kBmp, 8753, 57, 21, K::Button, L::Normal, G::English, strid::kConnect, nullptr, 0},
 };
-static_assert(SortedFaces(kFaces), "main-form faces: sorted by (type, id), ids and sizes positive");
+static_assert(SortedFaces(kMainFormFaces), "main-form faces: sorted by (type, id), ids and sizes positive");
 
 }  // namespace
 
-std::span<const SkinFace> skintable::MainForm() { return kFaces; }
+std::span<const SkinFace> skintable::MainForm() { return kMainFormFaces; }

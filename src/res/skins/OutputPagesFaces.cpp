@@ -8,7 +8,7 @@ namespace {
 
 using namespace skinrows;
 
-constexpr SkinFace kFaces[] = {
+constexpr SkinFace kOutputPagesFaces[] = {
     {kBmp, 280, 24, 12, K::SliderThumb, L::Checked, G::Any, 0, nullptr, 0},
     {kBmp, 281, 30, 81, K::SliderChannel, L::Normal, G::Any, 0, nullptr, 0},
     {kBmp, 282, 24, 12, K::SliderThumb, L::Checked, G::Any, 0, nullptr, 0xFFE0A030},
@@ -603,8 +603,8 @@ constexpr SkinFace kFaces[] = {
     {kPng, 7444, 24, 16, K::PngImage, L::CheckedHover, G::Any, 0, nullptr, 0xFF30A0FF},
     {kPng, 7445, 24, 16, K::PngImage, L::Down, G::Any, 0, nullptr, 0xFF30A0FF},
 };
-static_assert(SortedFaces(kFaces), "OutputPages faces: sorted by (type, id), ids and sizes positive");
+static_assert(SortedFaces(kOutputPagesFaces), "OutputPages faces: sorted by (type, id), ids and sizes positive");
 
 }  // namespace
 
-std::span<const SkinFace> skintable::OutputPages() { return kFaces; }
+std::span<const SkinFace> skintable::OutputPages() { return kOutputPagesFaces; }

@@ -5,7 +5,7 @@ namespace {
 
 using namespace skinrows;
 
-constexpr SkinFace kFaces[] = {
+constexpr SkinFace kPresetsFaces[] = {
     // About picture.
     {kBmp, 275, 128, 128, K::Panel, L::Normal, G::Any, strid::kAboutPicture, nullptr, 0},
     // Fixed-password dialog: minimise, background, login (Chinese, English),
@@ -22,8 +22,8 @@ constexpr SkinFace kFaces[] = {
     {kBmp, 1135, 1280, 466, K::Panel, L::Normal, G::Chinese, strid::kLockNotice, nullptr, 0},
     {kBmp, 1136, 1280, 466, K::Panel, L::Normal, G::English, strid::kLockNotice, nullptr, 0},
 };
-static_assert(SortedFaces(kFaces), "Presets faces: sorted by (type, id), ids and sizes positive");
+static_assert(SortedFaces(kPresetsFaces), "Presets faces: sorted by (type, id), ids and sizes positive");
 
 }  // namespace
 
-std::span<const SkinFace> skintable::Presets() { return kFaces; }
+std::span<const SkinFace> skintable::Presets() { return kPresetsFaces; }

@@ -6,7 +6,7 @@ namespace {
 
 using namespace skinrows;
 
-constexpr SkinFace kFaces[] = {
+constexpr SkinFace kWidgetsFaces[] = {
     // Power-up source selector: normal and hover face.
     {kBmp, 701, 75, 19, K::DropFace, L::Normal, G::Any, 0, nullptr, 0},
     {kBmp, 702, 75, 19, K::DropFace, L::Hover, G::Any, 0, nullptr, 0},
@@ -35,8 +35,8 @@ constexpr SkinFace kFaces[] = {
     {kPng, 4449, 120, 100, K::PngImage, L::Hover, G::Any, strid::kInSource0 + 0, nullptr, 0xFFE0A030},
     {kPng, 4450, 120, 100, K::PngImage, L::Down, G::Any, strid::kInSource0 + 0, nullptr, 0xFFE0A030},
 };
-static_assert(SortedFaces(kFaces), "Widgets faces: sorted by (type, id), ids and sizes positive");
+static_assert(SortedFaces(kWidgetsFaces), "Widgets faces: sorted by (type, id), ids and sizes positive");
 
 }  // namespace
 
-std::span<const SkinFace> skintable::Widgets() { return kFaces; }
+std::span<const SkinFace> skintable::Widgets() { return kWidgetsFaces; }

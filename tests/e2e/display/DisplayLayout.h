@@ -21,6 +21,8 @@ namespace e2e::layout {
 // The output page's parts.
 inline constexpr Point kStripOrigin{111, 516};  // strip 0; strip i is kStripPitch further right
 inline constexpr int kStripPitch = 97;
+// The output page's band gain fields: band b is kBandGainField + b.
+inline constexpr int kBandGainField = 5000;
 inline constexpr Point kMasterPanelOrigin{6, 516};
 inline constexpr Point kSidePanelOrigin{5, 333};  // on the page
 inline constexpr Point kOverlayOrigin{1223, 20};  // on the page

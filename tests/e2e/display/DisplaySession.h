@@ -41,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -255,5 +256,21 @@ class Step {
   std::string m_name, m_previous;
   bool m_failedBefore;
 };
+
+// A language the program is started in: the shots' folder, and the LANG and
+// LC_ALL the program gets. Printed by its name in test names.
+struct Language {
+  const char* name;
+  const char* locale;
+};
+inline void PrintTo(const Language& l, std::ostream* os) { *os << l.name; }
+
+// Output `output`'s block in the device's working preset.
+inline const uint8_t* OutBlock(const fakedev::DeviceMemory& m, int output) {
+  return m.working.data() + fakedev::kOutputOffset + fakedev::kOutputSize * output;
+}
+
+// A little-endian 16-bit field of the device's memory.
+inline int U16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 
 }  // namespace e2e

@@ -16,17 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::DisplaySession;
+using e2e::Language;
 using e2e::Point;
 using e2e::Rect;
 
 constexpr int kFactor = 2;
-
-struct Language {
-  const char* name;
-  const char* locale;
-};
-
-void PrintTo(const Language& l, std::ostream* os) { *os << l.name; }
 
 Rect Scaled(Rect r) {
   return {r.x * kFactor, r.y * kFactor, r.width * kFactor, r.height * kFactor};

@@ -18,15 +18,11 @@ namespace {
 
 namespace layout = e2e::layout;
 using e2e::DisplaySession;
+using e2e::OutBlock;
+using e2e::U16;
+using e2e::layout::kBandGainField;
 
-constexpr int kBandGainField = 5000;  // + band
 constexpr int kTabs = 20;
-
-const uint8_t* OutBlock(const fakedev::DeviceMemory& m, int output) {
-  return m.working.data() + fakedev::kOutputOffset + fakedev::kOutputSize * output;
-}
-
-int U16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 
 // The device's memory once the program has nothing more to send: an idle
 // poll answered since the last look, with no write in between.

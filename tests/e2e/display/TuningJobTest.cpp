@@ -28,6 +28,10 @@ namespace layout = e2e::layout;
 using e2e::KnownTuning;
 using e2e::DisplaySession;
 using e2e::Image;
+using e2e::Language;
+using e2e::OutBlock;
+using e2e::U16;
+using e2e::layout::kBandGainField;
 using e2e::Point;
 using e2e::Rect;
 
@@ -43,15 +47,8 @@ constexpr int kUnitCentimetres = 2820;  // the side panel's ms / cm / inch
 // Where the pointer rests between steps: over no control (between the
 // title and the link button), so no hover face is up.
 constexpr Point kRestingPlace{1000, 30};
-constexpr int kBandGainField = 5000;  // + band
 constexpr const char* kStoredName = "Club2";
 constexpr const char* kLockPassword = "abc123";
-
-const uint8_t* OutBlock(const fakedev::DeviceMemory& m, int output) {
-  return m.working.data() + fakedev::kOutputOffset + fakedev::kOutputSize * output;
-}
-
-int U16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 
 // The first byte at which two presets' bodies (all but the preset's name)
 // differ; -1 when none does. The inputs' names are left out too: the
@@ -71,13 +68,6 @@ std::string NameOf(const uint8_t* preset) {
   const char* p = reinterpret_cast<const char*>(preset);
   return std::string(p, strnlen(p, fakedev::kNameSize));
 }
-
-struct Language {
-  const char* name;    // the shots' folder
-  const char* locale;  // LANG and LC_ALL of the program
-};
-
-void PrintTo(const Language& l, std::ostream* os) { *os << l.name; }
 
 class TuningJobTest : public ::testing::TestWithParam<Language> {
  protected:

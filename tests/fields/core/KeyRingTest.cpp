@@ -12,7 +12,7 @@ namespace {
 
 // Stands in for a page: which fields can take the focus, and every focus
 // move in order ("to<from" or "to>from", > for forward).
-struct RecordingHost : IKeyRingHost {
+struct KeyRingRecordingHost : IKeyRingHost {
   std::set<int> unreachable;
   std::vector<std::string> moves;
   KeyRing* ring = nullptr;
@@ -31,7 +31,7 @@ const BandFieldRing kInput{3550, 3600, 3650, 15, {}};
 using Way = KeyRing::Way;
 
 TEST(KeyRing, ParametricOutputRingVisitsEveryFieldOnceAndWraps) {
-  RecordingHost host;
+  KeyRingRecordingHost host;
   KeyRing ring(host, kOutput.Order(false));
   std::set<int> seen;
   int id = ring.Enter(Way::kOn);
@@ -57,7 +57,7 @@ TEST(KeyRing, ParametricOutputRingVisitsEveryFieldOnceAndWraps) {
 }
 
 TEST(KeyRing, GraphicRingsHoldTheGainsAndTheOthers) {
-  RecordingHost host;
+  KeyRingRecordingHost host;
   KeyRing out(host, kOutput.Order(true));
   EXPECT_EQ(out.After(0, Way::kOn), 5000);
   EXPECT_EQ(out.After(5030, Way::kOn), 1004);
@@ -109,7 +109,7 @@ TEST(BandFieldRing, EnterGoesDownTheColumnThenOnAndBandsAreNamed) {
 }
 
 TEST(KeyRing, FieldsThatCannotTakeTheFocusArePassedOver) {
-  RecordingHost host;
+  KeyRingRecordingHost host;
   KeyRing ring(host, {10, 20, 30, 40});
   host.unreachable = {20, 30};
   EXPECT_EQ(ring.Step(Way::kOn, 10, true), 40);
@@ -127,7 +127,7 @@ TEST(KeyRing, KeysOfABurstWaitingForALeftFieldCountFromTheRingsPlace) {
   // Five Tabs all sent to field 10 before any was handled (the field had
   // the focus when each was sent): each moves one step on from where the
   // last one left the ring, so the focus ends five fields on.
-  RecordingHost host;
+  KeyRingRecordingHost host;
   KeyRing ring(host, {10, 20, 30, 40, 50, 60, 70});
   host.ring = &ring;
   EXPECT_EQ(ring.Step(Way::kOn, 10, true), 20);
@@ -150,7 +150,7 @@ TEST(KeyRing, KeysOfABurstWaitingForALeftFieldCountFromTheRingsPlace) {
 }
 
 TEST(KeyRing, ANewOrderKeepsThePlaceOnlyWhileItHoldsIt) {
-  RecordingHost host;
+  KeyRingRecordingHost host;
   KeyRing ring(host, kOutput.Order(false));
   ring.Step(Way::kOn, 4503, true);
   EXPECT_EQ(ring.Place(), 4504);

@@ -22,7 +22,7 @@
 
 namespace {
 
-struct SpyOwner : IGridOwner {
+struct EditSpyOwner : IGridOwner {
   std::vector<int> codes;
   long OnGridNotify(const GridNotify& n) override {
     codes.push_back(n.code);
@@ -35,7 +35,7 @@ struct SpyOwner : IGridOwner {
 // 4 x 3, one fixed row and column, cells 80 x 22, editable.
 struct GridEditCtrlTest : ::testing::Test {
   CComboGridCtrl g;
-  SpyOwner owner;
+  EditSpyOwner owner;
   void SetUp() override {
     g.resize(320, 140);
     g.SetRowCount(4);

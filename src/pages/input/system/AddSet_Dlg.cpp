@@ -14,7 +14,7 @@
 namespace {
 
 // Template 874 is 187 x 316 units, stretched over the 325 x 620 picture.
-QRect Px(int x, int y, int w, int h) { return scaledunits::ToPixels(x, y, w, h, 325.0 / 187.0, 620.0 / 316.0); }
+QRect AddSetPx(int x, int y, int w, int h) { return scaledunits::ToPixels(x, y, w, h, 325.0 / 187.0, 620.0 / 316.0); }
 
 struct PresetFaces {
   int x, y;
@@ -37,17 +37,17 @@ CAddSet_Dlg::CAddSet_Dlg(IPresetPanelOwner& owner, IPrompts& prompts, QWidget* p
     return b;
   };
   for (int i = 0; i < CPresetPanelLogic::kPresets; ++i) {
-    m_presets[i] = make(Px(kPresetFaces[i].x, kPresetFaces[i].y, 37, 15));
+    m_presets[i] = make(AddSetPx(kPresetFaces[i].x, kPresetFaces[i].y, 37, 15));
     connect(m_presets[i], &QAbstractButton::clicked, this, [this, i] { RecallPreset(i + 1); });
   }
-  m_mode = make(Px(36, 248, 37, 15));
-  m_return = make(Px(55, 286, 37, 15));
-  m_advanced = make(Px(36, 224, 37, 15));
-  m_minimize = make(Px(139, 12, 8, 10));
-  m_language = make(Px(59, 295, 37, 15));
+  m_mode = make(AddSetPx(36, 248, 37, 15));
+  m_return = make(AddSetPx(55, 286, 37, 15));
+  m_advanced = make(AddSetPx(36, 224, 37, 15));
+  m_minimize = make(AddSetPx(139, 12, 8, 10));
+  m_language = make(AddSetPx(59, 295, 37, 15));
   // Below the panel's title, which runs from its top-left corner.
-  m_link = make(Px(11, 12, 20, 15));
-  m_close = make(Px(150, 9, 11, 11));
+  m_link = make(AddSetPx(11, 12, 20, 15));
+  m_close = make(AddSetPx(150, 9, 11, 11));
   connect(m_mode, &QAbstractButton::clicked, this, [this] { OnModeSelection(); });
   connect(m_return, &QAbstractButton::clicked, this, [this] { OnReturn(); });
   connect(m_advanced, &QAbstractButton::clicked, this, [this] { OnAdvanced(); });

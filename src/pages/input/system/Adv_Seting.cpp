@@ -37,7 +37,7 @@ QPointer<CAdv_Seting> g_pAdvancedDlg;
 namespace {
 
 // Template 675 (592 x 207 units) stretched over the 660 x 256 picture.
-QRect Px(int x, int y, int w, int h) { return scaledunits::ToPixels(x, y, w, h, 660.0 / 592.0, 256.0 / 207.0); }
+QRect AdvPx(int x, int y, int w, int h) { return scaledunits::ToPixels(x, y, w, h, 660.0 / 592.0, 256.0 / 207.0); }
 
 QString Text(int id) { return QString::fromUtf8(CStringTable::Text(id).data(), CStringTable::Text(id).size()); }
 
@@ -73,7 +73,7 @@ CAdv_Seting::CAdv_Seting(IAdvSetingOwner& owner, IPrompts& prompts, CKTV_Data* r
     spin = new CNumSpin(this);
     edit->setGeometry(r);
     edit->setAlignment(Qt::AlignCenter);
-    spin->setGeometry(r.right() + 1, r.y(), Px(0, 0, kSpinW, 0).width(), r.height());
+    spin->setGeometry(r.right() + 1, r.y(), AdvPx(0, 0, kSpinW, 0).width(), r.height());
     spin->SetBuddy(edit);
   };
   auto button = [this](QRect r) {
@@ -84,41 +84,41 @@ CAdv_Seting::CAdv_Seting(IAdvSetingOwner& owner, IPrompts& prompts, CKTV_Data* r
   };
   m_address = new QLineEdit(this);
   // Wide enough for 255.255.255.255, the longest address an installer types.
-  m_address->setGeometry(Px(55, 16, 80, 10));
+  m_address->setGeometry(AdvPx(55, 16, 80, 10));
   m_address->setMaxLength(netaddress::kMaxAddressChars);
   m_address->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,15}")), m_address));
   m_port = new QLineEdit(this);
-  m_port->setGeometry(Px(56, 31, 53, 10));
+  m_port->setGeometry(AdvPx(56, 31, 53, 10));
   m_port->setAlignment(Qt::AlignCenter);
   m_port->setMaxLength(5);
   m_port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_port));
   m_port->installEventFilter(this);
-  m_apply = button(Px(72, 45, 39, 12));
-  m_loadDefault = button(Px(11, 45, 50, 12));
-  m_display = button(Px(11, 110, 50, 9));
-  m_quit = button(Px(530, 133, 39, 12));
+  m_apply = button(AdvPx(72, 45, 39, 12));
+  m_loadDefault = button(AdvPx(11, 45, 50, 12));
+  m_display = button(AdvPx(11, 110, 50, 9));
+  m_quit = button(AdvPx(530, 133, 39, 12));
   // Wide enough for "-65dBu".
-  field(m_noiseEdit, m_noiseSpin, Px(95, 79, 41, 10));
-  field(m_attackEdit, m_attackSpin, Px(149, 127, 36, 10));
-  field(m_releaseEdit, m_releaseSpin, Px(233, 127, 36, 10));
-  field(m_thresholdEdit, m_thresholdSpin, Px(319, 127, 36, 10));
-  field(m_voltageEdit, m_voltageSpin, Px(386, 127, 36, 10));
+  field(m_noiseEdit, m_noiseSpin, AdvPx(95, 79, 41, 10));
+  field(m_attackEdit, m_attackSpin, AdvPx(149, 127, 36, 10));
+  field(m_releaseEdit, m_releaseSpin, AdvPx(233, 127, 36, 10));
+  field(m_thresholdEdit, m_thresholdSpin, AdvPx(319, 127, 36, 10));
+  field(m_voltageEdit, m_voltageSpin, AdvPx(386, 127, 36, 10));
   m_list = new CListCtrlCl(this);
   // The list takes the room the template left right of it, so its names
   // show whole; the graph moves along.
-  m_list->setGeometry(Px(150, 16, 188, 96));
+  m_list->setGeometry(AdvPx(150, 16, 188, 96));
   m_graph = new CCOM_EXT_LIMStatic(this);
-  m_graph->setGeometry(Px(345, 16, 128, 96));
+  m_graph->setGeometry(AdvPx(345, 16, 128, 96));
   m_mixBox = new CAdv_ComBox(this);
-  m_mixBox->setGeometry(Px(467, 187, 68, 12));
+  m_mixBox->setGeometry(AdvPx(467, 187, 68, 12));
   m_mixBox->hide();  // opens the popup; no visible command shows it
   // The template's hidden items: level fields 1..3, the time field, the
   // Mixer-source button that anchors the popup, the description.
   constexpr int kHiddenUnits[CAdvSetingLogic::kHiddenFields][2] = {
       {395, 164}, {395, 177}, {395, 191}, {95, 96}};
   for (int f = 0; f < CAdvSetingLogic::kHiddenFields; ++f) {
-    field(m_hidden[f].edit, m_hidden[f].spin, Px(kHiddenUnits[f][0], kHiddenUnits[f][1], 34, 10));
+    field(m_hidden[f].edit, m_hidden[f].spin, AdvPx(kHiddenUnits[f][0], kHiddenUnits[f][1], 34, 10));
     m_hidden[f].edit->hide();
     m_hidden[f].spin->hide();
     const auto which = static_cast<CAdvSetingLogic::HiddenField>(f);
@@ -127,10 +127,10 @@ CAdv_Seting::CAdv_Seting(IAdvSetingOwner& owner, IPrompts& prompts, CKTV_Data* r
     connect(m_hidden[f].spin, &CNumSpin::command, this,
             [this, which](int) { OnHiddenChange(which); });
   }
-  m_mixButton = button(Px(339, 143, 67, 10));
+  m_mixButton = button(AdvPx(339, 143, 67, 10));
   m_mixButton->hide();
   m_description = new CFontStatic(this);
-  m_description->setGeometry(Px(150, 164, 193, 20));
+  m_description->setGeometry(AdvPx(150, 164, 193, 20));
   m_description->hide();
   const std::pair<QWidget*, int> ids[] = {
       {m_hidden[CAdvSetingLogic::kLevel1].edit, 2731},
@@ -588,7 +588,7 @@ void CAdv_Seting::OnPaint() {
   p.setFont(g_FontArial12);
   p.setPen(QColor(40, 40, 60));
   for (const PictureLabel& l : kLabels) {
-    const QRect r = Px(l.x, l.y, 140, 10);
+    const QRect r = AdvPx(l.x, l.y, 140, 10);
     p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, Text(l.textId));
   }
   for (CNumEdit* e : {m_noiseEdit, m_attackEdit, m_releaseEdit, m_thresholdEdit, m_voltageEdit})

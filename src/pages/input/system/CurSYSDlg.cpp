@@ -19,9 +19,9 @@
 namespace {
 
 // Template 108 is laid out in Arial 8 pt.
-constexpr dlgunits::BaseUnits kUnits = dlgunits::kForm;
+constexpr dlgunits::BaseUnits kSysUnits = dlgunits::kForm;
 
-QRect Px(int x, int y, int w, int h) { return dlgunits::ToPixels(x, y, w, h, kUnits); }
+QRect SysPx(int x, int y, int w, int h) { return dlgunits::ToPixels(x, y, w, h, kSysUnits); }
 
 // Group origins, in dialog units: two rows of four.
 QPoint Origin(int n) {
@@ -46,11 +46,11 @@ QLabel* Label(QWidget* parent, const QString& text, const QRect& r, Qt::Alignmen
 }  // namespace
 
 CCurSYSDlg::CCurSYSDlg(CKTV_Data* root, QWidget* parent) : QDialog(parent), m_logic(root) {
-  setFixedSize(dlgunits::ToPixelsX(730, kUnits), dlgunits::ToPixelsY(271, kUnits));
+  setFixedSize(dlgunits::ToPixelsX(730, kSysUnits), dlgunits::ToPixelsY(271, kSysUnits));
   for (int n = 0; n < kGroups; ++n) {
     const QPoint o = Origin(n);
     auto* box = new QGroupBox(this);
-    box->setGeometry(Px(o.x(), o.y(), n % 4 == 3 ? 168 : 166, 108));
+    box->setGeometry(SysPx(o.x(), o.y(), n % 4 == 3 ? 168 : 166, 108));
     box->setAlignment(Qt::AlignHCenter);
     // A doubled ampersand shows one "&" rather than a mnemonic.
     box->setTitle(language::Text(TextRef{strid::kSysGroupTitle, {std::to_string(n + 1)}}));
@@ -65,20 +65,20 @@ CCurSYSDlg::CCurSYSDlg(CKTV_Data* root, QWidget* parent) : QDialog(parent), m_lo
     m_fields[kCompAttack][n] = MakeField(9520 + n, 9560 + n, {cx, o.y() + 65}, 44);
     m_fields[kCompRelease][n] = MakeField(9530 + n, 9570 + n, {cx, o.y() + 91}, 44);
     m_curves[n] = new CCOM_EXT_LIMStatic(this);
-    m_curves[n]->setGeometry(Px(o.x() + 49, o.y() + 14, 67, 90));
+    m_curves[n]->setGeometry(SysPx(o.x() + 49, o.y() + 14, 67, 90));
   }
   const Qt::Alignment left = Qt::AlignLeft;
   // The row names end clear of the groups' frames.
   for (int row = 0; row < 2; ++row) {
-    Label(this, language::Text(strid::kSysLevel), Px(6, row ? 167 : 47, 33, 10), left);
-    Label(this, language::Text(strid::kSysRatio), Px(6, row ? 191 : 74, 33, 10), left);
-    Label(this, language::Text(strid::kSysAttack), Px(6, row ? 217 : 100, 33, 10), left);
-    Label(this, language::Text(strid::kSysRelease), Px(6, row ? 244 : 126, 33, 10), left);
+    Label(this, language::Text(strid::kSysLevel), SysPx(6, row ? 167 : 47, 33, 10), left);
+    Label(this, language::Text(strid::kSysRatio), SysPx(6, row ? 191 : 74, 33, 10), left);
+    Label(this, language::Text(strid::kSysAttack), SysPx(6, row ? 217 : 100, 33, 10), left);
+    Label(this, language::Text(strid::kSysRelease), SysPx(6, row ? 244 : 126, 33, 10), left);
   }
-  Label(this, language::Text(strid::kSysSource), Px(42, 7, 44, 10), Qt::AlignHCenter);
-  Label(this, language::Text(strid::kSysNoiseGate), Px(130, 2, 44, 10), Qt::AlignHCenter);
+  Label(this, language::Text(strid::kSysSource), SysPx(42, 7, 44, 10), Qt::AlignHCenter);
+  Label(this, language::Text(strid::kSysNoiseGate), SysPx(130, 2, 44, 10), Qt::AlignHCenter);
   m_listSource = new QComboBox(this);
-  m_listSource->setGeometry(Px(39, 18, 48, 12));
+  m_listSource->setGeometry(SysPx(39, 18, 48, 12));
   m_gate = MakeField(2059, 2060, {127, 13}, 48);
   // Drop lists of the template that nothing fills: kept hidden.
   for (int i = 0; i < 12; ++i) {
@@ -110,8 +110,8 @@ CCurSYSDlg::Field CCurSYSDlg::MakeField(int editId, int spinId, QPoint units, in
   Field f{new CNumEdit(this), new CNumSpin(this)};
   f.edit->setObjectName(QString::number(editId));
   f.spin->setObjectName(QString::number(spinId));
-  f.edit->setGeometry(Px(units.x(), units.y(), width - kSpinUnits, 12));
-  f.spin->setGeometry(Px(units.x() + width - kSpinUnits, units.y(), kSpinUnits, 12));
+  f.edit->setGeometry(SysPx(units.x(), units.y(), width - kSpinUnits, 12));
+  f.spin->setGeometry(SysPx(units.x() + width - kSpinUnits, units.y(), kSpinUnits, 12));
   f.spin->show();
   return f;
 }

@@ -12,7 +12,7 @@
 using namespace delaypage;
 
 namespace {
-bool IsOutput(int o) { return o >= 0 && o < kOutputs; }
+using device::IsOutput;
 bool SameGroup(int a, int b) { return g_DelayLinkGroup[a] != 0 && g_DelayLinkGroup[a] == g_DelayLinkGroup[b]; }
 constexpr int kFields[3] = {kMsField, kCmField, kInchField};
 }  // namespace

@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "model/SpeakerTypes.h"
+
 class CKTV_Data;
 class IPrompts;
 
 namespace delaypage {
-constexpr int kOutputs = 12;
-constexpr int kMaxCode = 1920;
+using speaker::kOutputs;
+constexpr int kMaxCode = device::kMaxDelayCode;
 constexpr int kGroups = 4;
 // Field ids of a strip.
 constexpr int kMsField = 2882, kCmField = 2886, kInchField = 2890;

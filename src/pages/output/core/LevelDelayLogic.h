@@ -13,11 +13,13 @@
 
 #include <array>
 
+#include "model/SpeakerTypes.h"
+
 class CKTV_Data;
 
 namespace leveldelay {
 constexpr int kOutputColumns = 8;
-constexpr int kOutputs = 12;
+using speaker::kOutputs;
 constexpr int kInputColumns = 6;
 constexpr int kMusicInputs = 4;  // columns 5 and 6 have no input behind them
 constexpr int kPositions = 15;
@@ -25,7 +27,7 @@ constexpr int kIcons = 24;
 constexpr int kLinkButtons = 12;
 constexpr int kMaxMaster = 66;
 constexpr int kMaxLevel = 600;
-constexpr int kMaxDelay = 1920;
+constexpr int kMaxDelay = device::kMaxDelayCode;
 
 // Control ids the page and the walk share.
 constexpr int kMasterField = 2568;

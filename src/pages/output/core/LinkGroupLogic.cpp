@@ -7,13 +7,14 @@
 #include "model/KTV_OutData.h"
 #include "model/LinkTables.h"
 #include "model/ProcessState.h"
+#include "model/SpeakerTypes.h"
 
 namespace {
 
-constexpr int kOutputs = device::kOutputCount;
+using speaker::kOutputs;
 constexpr int kMaskOutputs = 8;  // the menu's masks cover outputs 0..7
 
-bool IsOutput(int o) { return o >= 0 && o < kOutputs; }
+using device::IsOutput;
 // A group index 0..11 from a value, or -1 when the value names none.
 int GroupIndex(int value) { return value - 1 >= 0 && value - 1 < kOutputs ? value - 1 : -1; }
 

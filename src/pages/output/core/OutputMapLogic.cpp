@@ -16,14 +16,14 @@
 namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
-constexpr int kOutputs = speaker::kOutputs;
+using speaker::kOutputs;
 
 // Button of speaker type 1..24 (index type - 1).
 constexpr int kButtonOfType[OutputMapLogic::kButtons] = {
     4605, 4604, 4603, 4606, 4607, 4608, 4611, 4610, 4609, 4612, 4613, 4614,
     4616, 4615, 4619, 4618, 4617, 4620, 4601, 4600, 4602, 4621, 4623, 4622};
 
-bool IsOutput(int o) { return o >= 0 && o < kOutputs; }
+using device::IsOutput;
 int TypeOf(int output) { return SpeakerTypeTable[speaker::kMapOffset + output]; }
 
 void WriteMapByte(int output, int type) {

@@ -19,8 +19,6 @@ namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-constexpr int kMaxDelay = 1920;
-
 bool IsTweeter(int type) { return type == 1 || type == 7 || type == 13 || type == 16 || type == 19; }
 
 // The state word and first member entry of the speaker group a type
@@ -322,7 +320,7 @@ bool OutputPageLogic::SetOutputGain(int code) {
 
 bool OutputPageLogic::SetCurrentDelay(int code) {
   CKTV_OutData* cur = Current();
-  code = std::clamp(code, 0, kMaxDelay);
+  code = std::clamp(code, 0, device::kMaxDelayCode);
   if (!cur || code == cur->GetDelay()) return false;
   cur->SetDelay(code);
   return true;
@@ -342,7 +340,7 @@ void OutputPageLogic::StepGroupDelay(int spinId, int step) {
     if (spinId == kDelaySpinMs) d += step;
     else if (spinId == kDelaySpinCm) d = StepDelayCentimetres(d, step);
     else d = StepDelayInches(d, step);
-    d = std::clamp(d, 0, kMaxDelay);
+    d = std::clamp(d, 0, device::kMaxDelayCode);
     if (d != out->GetDelay()) out->SetDelay(d);
   }
 }
@@ -360,7 +358,7 @@ void OutputPageLogic::SetPhase(int output, int polarity) {
 }
 
 void OutputPageLogic::SetDelay(int output, int code) {
-  if (CKTV_OutData* out = Output(output); out && code >= 0 && code <= kMaxDelay && out->GetDelay() != code)
+  if (CKTV_OutData* out = Output(output); out && code >= 0 && code <= device::kMaxDelayCode && out->GetDelay() != code)
     out->SetDelay(code);
 }
 
@@ -419,7 +417,7 @@ int OutputPageLogic::LoadDelayFromModeRecord() {
   const int mode = g_SystemBlock64[96];
   if (mode > 3) return -1;
   std::copy_n(g_SystemBlock64 + 24 * mode, m_ModeRecord.size(), m_ModeRecord.begin());
-  return std::min<int>(image::GetU16(m_ModeRecord.data() + 2 * cur), kMaxDelay);
+  return std::min<int>(image::GetU16(m_ModeRecord.data() + 2 * cur), device::kMaxDelayCode);
 }
 
 void OutputPageLogic::MarkAllGainsDirty() {

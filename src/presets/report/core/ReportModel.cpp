@@ -26,7 +26,7 @@ constexpr int kEffectColumn = 6;
 constexpr int kFirstOutColumn = 7;
 constexpr int kOutputs = 12;
 // The delay field's top code stands for 20 ms exactly.
-constexpr int kMaxDelayCode = 1920;
+using device::kMaxDelayCode;
 constexpr int kDelayStepsPerMs = 96;
 // The limiter dialogs show a release code as code + 50 ms.
 constexpr int kReleaseBaseMs = 50;

@@ -9,7 +9,7 @@ namespace {
 
 using namespace textid;
 
-constexpr StringEntry kRows[] = {
+constexpr StringEntry kAppRows[] = {
     {kReadMusicFileError, "读音乐文件错误!", "Read MusicFile  Error"},
     {kMenuLoadMachinePreset, "加载 机器预置场景(&E)", "Load Machine Preset(&E)"},
     {kMenuSaveMachinePreset, "另存为 机器预置场景(&I)", "Save As Machine Preset(&I)"},
@@ -62,8 +62,8 @@ constexpr StringEntry kRows[] = {
     {kUpgradeMenuUsb, "USB%1", "USB%1"},
     {kUpgradeMenuNetwork, "网络", "Network"},
 };
-static_assert(strrows::Valid(kRows, strrange::App), "App texts: sorted, in range, both languages");
+static_assert(strrows::Valid(kAppRows, strrange::App), "App texts: sorted, in range, both languages");
 
 }  // namespace
 
-std::span<const StringEntry> stringtable::App() { return kRows; }
+std::span<const StringEntry> stringtable::App() { return kAppRows; }

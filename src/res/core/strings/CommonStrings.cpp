@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr StringEntry kRows[] = {
+constexpr StringEntry kCommonRows[] = {
     {strid::kPrompt, "提示", "Prompting"},
     {strid::kWarning, "警告", "Warning"},
     {strid::kNotConnected, "未连接设备", "Not connected devices"},
@@ -14,8 +14,8 @@ constexpr StringEntry kRows[] = {
     {strid::kProductName, "Quorvantelmix", "Quorvantelmix"},
     {strid::kSoftwareVersion, "软件版本 RUDO-VI3.03", "Software version RUDO-VI3.03"},
 };
-static_assert(strrows::Valid(kRows, strrange::Common), "common texts: sorted, in range, both languages");
+static_assert(strrows::Valid(kCommonRows, strrange::Common), "common texts: sorted, in range, both languages");
 
 }  // namespace
 
-std::span<const StringEntry> stringtable::Common() { return kRows; }
+std::span<const StringEntry> stringtable::Common() { return kCommonRows; }

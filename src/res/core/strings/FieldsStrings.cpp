@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr StringEntry kRows[] = {
+constexpr StringEntry kFieldsRows[] = {
     {strid::kAllBypass, "直通", "All Bypass"},
     {strid::kFieldOff, "关闭", "OFF"},
     {strid::kFieldUnitMs, "毫秒", "MS"},
@@ -11,8 +11,8 @@ constexpr StringEntry kRows[] = {
     {strid::kFieldUnitInch, "英寸", "INCH"},
     {strid::kSpinSetPosError, "设定Pos错误!", "Set Pos Error!"},
 };
-static_assert(strrows::Valid(kRows, strrange::Fields), "Fields texts: sorted, in range, both languages");
+static_assert(strrows::Valid(kFieldsRows, strrange::Fields), "Fields texts: sorted, in range, both languages");
 
 }  // namespace
 
-std::span<const StringEntry> stringtable::Fields() { return kRows; }
+std::span<const StringEntry> stringtable::Fields() { return kFieldsRows; }

@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr StringEntry kRows[] = {
+constexpr StringEntry kInputPagesRows[] = {
     // Matrix: the row names, mix inputs 0..15.
     {6000, "高电平1", "Hi.Level1"},
     {6001, "高电平2", "Hi.Level2"},
@@ -97,8 +97,8 @@ constexpr StringEntry kRows[] = {
     {6860, "音源", "Source"},
     {6861, "噪声门", "NoiseGate"},
 };
-static_assert(strrows::Valid(kRows, strrange::InputPages), "InputPages texts: sorted, in range, both languages");
+static_assert(strrows::Valid(kInputPagesRows, strrange::InputPages), "InputPages texts: sorted, in range, both languages");
 
 }  // namespace
 
-std::span<const StringEntry> stringtable::InputPages() { return kRows; }
+std::span<const StringEntry> stringtable::InputPages() { return kInputPagesRows; }

@@ -7,7 +7,7 @@ namespace {
 
 using namespace textid;
 
-constexpr StringEntry kRows[] = {
+constexpr StringEntry kLinkRows[] = {
     {kUsbConnectFailure, "连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!", "Connection failure!"},
     {kNetConnectFailure, "连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!",
      "Connection failure!"},
@@ -39,8 +39,8 @@ constexpr StringEntry kRows[] = {
     {kFirmwareConnectedNetwork, "连接网络", "Connected NetWork"},
     {kFirmwareErasing, "擦除中......", "Erasing......"},
 };
-static_assert(strrows::Valid(kRows, strrange::Link), "link texts: sorted, in range, both languages");
+static_assert(strrows::Valid(kLinkRows, strrange::Link), "link texts: sorted, in range, both languages");
 
 }  // namespace
 
-std::span<const StringEntry> stringtable::Link() { return kRows; }
+std::span<const StringEntry> stringtable::Link() { return kLinkRows; }

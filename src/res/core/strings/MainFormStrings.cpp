@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr StringEntry kRows[] = {
+constexpr StringEntry kMainFormRows[] = {
     {strid::kMixer, "混音", "Mixer"},
     {strid::kLink, "联调", "Link"},
     {strid::kEncrypt, "加密", "Encrypt"},
@@ -30,8 +30,8 @@ constexpr StringEntry kRows[] = {
     {strid::kOutputsLocked, "输出已加密锁定", "The outputs are locked"},
     {strid::kOutputsLockedHint, "按\"加密\"按钮并输入密码解锁", "Press Encrypt and enter the password to unlock"},
 };
-static_assert(strrows::Valid(kRows, strrange::MainForm), "main-form texts: sorted, in range, both languages");
+static_assert(strrows::Valid(kMainFormRows, strrange::MainForm), "main-form texts: sorted, in range, both languages");
 
 }  // namespace
 
-std::span<const StringEntry> stringtable::MainForm() { return kRows; }
+std::span<const StringEntry> stringtable::MainForm() { return kMainFormRows; }

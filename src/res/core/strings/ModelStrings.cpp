@@ -6,7 +6,7 @@ namespace {
 
 using namespace textid;
 
-constexpr StringEntry kRows[] = {
+constexpr StringEntry kModelRows[] = {
     {kFilterPeaking, "参量均衡", "PEQ"},
     {kFilterLowShelf, "低架", "Lo_Shf"},
     {kFilterHighShelf, "高架", "Hi_Shf"},
@@ -20,8 +20,8 @@ constexpr StringEntry kRows[] = {
     {kMicLevel, " %1级", " %1Level"},
     {kCharLenError, "字符长度错误!", "Char len error!"},
 };
-static_assert(strrows::Valid(kRows, strrange::Model), "model texts: sorted, in range, both languages");
+static_assert(strrows::Valid(kModelRows, strrange::Model), "model texts: sorted, in range, both languages");
 
 }  // namespace
 
-std::span<const StringEntry> stringtable::Model() { return kRows; }
+std::span<const StringEntry> stringtable::Model() { return kModelRows; }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr StringEntry kRows[] = {
+constexpr StringEntry kOutputPagesRows[] = {
     {5000, "宁克-锐", "Link_Ril"},
     {5001, "巴特沃斯", "Butter_W"},
     {5002, "贝塞尔", "Bessel"},
@@ -148,8 +148,8 @@ constexpr StringEntry kRows[] = {
     {5701, "总音量", "Master"},
     {5702, "CH%1", "CH%1"},
 };
-static_assert(strrows::Valid(kRows, strrange::OutputPages), "OutputPages texts: sorted, in range, both languages");
+static_assert(strrows::Valid(kOutputPagesRows, strrange::OutputPages), "OutputPages texts: sorted, in range, both languages");
 
 }  // namespace
 
-std::span<const StringEntry> stringtable::OutputPages() { return kRows; }
+std::span<const StringEntry> stringtable::OutputPages() { return kOutputPagesRows; }

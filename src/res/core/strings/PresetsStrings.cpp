@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr StringEntry kRows[] = {
+constexpr StringEntry kPresetsRows[] = {
     {strid::kMsgBoxOk, "确定", "OK"},
     {strid::kMsgBoxCancel, "取消", "Cancel"},
     {strid::kMsgBoxYes, "是", "YES"},
@@ -97,8 +97,8 @@ constexpr StringEntry kRows[] = {
     {strid::kAboutPicture, "Tarvex", "Tarvex"},
     {strid::kLockNotice, "输出数据已加密锁定", "The output data is locked"},
 };
-static_assert(strrows::Valid(kRows, strrange::Presets), "Presets texts: sorted, in range, both languages");
+static_assert(strrows::Valid(kPresetsRows, strrange::Presets), "Presets texts: sorted, in range, both languages");
 
 }  // namespace
 
-std::span<const StringEntry> stringtable::Presets() { return kRows; }
+std::span<const StringEntry> stringtable::Presets() { return kPresetsRows; }

@@ -8,7 +8,7 @@ namespace {
 
 using namespace textid;
 
-constexpr StringEntry kRows[] = {
+constexpr StringEntry kViewOpsRows[] = {
     {kSavePresetFileError, "保存场景文件错误!", "Save presets file error!"},
     {kReadPresetFileError, "读场景文件错误!", "Read presets file  error!"},
     {kSaveAllPresetsFileError, "保存整机场景文件错误!", "Save all presets file error!"},
@@ -21,8 +21,8 @@ constexpr StringEntry kRows[] = {
      "The password length is incorrect, Please enter a 6-digit password!"},
     {kReplaceExistingFile, "%1 已存在。\n要替换它吗?", "%1 already exists.\nDo you want to replace it?"},
 };
-static_assert(strrows::Valid(kRows, strrange::ViewOps), "view-operation texts: sorted, in range, both languages");
+static_assert(strrows::Valid(kViewOpsRows, strrange::ViewOps), "view-operation texts: sorted, in range, both languages");
 
 }  // namespace
 
-std::span<const StringEntry> stringtable::ViewOps() { return kRows; }
+std::span<const StringEntry> stringtable::ViewOps() { return kViewOpsRows; }

@@ -3,11 +3,11 @@
 
 namespace {
 
-// None yet. Rows go in a `constexpr StringEntry kRows[] = {...}` sorted by
+// None yet. Rows go in a `constexpr StringEntry kWidgetsRows[] = {...}` sorted by
 // id, as in CommonStrings.cpp.
-constexpr std::span<const StringEntry> kRows{};
-static_assert(strrows::Valid(kRows, strrange::Widgets), "Widgets texts: sorted, in range, both languages");
+constexpr std::span<const StringEntry> kWidgetsRows{};
+static_assert(strrows::Valid(kWidgetsRows, strrange::Widgets), "Widgets texts: sorted, in range, both languages");
 
 }  // namespace
 
-std::span<const StringEntry> stringtable::Widgets() { return kRows; }
+std::span<const StringEntry> stringtable::Widgets() { return kWidgetsRows; }

@@ -17,7 +17,7 @@ namespace {
 
 using namespace delaypage;
 
-struct Strips : IDelayPageView, IDelayPageOwner {
+struct DelayStrips : IDelayPageView, IDelayPageOwner {
   std::array<int, 12> shown{}, group{}, mainStrip{};
   std::array<bool, 12> selected{}, sliderSet{};
   std::vector<std::string> posts;
@@ -60,7 +60,7 @@ class DelayPageLogicTest : public ::testing::Test {
   void SetCode(int o, int c) { tree.GetOutData(o)->SetDelay(c); }
   CKTV_Data tree;
   ScriptedPrompts prompts;
-  Strips strips;
+  DelayStrips strips;
   DelayPageLogic logic{prompts, strips, [] { return std::string("clear?"); }};
 };
 

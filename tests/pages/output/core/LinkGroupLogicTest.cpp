@@ -16,7 +16,7 @@ namespace {
 
 using L = LinkGroupLogic;
 
-struct Strips : ILinkGroupOwner {
+struct GroupStrips : ILinkGroupOwner {
   std::array<bool, 12> button{}, highlight{};
   std::array<int, 12> number{}, mask{};
   std::vector<std::string> calls;
@@ -53,7 +53,7 @@ class LinkGroupLogicTest : public ::testing::Test {
   bool Linked(int a, int b) { return g_LinkGroup[a] == g_LinkGroup[b]; }
   int Byte287(int o) { return g_WorkingPreset[image::kOutputOffset + image::kOutputSize * o + 287]; }
   CKTV_Data tree;
-  Strips strips;
+  GroupStrips strips;
   LinkGroupLogic logic{strips};
 };
 
