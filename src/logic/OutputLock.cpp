@@ -20,8 +20,8 @@
 namespace {
 
 constexpr int kPasswordLength = 6;
-// Self-closing prompt of the password messages.
-constexpr int kPromptCode = 2000;
+// The password messages close themselves.
+using prompt::kPromptCode;
 
 }  // namespace
 

@@ -27,6 +27,10 @@ inline constexpr int kTypeOk = 0;
 inline constexpr int kTypeOkCancel = 1;
 inline constexpr int kTypeYesNo = 4;
 inline constexpr int kTypeQuit = 6;
+
+// The code of a "Prompting" box that closes itself: the box's timer is armed
+// by the code's own value in milliseconds.
+inline constexpr int kPromptCode = 2000;
 }  // namespace prompt
 
 // What a file dialog shows. `filter` is in the Qt form

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kPromptCode = 2000;
+using prompt::kPromptCode;
 
 // The WIFI module's own address after its factory default: the address the
 // program starts with.

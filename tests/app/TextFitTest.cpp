@@ -53,7 +53,7 @@ namespace {
 
 using textfit::PaintedText;
 
-constexpr double kInkSlack = 0.5;       // antialiased edge of a glyph's ink
+constexpr double kTextFitInkSlack = 0.5;       // antialiased edge of a glyph's ink
 constexpr double kRowSlack = 3;         // a row label's centre off its row
 constexpr double kMinIdeograph = captionfit::kMinIdeographHeight;
 constexpr double kMinCapital = captionfit::kMinCapitalHeight;
@@ -158,7 +158,7 @@ class TextAudit {
         // part of it hides that part.
         if (p.w->isAncestorOf(n) && other.contains(p.ink)) continue;
         const QRectF over = p.ink.intersected(other);
-        if (over.width() > kInkSlack && over.height() > kInkSlack)
+        if (over.width() > kTextFitInkSlack && over.height() > kTextFitInkSlack)
           Add(top, p.w, p.t.text,
               QStringLiteral("runs %1x%2 px over %3").arg(over.width(), 0, 'f', 1).arg(over.height(), 0, 'f', 1).arg(Describe(n, top)));
       }
@@ -186,7 +186,7 @@ class TextAudit {
       for (QWidget* n : widgets) {
         if (n == p.w || n->toolTip() != p.t.text) continue;
         const QRectF r(n->mapTo(top, QPoint(0, 0)), n->size());
-        if (r.left() < p.ink.right() - kInkSlack) continue;
+        if (r.left() < p.ink.right() - kTextFitInkSlack) continue;
         if (std::abs(r.center().y() - p.ink.center().y()) > r.height()) continue;
         if (!row || r.left() < rowRect.left()) {
           row = n;
@@ -215,13 +215,13 @@ class TextAudit {
         if (const auto* list = qobject_cast<const QAbstractScrollArea*>(area->parentWidget())) area = list;
       const bool across = area->horizontalScrollBar()->maximum() > 0;
       const bool down_ = area->verticalScrollBar()->maximum() > 0;
-      if (across && left > kInkSlack && t.box.left() <= kInkSlack) return;
-      if (across && right > kInkSlack && t.box.right() >= w->width() - kInkSlack) return;
-      if (down_ && up > kInkSlack && t.box.top() <= kInkSlack) return;
-      if (down_ && down > kInkSlack && t.box.bottom() >= w->height() - kInkSlack) return;
+      if (across && left > kTextFitInkSlack && t.box.left() <= kTextFitInkSlack) return;
+      if (across && right > kTextFitInkSlack && t.box.right() >= w->width() - kTextFitInkSlack) return;
+      if (down_ && up > kTextFitInkSlack && t.box.top() <= kTextFitInkSlack) return;
+      if (down_ && down > kTextFitInkSlack && t.box.bottom() >= w->height() - kTextFitInkSlack) return;
     }
     const double worst = std::max({left, right, up, down});
-    if (worst <= kInkSlack) return;
+    if (worst <= kTextFitInkSlack) return;
     QString where = worst == left ? "left" : worst == right ? "right" : worst == up ? "top" : "bottom";
     Add(top, w, t.text,
         QStringLiteral("cut %1 px at the %2 of its %3x%4 box (font %5 px)")
@@ -264,7 +264,7 @@ class TextAudit {
         const PaintedText& a = own[i];
         const PaintedText& b = own[k];
         const QRectF over = a.ink.intersected(a.box).intersected(b.ink.intersected(b.box));
-        if (over.width() <= kInkSlack || over.height() <= kInkSlack) continue;
+        if (over.width() <= kTextFitInkSlack || over.height() <= kTextFitInkSlack) continue;
         // The same text drawn again on its own place (a field's shadow or
         // its repaint) is one text.
         if (a.text == b.text && (a.ink.center() - b.ink.center()).manhattanLength() < 1.5) continue;

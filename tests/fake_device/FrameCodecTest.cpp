@@ -22,6 +22,10 @@ struct Vector {
   const char* bytes;
 };
 
+// By its name: printed raw, its pointers would put addresses into the test's
+// name, which then changes from build to build.
+void PrintTo(const Vector& v, std::ostream* os) { *os << v.name; }
+
 Frame Reply(uint8_t kind, uint8_t command, std::vector<uint8_t> payload) {
   Frame f;
   f.kind = kind;

@@ -177,6 +177,13 @@ struct BlockCase {
   uintptr_t wParam;
 };
 
+// The case by its fields: printed raw, its padding would put whatever the
+// stack held into the test's name.
+void PrintTo(const BlockCase& c, std::ostream* os) {
+  *os << "preset " << int(c.preset) << " type " << int(c.type) << " channel " << int(c.channel) << " group "
+      << int(c.group);
+}
+
 class BlockReplyTest : public KTVCommandTest, public ::testing::WithParamInterface<BlockCase> {};
 
 TEST_P(BlockReplyTest, WritesTheNamedBlockOnly) {

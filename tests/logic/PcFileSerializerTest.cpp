@@ -28,7 +28,7 @@ Bytes Pattern(size_t n, int seed) {
 }
 
 // Every byte a load could touch, for "unchanged byte for byte".
-Bytes Snapshot() {
+Bytes SerializerSnapshot() {
   Bytes s;
   Append(s, g_WorkingPreset, sizeof g_WorkingPreset);
   Append(s, g_StoredPresets, sizeof g_StoredPresets);
@@ -368,12 +368,12 @@ TEST_F(PcFileSerializerTest, DamagedFilesAreRefusedAndChangeNothing) {
     void LoadTreeFromImage() override { ++calls; }
   } hooks;
   g_OutputLocked = 1;
-  const Bytes before = Snapshot();
+  const Bytes before = SerializerSnapshot();
   PcFileSerializer files(&hooks);
   for (const Damaged& d : DamagedFiles()) {
     EXPECT_FALSE(files.Load(d.kind, d.bytes.data(), d.bytes.size()))
         << d.what << " kind " << static_cast<int>(d.kind) << " size " << d.bytes.size();
-    ASSERT_EQ(Snapshot(), before) << d.what << " kind " << static_cast<int>(d.kind);
+    ASSERT_EQ(SerializerSnapshot(), before) << d.what << " kind " << static_cast<int>(d.kind);
   }
   EXPECT_EQ(hooks.calls, 0);
   EXPECT_TRUE(DeviceLockIsFree());
@@ -418,10 +418,10 @@ TEST_F(PcFileSerializerTest, SaveAndLoadThroughFiles) {
   auto onDisk = AtomicFile::Read(path);
   ASSERT_TRUE(onDisk.has_value());
   EXPECT_EQ(onDisk->size(), 35048u);
-  const Bytes before = Snapshot();
+  const Bytes before = SerializerSnapshot();
   g_WorkingPreset[100] ^= 0xFF;
   ASSERT_TRUE(files.LoadFile(PcFileKind::AllPresets, path));
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(SerializerSnapshot(), before);
   EXPECT_FALSE(files.LoadFile(PcFileKind::Preset, path));  // other kind
   EXPECT_FALSE(files.LoadFile(PcFileKind::Preset, dir + "/missing.zwas"));
   EXPECT_FALSE(files.SaveFile(PcFileKind::Preset, dir + "/no/folder/x.zwas"));

@@ -21,7 +21,7 @@
 namespace {
 
 // The template's dialog units at the background's fixed 720 x 360 pixels.
-QRect Du(int x, int y, int w, int h) {
+QRect PhaseDu(int x, int y, int w, int h) {
   auto px = [](int u) { return (u * CPhaseSettingDlg::kWidth + 271) / 542; };
   auto py = [](int u) { return (u * CPhaseSettingDlg::kHeight + 119) / 239; };
   return QRect(px(x), py(y), px(w), py(h));
@@ -38,7 +38,7 @@ CPhaseSettingDlg::CPhaseSettingDlg(QWidget* parent) : QDialog(parent) {
   setFocusPolicy(Qt::ClickFocus);
   m_btnPolarity = new CBitButton(this);
   SetDlgCtrlID(m_btnPolarity, kIdPolarity);
-  m_btnPolarity->setGeometry(Du(90, 65, 34, 12));
+  m_btnPolarity->setGeometry(PhaseDu(90, 65, 34, 12));
   auto field = [this](int id, QRect r) {
     auto* f = new CNumEdit(this);
     SetDlgCtrlID(f, id);
@@ -48,8 +48,8 @@ CPhaseSettingDlg::CPhaseSettingDlg(QWidget* parent) : QDialog(parent) {
     f->setFont(g_FontArial14);
     return f;
   };
-  m_editPhase = field(kIdPhaseField, Du(253, 65, 40, 9));
-  m_editFreq = field(kIdFreqField, Du(465, 65, 40, 9));
+  m_editPhase = field(kIdPhaseField, PhaseDu(253, 65, 40, 9));
+  m_editFreq = field(kIdFreqField, PhaseDu(465, 65, 40, 9));
   auto spin = [this](int id) {
     auto* s = new CNumSpin(this);
     SetDlgCtrlID(s, id);
@@ -64,10 +64,10 @@ CPhaseSettingDlg::CPhaseSettingDlg(QWidget* parent) : QDialog(parent) {
     s->move(at);
     return s;
   };
-  m_sliderPhase = slider(kIdPhaseSlider, Du(187, 88, 18, 14).topLeft());
-  m_polarityPicture = slider(kIdPolarityPicture, Du(9, 88, 20, 20).topLeft());
+  m_sliderPhase = slider(kIdPhaseSlider, PhaseDu(187, 88, 18, 14).topLeft());
+  m_polarityPicture = slider(kIdPolarityPicture, PhaseDu(9, 88, 20, 20).topLeft());
   m_polarityPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
-  m_sliderFreq = slider(kIdFreqSlider, Du(381, 89, 20, 20).topLeft());
+  m_sliderFreq = slider(kIdFreqSlider, PhaseDu(381, 89, 20, 20).topLeft());
   connect(m_btnPolarity, &QAbstractButton::clicked, this, [this] { OnPolarity(); });
   connect(m_editPhase, &CNumEdit::command, this, [this](int) { OnPhaseChanged(m_editPhase->GetPos()); });
   connect(m_spinPhase, &CNumSpin::command, this, [this](int) { OnPhaseChanged(m_spinPhase->GetPos()); });

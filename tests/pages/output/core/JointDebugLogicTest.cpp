@@ -12,13 +12,13 @@
 
 namespace {
 
-using Row = JointDebugLogic::Row;
+using JointRow = JointDebugLogic::Row;
 
 using Strips = RecordingJointDebugOwner;
 
-std::vector<int> Channels(const std::vector<Row>& rows) {
+std::vector<int> Channels(const std::vector<JointRow>& rows) {
   std::vector<int> v;
-  for (const Row& r : rows) v.push_back(r.channel);
+  for (const JointRow& r : rows) v.push_back(r.channel);
   return v;
 }
 
@@ -32,7 +32,7 @@ TEST(JointDebugLogic, JoinWithNoRelationListsOnlyTheOwnChannel) {
   Strips strips;
   JointDebugLogic logic(strips, true, 2, false);
   logic.Start();
-  EXPECT_EQ(logic.ChannelRows(), (std::vector<Row>{{"1", 2}}));
+  EXPECT_EQ(logic.ChannelRows(), (std::vector<JointRow>{{"1", 2}}));
   EXPECT_TRUE(logic.RelationRows().empty());
   for (int k = 1; k <= 4; ++k) EXPECT_FALSE(logic.RelationUsable(k)) << k;
 }
@@ -41,7 +41,7 @@ TEST(JointDebugLogic, NewGroupWithNoRelationStandsAloneAsOne) {
   Strips strips;
   JointDebugLogic logic(strips, false, 2, true);
   logic.Start();
-  EXPECT_EQ(logic.RelationRows(), (std::vector<Row>{{"1", 2}}));
+  EXPECT_EQ(logic.RelationRows(), (std::vector<JointRow>{{"1", 2}}));
   EXPECT_EQ(Channels(logic.ChannelRows()), (std::vector<int>{0, 1, 3, 4, 5, 6, 7}));
   EXPECT_EQ(logic.ChannelRows()[6].id, "7");
   EXPECT_EQ(logic.ChannelName(2), "通道3");
@@ -115,17 +115,17 @@ TEST(JointDebugLogic, JoinAddsToTheChosenRelation) {
   strips.Group({4, 6});
   JointDebugLogic logic(strips, true, 0, false);
   logic.Start();
-  EXPECT_EQ(logic.ChannelRows(), (std::vector<Row>{{"1", 0}}));
-  EXPECT_EQ(logic.RelationRows(), (std::vector<Row>{{"1", 1}, {"1", 2}, {"2", 4}, {"2", 6}}));
+  EXPECT_EQ(logic.ChannelRows(), (std::vector<JointRow>{{"1", 0}}));
+  EXPECT_EQ(logic.RelationRows(), (std::vector<JointRow>{{"1", 1}, {"1", 2}, {"2", 4}, {"2", 6}}));
   EXPECT_TRUE(logic.RelationUsable(1) && logic.RelationUsable(2));
   EXPECT_FALSE(logic.RelationUsable(3));
   logic.SelectChannelRows({0});
   logic.Transfer(3);  // unused relation: nothing
   EXPECT_FALSE(logic.Changed());
   logic.Transfer(2);
-  EXPECT_EQ(logic.RelationRows(), (std::vector<Row>{{"1", 1}, {"1", 2}, {"2", 0}, {"2", 4}, {"2", 6}}));
+  EXPECT_EQ(logic.RelationRows(), (std::vector<JointRow>{{"1", 1}, {"1", 2}, {"2", 0}, {"2", 4}, {"2", 6}}));
   logic.RemoveAll();
-  EXPECT_EQ(logic.ChannelRows(), (std::vector<Row>{{"1", 0}}));
+  EXPECT_EQ(logic.ChannelRows(), (std::vector<JointRow>{{"1", 0}}));
   EXPECT_FALSE(logic.Changed());
   logic.SelectChannelRows({0});
   logic.Transfer(2);

@@ -79,7 +79,7 @@ struct MapRecorder : IOutputMapOwner, IOutputMapPage {
   }
 };
 
-std::string Text(OutputMapLogic::Text t) {
+std::string MapText(OutputMapLogic::Text t) {
   switch (t) {
     case OutputMapLogic::Text::AskUnlock: return "unlock?";
     case OutputMapLogic::Text::AskLock: return "lock?";
@@ -121,7 +121,7 @@ class OutputMapLogicTest : public ::testing::Test {
   CKTV_Data tree;
   ScriptedPrompts prompts;
   MapRecorder rec;
-  OutputMapLogic logic{prompts, rec, Text};
+  OutputMapLogic logic{prompts, rec, MapText};
 };
 
 const std::vector<int> kDefaultMap{6, 12, 15, 18, 0, 0, 0, 0, 0, 0, 22, 23};
