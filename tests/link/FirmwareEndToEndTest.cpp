@@ -249,12 +249,21 @@ class FirmwareUsbTest : public FirmwareEndToEndTest {};
 // and Update on the device plugged in again leaves the whole image.
 TEST_P(FirmwareUsbTest, UnplugDuringDspData) {
   const auto file = DspFile(100, 3);
+  // A little past the 200th DSP data step the device holds its answer back
+  // for longer than the update waits on it, so the update is still in the
+  // DSP data when the device leaves the bus, however late this thread gets
+  // to the unplug on a crowded machine (the rest of the data once went
+  // through before it did).
+  device->SetPauseMs(60000);
+  device->SetFault(Fault::Pause, 1, 210);
   ASSERT_TRUE(Start(file));
   ASSERT_TRUE(pump.RunUntil([&] { return device->Firmware().dspAddresses.size() > 200; }));
   UseAttachedDevice();
   backend->Unplug(path);
   EXPECT_FALSE(RunToEnd());
   ExpectFailed();
+  EXPECT_LT(device->Firmware().dspAddresses.size(), 5958u);
+  device->ClearFaults();
   device->ClearFirmware();
   NextRun();
   path = backend->Plug(device);
