@@ -173,8 +173,10 @@ TEST_P(FirmwareEndToEndTest, FullUpdateLeavesTheFilesImages) {
   const auto file = DspFile(m, 11);
   ASSERT_TRUE(Start(file));
   ASSERT_TRUE(RunToEnd());
-  EXPECT_EQ(DeviceSteps(), Order((m - 4 + 47) / 48, true));
+  // Over the network the device may still be taking in the end step:
+  // ExpectImage waits for it before the steps are read.
   ExpectImage(file, true);
+  EXPECT_EQ(DeviceSteps(), Order((m - 4 + 47) / 48, true));
   const auto positions = sink.Positions();
   ASSERT_FALSE(positions.empty());
   EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
