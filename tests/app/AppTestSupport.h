@@ -49,7 +49,6 @@ class AppFixture : public ::testing::Test {
     char pattern[] = "/tmp/tarvex-app-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     m_root = pattern;
-    setenv("TARVEX_DEVICE_IP", "127.0.0.1", 1);
     DeviceClaim::SetStore(std::make_shared<SettingsStore>(m_root + "/claims"));
     backend = std::make_shared<fakedev::FakeHidBackend>();
     UsbLink().SetBackend(backend);

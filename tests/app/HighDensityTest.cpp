@@ -19,11 +19,12 @@
 #include "res/SkinPainter.h"
 #include "support/FaderLook.h"
 #include "support/Shots.h"
+#include "support/TestMain.h"
 
 namespace {
 
-// Read by the application when main() creates it, so set at load time.
-const bool kScaledByTwo = qputenv("QT_SCALE_FACTOR", "2");
+// Read by main() when it creates the application, so set at load time.
+const bool kScaledByTwo = (testmain::ScaleFactor() = 2) == 2;
 
 // The 2 x 2 blocks of device pixels within `area` (device pixels) whose four
 // pixels are not all alike: none in a picture blown up from half its size.

@@ -4,11 +4,12 @@
 #include <QTest>
 
 #include "ScreenLook.h"
+#include "support/TestMain.h"
 
 namespace {
 
-// Read by the application when main() creates it, so set at load time.
-const bool kScaledByTwo = qputenv("QT_SCALE_FACTOR", "2");
+// Read by main() when it creates the application, so set at load time.
+const bool kScaledByTwo = (testmain::ScaleFactor() = 2) == 2;
 
 class ScreenLookHiDpiTest : public screenlook::LookFixture {};
 

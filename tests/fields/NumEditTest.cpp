@@ -326,7 +326,8 @@ TEST(NumEditLocale, PointWhateverTheNumericLocale) {
       found = name;
       break;
     }
-  if (!found) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  if (!found)
+    GTEST_SKIP() << "no locale with a decimal comma is installed (scripts/setup makes de_DE.UTF-8)";
   QWidget page;
   CNumEdit f(&page);
   f.SetRange(0, 600);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -155,13 +156,24 @@ TEST(ProcessResetTest, EveryProcessWideValueReturnsToItsStart) {
 TEST(ProcessResetTest, ResetsRunInTheirFixedOrder) {
   RegisterCoreProcessResets();  // again: a second registration changes nothing
   const std::vector<std::string> expected = {
-      "link: usb link",        "link: claim store",   "link: flags",
-      "link: timing",          "model: tree state",   "model: speaker groups",
-      "model: speaker types",  "model: mix sources",  "model: strings",
-      "model: global objects", "model: session state", "model: device image",
-      "model: link tables",
+      "tests: environment",  "link: usb link",     "link: claim store",     "link: flags",
+      "link: timing",        "model: tree state",  "model: speaker groups", "model: speaker types",
+      "model: mix sources",  "model: strings",     "model: global objects", "model: session state",
+      "model: device image", "model: link tables",
   };
   EXPECT_EQ(ProcessResetNames(), expected);
+}
+
+// A shell that ran the program against a processor may still hold its
+// module's address and port; a test run from it starts on loopback all the
+// same, with the module's own port.
+TEST(ProcessResetTest, TheShellsDeviceAddressNeverReachesATest) {
+  ::setenv("TARVEX_DEVICE_IP", "192.168.4.1", 1);
+  ::setenv("TARVEX_DEVICE_PORT", "4000", 1);
+  ResetProcessState();
+  EXPECT_EQ(g_DeviceIp.Get(), "127.0.0.1");
+  EXPECT_EQ(g_DevicePort, kDefaultDevicePort);
+  EXPECT_EQ(std::getenv("TARVEX_DEVICE_PORT"), nullptr);
 }
 
 }  // namespace

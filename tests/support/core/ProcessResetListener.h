@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
-// Registers the resets of the model and the link with the process reset.
-// Calling it is what links them in; see platform/ProcessReset.h.
+// The environment every test starts in, whatever the shell that ran it
+// holds: the device's address loopback, no device port.
+void PinTestEnvironment();
+
+// Registers the resets of the model and the link, and the pinned
+// environment, with the process reset. Calling it is what links them in;
+// see platform/ProcessReset.h.
 void RegisterCoreProcessResets();
 
 class ProcessResetListener : public ::testing::EmptyTestEventListener {
