@@ -222,16 +222,6 @@ std::string DisplaySession::MissingTools() {
   return missing.empty() ? "" : "missing: " + missing + " (scripts/setup installs them)";
 }
 
-std::string DisplaySession::SkipReason() {
-  const std::string missing = MissingTools();
-  if (missing.empty()) return "";
-  if (std::getenv("CI") != nullptr) {
-    ADD_FAILURE() << missing;
-    return "";
-  }
-  return missing;
-}
-
 bool DisplaySession::Start() {
   if (!StartDisplay() || !StartDevice()) return false;
   return !m_options.startApp || StartApp();

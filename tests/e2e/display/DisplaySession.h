@@ -12,7 +12,7 @@
 // Use:
 //   e2e::DisplaySession s;                    // or s(options)
 //   if (auto why = e2e::DisplaySession::MissingTools(); !why.empty())
-//     GTEST_SKIP() << why;                    // see SkipUnlessReady()
+//     GTEST_SKIP() << why;
 //   ASSERT_TRUE(s.Start());                   // all three, main window shown
 //   { e2e::Step step(s, "drag band 5");       // a failure inside saves the
 //     s.Drag({x, y}, {x, y + 40}, 8);         // screen grab and the logs
@@ -112,12 +112,9 @@ class DisplaySession {
   DisplaySession& operator=(const DisplaySession&) = delete;
 
   // What is missing to run at all (programs not built, Xvfb, xdotool, xwd,
-  // netpbm); empty when everything is there.
+  // netpbm): the reason a test skips itself, which fails the check
+  // (scripts/test), whose set-up installs them. Empty when the session can run.
   static std::string MissingTools();
-  // GTEST_SKIP's reason outside CI; inside CI (CI set) a missing tool is a
-  // failure, so a red run shows what the set-up script failed to install.
-  // Empty when the session can run.
-  static std::string SkipReason();
 
   // The display, the device and (unless options say not) the program with
   // its main window shown.

@@ -19,7 +19,7 @@ namespace {
 using e2e::DisplaySession;
 
 TEST(DisplaySessionTest, ShowsTheWindowAndReadsTheDeviceItStartedWith) {
-  if (const std::string why = DisplaySession::SkipReason(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = DisplaySession::MissingTools(); !why.empty()) GTEST_SKIP() << why;
   e2e::SessionOptions options;
   fakedev::DeviceMemory tuning = fakedev::DeviceMemory::Defaults();
   std::memset(tuning.working.data(), 0, fakedev::kNameSize);
@@ -85,7 +85,7 @@ std::vector<std::string> UsbHeld(pid_t pid) {
 // the HID backend at all. The same run with the program as --hardware starts
 // it does make it, so the trace line checked for is the one that tells.
 TEST(DisplaySessionTest, TheDemoListsOpensAndWatchesNoUsbDevice) {
-  if (const std::string why = DisplaySession::SkipReason(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = DisplaySession::MissingTools(); !why.empty()) GTEST_SKIP() << why;
   for (const bool demo : {true, false}) {
     SCOPED_TRACE(demo ? "demo" : "hardware");
     e2e::SessionOptions options;
@@ -107,7 +107,7 @@ TEST(DisplaySessionTest, TheDemoListsOpensAndWatchesNoUsbDevice) {
 }
 
 TEST(DisplaySessionTest, ADeviceRestartKeepsItsPortAndItsLog) {
-  if (const std::string why = DisplaySession::SkipReason(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = DisplaySession::MissingTools(); !why.empty()) GTEST_SKIP() << why;
   e2e::SessionOptions options;
   options.startApp = false;
   DisplaySession s(options);

@@ -106,7 +106,7 @@ std::string Ending(int status) {
 class FaultScenariosTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const std::string why = DisplaySession::SkipReason(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = DisplaySession::MissingTools(); !why.empty()) GTEST_SKIP() << why;
   }
 
   // A session in English whose program traces its boxes and its link.

@@ -36,7 +36,7 @@ class HighDensityDisplayTest : public ::testing::TestWithParam<Language> {
 };
 
 TEST_P(HighDensityDisplayTest, TheWindowCoversTwiceItsPixelsAndTheControlsAreWhereTheLayoutSays) {
-  if (const std::string why = DisplaySession::SkipReason(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = DisplaySession::MissingTools(); !why.empty()) GTEST_SKIP() << why;
   e2e::SessionOptions options;
   options.screenWidth = 2700;
   options.screenHeight = 1600;
@@ -100,7 +100,7 @@ TEST_P(HighDensityDisplayTest, TheWindowCoversTwiceItsPixelsAndTheControlsAreWhe
 // The way an X desktop asks for the scale: Xft.dpi in the root window's
 // resources (192 dpi is 2 x 96), no variable for Qt.
 TEST(HighDensityDisplay, AnXDesktopAt192DpiScalesTheWindowByTwo) {
-  if (const std::string why = DisplaySession::SkipReason(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = DisplaySession::MissingTools(); !why.empty()) GTEST_SKIP() << why;
   e2e::SessionOptions options;
   options.screenWidth = 2700;
   options.screenHeight = 1600;

@@ -40,7 +40,7 @@ std::optional<fakedev::DeviceMemory> Settled(DisplaySession& s) {
 }
 
 TEST(KeyBurstTest, TabsWithNoDelayMoveAsManyFieldsAndTheDigitsChangeThatFieldAlone) {
-  if (const std::string why = DisplaySession::SkipReason(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string why = DisplaySession::MissingTools(); !why.empty()) GTEST_SKIP() << why;
   e2e::SessionOptions options;
   options.tuning = e2e::KnownTuning();
   DisplaySession s(options);

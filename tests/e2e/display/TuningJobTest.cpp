@@ -72,7 +72,7 @@ std::string NameOf(const uint8_t* preset) {
 class TuningJobTest : public ::testing::TestWithParam<Language> {
  protected:
   void SetUp() override {
-    if (const std::string why = DisplaySession::SkipReason(); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = DisplaySession::MissingTools(); !why.empty()) GTEST_SKIP() << why;
     e2e::SessionOptions options;
     options.tuning = KnownTuning();
     options.appEnv = {{"LANG", GetParam().locale}, {"LC_ALL", GetParam().locale}};
