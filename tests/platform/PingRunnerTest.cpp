@@ -2,11 +2,13 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -16,10 +18,26 @@ using namespace std::chrono;
 
 namespace {
 
-// A stand-in ping tool: a script in a temporary folder.
+// The stand-in tools' folder, this process's own and removed at its end:
+// another build's suite may run the same test at the same time, and a script
+// rewritten while the other one starts it cannot be started at all.
+const std::string& ToolDir() {
+  static const struct Dir {
+    std::string path = testing::TempDir() + "/tarvex-ping-tools-XXXXXX";
+    Dir() {
+      if (!::mkdtemp(path.data())) path = testing::TempDir();
+    }
+    ~Dir() {
+      std::error_code ignored;
+      if (path != testing::TempDir()) std::filesystem::remove_all(path, ignored);
+    }
+  } dir;
+  return dir.path;
+}
+
+// A stand-in ping tool: a script in the tools' folder.
 std::string Script(const std::string& name, const std::string& body) {
-  std::string dir = testing::TempDir();
-  std::string path = dir + "/" + name;
+  std::string path = ToolDir() + "/" + name;
   std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
   ::chmod(path.c_str(), 0755);
   return path;
@@ -39,7 +57,7 @@ TEST(PingRunner, JudgesByExitStatus) {
 }
 
 TEST(PingRunner, PassesTheAddressAsTheLastArgument) {
-  std::string out = testing::TempDir() + "/args.txt";
+  std::string out = ToolDir() + "/args.txt";
   auto tool = Script("args.sh", "echo \"$@\" > " + out + "\nexit 0");
   ASSERT_EQ(PingRunner::RunPing("127.0.0.1", 3000, tool), PingRunner::Outcome::kReachable);
   std::ifstream in(out);

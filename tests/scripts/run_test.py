@@ -70,7 +70,10 @@ if start == "partial":
 def stop(*_):
     signal.signal(signal.SIGINT, signal.SIG_IGN)
     signal.signal(signal.SIGTERM, signal.SIG_IGN)
-    print("stopped", flush=True)
+    # Past sys.stdout: the signal may land while the loop below is inside
+    # its write or flush, and the buffered stream refuses a reentrant call.
+    # A line the loop has not flushed yet is lost whole, never cut.
+    os.write(1, b"stopped\n")
     os._exit(0)
 signal.signal(signal.SIGTERM, stop)
 signal.signal(signal.SIGINT, stop)
