@@ -2,7 +2,6 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -21,15 +20,14 @@ namespace {
 // The stand-in tools' folder, this process's own and removed at its end:
 // another build's suite may run the same test at the same time, and a script
 // rewritten while the other one starts it cannot be started at all.
+// A folder that could not be made fails the tests that write into it.
 const std::string& ToolDir() {
   static const struct Dir {
-    std::string path = testing::TempDir() + "/tarvex-ping-tools-XXXXXX";
-    Dir() {
-      if (!::mkdtemp(path.data())) path = testing::TempDir();
-    }
+    std::string path = testing::TempDir() + "tarvex-ping-tools-XXXXXX";
+    bool made = ::mkdtemp(path.data()) != nullptr;
     ~Dir() {
       std::error_code ignored;
-      if (path != testing::TempDir()) std::filesystem::remove_all(path, ignored);
+      if (made) std::filesystem::remove_all(path, ignored);
     }
   } dir;
   return dir.path;

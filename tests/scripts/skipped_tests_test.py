@@ -30,8 +30,8 @@ def gtest_output(name, body, end):
 SKIPS = case("NumEditLocale.PointWhateverTheNumericLocale", "notrun",
              '\t\t<skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>\n',
              gtest_output("NumEditLocale.PointWhateverTheNumericLocale",
-                          "/src/tests/NumEditTest.cpp:329: Skipped\nno locale with a decimal comma\n"
-                          "is installed\n", "[  SKIPPED ]"))
+                          "/src/tests/NumEditTest.cpp:329: Skipped\n"
+                          "no locale with a decimal comma\nis installed\n", "[  SKIPPED ]"))
 SKIPS_SILENTLY = case("Tools.Missing", "notrun",
                       '\t\t<skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>\n',
                       gtest_output("Tools.Missing", "/src/tests/ToolsTest.cpp:9: Skipped\n\n",
